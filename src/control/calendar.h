@@ -1,0 +1,141 @@
+// The month-view Calendar control: its state record, its automation members and the host
+// callbacks. Every change of the selected date goes through SetDate.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/calendar_state.h"
+#include "control/calendar_widgets.h"
+#include "control/res_loader.h"
+#include "host/control_site.h"
+
+namespace bv {
+
+// Event dispatch identifiers of the control's event interface.
+enum CalendarEvent : int32_t {
+    kEventDateChange = 1,
+    kEventWillChangeDate = 2,
+    kEventDblClick = 3,
+    kEventClick = 4,
+};
+
+// CalendarAreas
+enum CalendarArea : int32_t {
+    calNavigationArea = 0,
+    calDayNameArea = 1,
+    calDateArea = 2,
+    calUnknownArea = 3,
+};
+
+class Calendar : public HostedControl {
+public:
+    // Creates the child widgets at their designed places through the site.
+    explicit Calendar(ControlSite& site);
+
+    // Host callbacks.
+    void Initialize() override;
+    void InitProperties() override;
+    void ReadProperties(PropertyBag& bag) override;
+    void WriteProperties(PropertyBag& bag) override;
+    void Resize() override;
+    void Paint() override;
+    void MouseDown(int16_t button, int16_t shift, float x, float y) override;
+    void Click() override;
+    void DblClick() override;
+
+    // The date properties.
+    int32_t Day() const { return m_state.Day; }
+    void LetDay(int32_t value);
+    int32_t Month() const { return m_state.Month; }
+    void LetMonth(int32_t value);
+    int32_t Year() const { return m_state.Year; }
+    void LetYear(int32_t value);
+    double Value() const;
+    void LetValue(double value);
+
+    // Appearance and behaviour.
+    std::string Version() const;
+    FontRef DayFont() const { return m_state.DayFont; }
+    void SetDayFont(FontRef font);
+    FontRef DayNameFont() const { return m_state.DayNameFont; }
+    void SetDayNameFont(FontRef font);
+    int16_t DayBold(int32_t dayNumber) const;
+    void LetDayBold(int32_t dayNumber, int16_t value);
+    int16_t DayItalic(int32_t dayNumber) const;
+    void LetDayItalic(int32_t dayNumber, int16_t value);
+    int32_t StartOfWeek() const { return m_state.StartOfWeek; }
+    void LetStartOfWeek(int32_t value);
+    int32_t DayNameFormat() const { return m_state.DayNameFormat; }
+    void LetDayNameFormat(int32_t value);
+    int16_t ShowIterrationButtons() const { return m_state.ShowIterrationButtons; }
+    void LetShowIterrationButtons(int16_t value);
+    int16_t MonthReadOnly() const { return m_state.MonthReadOnly; }
+    void LetMonthReadOnly(int16_t value);
+    int16_t YearReadOnly() const { return m_state.YearReadOnly; }
+    void LetYearReadOnly(int16_t value);
+    int16_t Locked() const { return m_state.Locked; }
+    void LetLocked(int16_t value);
+    OLE_COLOR DayColor() const { return m_state.DayColor; }
+    void LetDayColor(OLE_COLOR value);
+    OLE_COLOR DayNameColor() const { return m_state.DayNameColor; }
+    void LetDayNameColor(OLE_COLOR value);
+    void Refresh();
+    // Area and, in the day grid, the date under a point; hitDate is left alone elsewhere.
+    void HitTest(int32_t x, int32_t y, int32_t& area, double& hitDate) const;
+
+    // The one path of every date change: veto, edit request, clamp, update, repaint, notify.
+    void SetDate(int32_t day, int32_t month, int32_t year);
+    static int32_t DaysInMonth(int32_t month, int32_t year);
+
+    const CalendarState& State() const { return m_state; }
+    const CalendarWidgets& Widgets() const { return m_widgets; }
+
+private:
+    // Sets SyncingNavigation for its lifetime, clearing it on every way out: the bar's handlers
+    // ignore the events of the widgets the control itself is writing.
+    class SyncingScope {
+    public:
+        explicit SyncingScope(CalendarState& state) : m_flag(state.SyncingNavigation) { m_flag = true; }
+        ~SyncingScope() { m_flag = false; }
+        SyncingScope(const SyncingScope&) = delete;
+        SyncingScope& operator=(const SyncingScope&) = delete;
+
+    private:
+        bool& m_flag;
+    };
+
+    void LoadMonthNames();
+    void BuildDayNames();
+    static void CopyFont(Dispatchable& source, FontRef& target);
+    void SyncNavigation(int32_t month, int32_t year);
+    // Takes a date without events or notices, as a new instance takes today's.
+    void AdoptDate(double date);
+    void InvalidateDayCell(int32_t day);
+    void RaiseWillChangeDate(double newDate, bool& cancel);
+    [[noreturn]] void RaiseUserError(int32_t errorId, const std::vector<Variant>& params) const;
+    // FocusRect := the selected day's cell inset by one pixel.
+    void PlaceFocusRect();
+
+    // Handlers of the child widgets' events.
+    void OnFocusKeyDown(int16_t keyCode, int16_t shift);
+    void OnFocusGotFocus();
+    void OnFocusLostFocus();
+    void OnMonthClick();
+    void OnYearKeyPress(int16_t& keyAscii);
+    // SetDate with a typed year, or the shown year back in the box when it is no year to show.
+    bool TakeTypedYear(double number);
+    void OnYearGotFocus();
+    void OnYearLostFocus();
+    void OnStepMonth(int32_t amount);
+
+    ControlSite& m_site;
+    DateServices& m_dates;
+    CalendarWidgets m_widgets;
+    std::unique_ptr<ResLoader> m_resLoader;
+    CalendarState m_state;
+};
+
+}  // namespace bv

@@ -1,0 +1,116 @@
+// The date model: the four date properties and SetDate, the one path of every date change.
+#include "control/calendar.h"
+
+#include "render/grid_mapping.h"
+
+namespace bv {
+
+int32_t Calendar::DaysInMonth(int32_t month, int32_t year)
+{
+    switch (month) {
+    case 2:
+        return (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 29 : 28;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        return 30;
+    default:
+        return 31;
+    }
+}
+
+void Calendar::LetDay(int32_t value)
+{
+    const int32_t last = DaysInMonth(m_state.Month, m_state.Year);
+    if (value < 1 || value > last)
+        RaiseUserError(PropertyValueOutOfRange, {"Day", "1", std::to_string(last)});
+    SetDate(value, m_state.Month, m_state.Year);
+}
+
+void Calendar::LetMonth(int32_t value)
+{
+    if (value < 1 || value > 12) RaiseUserError(PropertyValueOutOfRange, {"Month", "1", "12"});
+    SetDate(m_state.Day, value, m_state.Year);
+}
+
+void Calendar::LetYear(int32_t value)
+{
+    if (value < 100 || value > 9999) RaiseUserError(PropertyValueOutOfRange, {"Year", "100", "9999"});
+    SetDate(m_state.Day, m_state.Month, value);
+}
+
+double Calendar::Value() const
+{
+    return m_dates.MakeDate(m_state.Year, m_state.Month, m_state.Day);
+}
+
+void Calendar::LetValue(double value)
+{
+    SetDate(m_dates.DayOf(value), m_dates.MonthOf(value), m_dates.YearOf(value));
+}
+
+void Calendar::RaiseWillChangeDate(double newDate, bool& cancel)
+{
+    std::vector<Variant> args{Variant::Date(newDate), Variant::Bool(false)};
+    m_site.RaiseEvent(kEventWillChangeDate, args);
+    cancel = IsTrue(args[1]);
+}
+
+void Calendar::InvalidateDayCell(int32_t day)
+{
+    const int32_t left = DayCellLeft(m_state, m_dates, day);
+    const int32_t top = DayCellTop(m_state, m_dates, day);
+    const Rect cell{left, top, left + m_state.CellWidth, top + m_state.CellHeight};
+    m_site.Window().InvalidateRect(&cell, false);
+}
+
+void Calendar::SyncNavigation(int32_t month, int32_t year)
+{
+    SyncingScope syncing(m_state);
+    if (m_widgets.cbxMonth->ListIndex() != month - 1) m_widgets.cbxMonth->SetListIndex(month - 1);
+    if (DateServices::LeadingNumber(m_widgets.txtYear->Text()) != year)
+        m_widgets.txtYear->SetText(std::to_string(year));
+}
+
+void Calendar::PlaceFocusRect()
+{
+    if (m_state.Day < 1) return;  // no date yet: the frame stays empty
+    const int32_t x = DayCellLeft(m_state, m_dates, m_state.Day);
+    const int32_t y = DayCellTop(m_state, m_dates, m_state.Day);
+    m_state.FocusRect = {x + 1, y + 1, x + m_state.CellWidth - 1, y + m_state.CellHeight - 1};
+}
+
+void Calendar::SetDate(int32_t day, int32_t month, int32_t year)
+{
+    const double newDate = m_dates.MakeDate(year, month, day);
+    bool cancel = false;
+    RaiseWillChangeDate(newDate, cancel);
+    if (cancel) return;
+
+    // Taken after the event: a handler may have changed the date in a nested SetDate.
+    const double oldDate = Value();
+    if (!m_site.RequestEdit("Value")) RaiseUserError(PropertyCannotChange, {"Value"});
+
+    day = std::min(day, DaysInMonth(month, year));
+    if (month == m_state.Month && year == m_state.Year) {
+        InvalidateDayCell(m_state.Day);
+        InvalidateDayCell(day);
+        m_state.ChangedDays = {m_state.Day, day};
+        m_state.Day = day;
+    } else {
+        SyncNavigation(month, year);
+        m_state.Day = day;
+        m_state.Month = month;
+        m_state.Year = year;
+        m_site.Window().InvalidateRect(&m_state.DateArea, false);
+    }
+    PlaceFocusRect();
+    m_site.Window().UpdateWindow();
+    m_site.PropertyChanged("Value");
+
+    std::vector<Variant> args{Variant::Date(oldDate), Variant::Date(Value())};
+    m_site.RaiseEvent(kEventDateChange, args);
+}
+
+}  // namespace bv

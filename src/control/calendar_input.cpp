@@ -1,0 +1,183 @@
+// The user's input: hit testing, the grid's keys and focus frame, and the navigation bar.
+// Handlers let no error escape: a refused or impossible change leaves the date as it was.
+#include "control/calendar.h"
+
+#include <array>
+#include <cmath>
+
+#include "platform/checked_math.h"
+#include "platform/gdi.h"
+#include "render/grid_mapping.h"
+
+namespace bv {
+
+namespace {
+
+constexpr int16_t kShiftBit = 1;
+constexpr int16_t kCtrlBit = 2;
+constexpr int16_t kEnter = 13;
+
+enum VirtualKey : int16_t { kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40 };
+
+// One row per key and modifier, tested top to bottom within a key; the first match decides.
+enum class KeyAction { Step, StartOfMonth, EndOfMonth, StartOfYear, EndOfYear };
+struct KeyRule {
+    int16_t keyCode;
+    int16_t modifier;  // 0: matches whatever is held
+    KeyAction action;
+    const char* interval;
+    int32_t amount;
+};
+constexpr std::array<KeyRule, 12> kKeyTable{{
+    {kLeft, kShiftBit, KeyAction::Step, "m", -1},
+    {kLeft, kCtrlBit, KeyAction::Step, "yyyy", -1},
+    {kLeft, 0, KeyAction::Step, "d", -1},
+    {kRight, kShiftBit, KeyAction::Step, "m", +1},
+    {kRight, kCtrlBit, KeyAction::Step, "yyyy", +1},
+    {kRight, 0, KeyAction::Step, "d", +1},
+    {kUp, 0, KeyAction::Step, "ww", -1},
+    {kDown, 0, KeyAction::Step, "ww", +1},
+    {kHome, kCtrlBit, KeyAction::StartOfYear, nullptr, 0},
+    {kHome, 0, KeyAction::StartOfMonth, nullptr, 0},
+    {kEnd, kCtrlBit, KeyAction::EndOfYear, nullptr, 0},
+    {kEnd, 0, KeyAction::EndOfMonth, nullptr, 0},
+}};
+
+const KeyRule* FindKeyRule(int16_t keyCode, int16_t shift)
+{
+    for (const auto& rule : kKeyTable)
+        if (rule.keyCode == keyCode && (rule.modifier == 0 || (shift & rule.modifier) != 0)) return &rule;
+    return nullptr;
+}
+
+template <typename Body>
+void IgnoringErrors(Body&& body)
+{
+    try {
+        body();
+    } catch (const AutomationError&) {
+    }
+}
+
+// A ceiling-based cell index: a cell owns its right and bottom boundary line.
+int32_t CellIndex(int32_t offset, int32_t cellSize)
+{
+    int32_t index = CheckedSub(offset / cellSize, 1);
+    if (offset % cellSize > 0) index = CheckedAdd(index, 1);
+    return index;
+}
+
+}  // namespace
+
+void Calendar::HitTest(int32_t x, int32_t y, int32_t& area, double& hitDate) const
+{
+    const auto& nav = m_state.NavigationArea;
+    const auto& names = m_state.DayNameArea;
+    const auto& grid = m_state.DateArea;
+    if (x > nav.Right) {
+        area = calUnknownArea;
+    } else if (nav.Top <= y && y <= nav.Bottom) {
+        area = calNavigationArea;
+    } else if (names.Top <= y && y <= names.Bottom) {
+        area = calDayNameArea;
+    } else if (y < grid.Top || y > grid.Bottom || m_state.CellWidth <= 0 || m_state.CellHeight <= 0) {
+        area = calUnknownArea;
+    } else {
+        const int32_t row = CellIndex(CheckedSub(y, grid.Top), m_state.CellHeight);
+        const int32_t column = CellIndex(CheckedSub(x, grid.Left), m_state.CellWidth);
+        // Only the 42 cells on show have a date; the margins around them have none.
+        if (row < 0 || row >= kGridRows || column < 0 || column >= kGridColumns) {
+            area = calUnknownArea;
+            return;
+        }
+        hitDate = CellDate(m_state, m_dates, row, column);
+        area = calDateArea;
+    }
+}
+
+void Calendar::OnFocusKeyDown(int16_t keyCode, int16_t shift)
+{
+    const KeyRule* rule = FindKeyRule(keyCode, shift);
+    if (!rule) return;
+    IgnoringErrors([&] {
+        const int32_t year = m_state.Year;
+        switch (rule->action) {
+        case KeyAction::Step: {
+            const double moved = m_dates.AddToDate(rule->interval, rule->amount, Value());
+            SetDate(m_dates.DayOf(moved), m_dates.MonthOf(moved), m_dates.YearOf(moved));
+            break;
+        }
+        case KeyAction::StartOfMonth: SetDate(1, m_state.Month, year); break;
+        case KeyAction::EndOfMonth: SetDate(DaysInMonth(m_state.Month, year), m_state.Month, year); break;
+        case KeyAction::StartOfYear: SetDate(1, 1, year); break;
+        case KeyAction::EndOfYear: SetDate(31, 12, year); break;
+        }
+    });
+}
+
+void Calendar::OnFocusGotFocus()
+{
+    // The frame inverts, so drawing it again removes it: no repaint is needed either way.
+    DrawFocusRect(m_site.Window().Dc(), &m_state.FocusRect);
+}
+
+void Calendar::OnFocusLostFocus()
+{
+    DrawFocusRect(m_site.Window().Dc(), &m_state.FocusRect);
+}
+
+void Calendar::OnMonthClick()
+{
+    if (m_state.SyncingNavigation) return;
+    IgnoringErrors([&] {
+        if (m_state.Locked != 0) {
+            SyncingScope syncing(m_state);
+            m_widgets.cbxMonth->SetListIndex(m_state.Month - 1);
+        }
+        SetDate(m_state.Day, m_widgets.cbxMonth->ListIndex() + 1, m_state.Year);
+    });
+}
+
+bool Calendar::TakeTypedYear(double number)
+{
+    const double year = RoundHalfEven(number);
+    if (!(year >= 100 && year <= 9999)) {
+        // Not a year the calendar can show: the box goes back to the shown one.
+        m_widgets.txtYear->SetText(std::to_string(m_state.Year));
+        return false;
+    }
+    SetDate(m_state.Day, m_state.Month, static_cast<int32_t>(year));
+    return true;
+}
+
+void Calendar::OnYearKeyPress(int16_t& keyAscii)
+{
+    if (m_state.SyncingNavigation || keyAscii != kEnter) return;
+    IgnoringErrors([&] { TakeTypedYear(DateServices::LeadingNumber(m_widgets.txtYear->Text())); });
+    keyAscii = 0;
+}
+
+void Calendar::OnYearLostFocus()
+{
+    IgnoringErrors([&] {
+        const double typed = DateServices::LeadingNumber(m_widgets.txtYear->Text());
+        if (typed != m_state.Year) TakeTypedYear(typed);
+    });
+}
+
+void Calendar::OnYearGotFocus()
+{
+    m_widgets.txtYear->SetSelStart(0);
+    m_widgets.txtYear->SetSelLength(static_cast<int>(m_widgets.txtYear->Text().size()));
+}
+
+void Calendar::OnStepMonth(int32_t amount)
+{
+    IgnoringErrors([&] {
+        const double moved = m_dates.AddToDate("m", amount, Value());
+        SetDate(m_dates.DayOf(moved), m_dates.MonthOf(moved), m_dates.YearOf(moved));
+        m_widgets.ctlFocus->SetFocus();
+    });
+}
+
+}  // namespace bv

@@ -1,0 +1,43 @@
+// The state record of one Calendar, in declaration order. Every field is zero, false, empty or
+// null at creation except ShowIterrationButtons, which starts true like the buttons it mirrors.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/gdi_types.h"
+#include "platform/std_font.h"
+
+namespace bv {
+
+struct CalendarState {
+    int32_t Day{};                       // 1..DaysInMonth(Month, Year); changed only by SetDate
+    int32_t Year{};                      // 100..9999
+    int32_t Month{};                     // 1..12
+    int32_t StartOfWeek{};               // 0 = the locale's first day, 1 = Sunday .. 7
+    int32_t DayNameFormat{};             // 0 short, 1 medium, 2 long
+    FontRef DayNameFont{};
+    OLE_COLOR DayNameColor{};
+    int16_t ShowIterrationButtons{-1};   // automation Boolean
+    int16_t MonthReadOnly{};
+    int16_t YearReadOnly{};
+    int16_t Locked{};
+    std::array<std::string, 12> MonthNames{};  // index 0 = January
+    std::array<std::string, 7> DayNames{};     // index 0 = Sunday, whatever StartOfWeek is
+    FontRef DayFont{};
+    OLE_COLOR DayColor{};
+    std::array<int32_t, 32> DayBoldFlags{};    // by day 1..31: 0 follow DayFont, -1 on, 1 off
+    std::array<int32_t, 32> DayItalicFlags{};
+    int32_t CellWidth{};
+    int32_t CellHeight{};
+    Rect NavigationArea{};
+    Rect DayNameArea{};
+    Rect DateArea{};
+    Rect FocusRect{};                    // the selected cell inset by one pixel
+    bool SyncingNavigation{};            // the control itself is writing the bar's widgets
+    std::array<int32_t, 2> ChangedDays{};  // (previous day, new day) of the last same-month change
+    bool RepaintChangedOnly{};
+};
+
+}  // namespace bv

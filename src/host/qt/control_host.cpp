@@ -1,0 +1,331 @@
+#include "host/qt/control_host.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPixmap>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "host/qt/form_window.h"
+#include "host/qt/guarded_call.h"
+#include "host/qt/qt_check_box.h"
+#include "host/qt/qt_drop_down_list.h"
+#include "host/qt/qt_picture_button.h"
+#include "host/qt/qt_text_box.h"
+#include "host/qt/site_widget.h"
+#include "platform/gdi.h"
+#include "platform/gdi_qt.h"
+
+namespace bv {
+
+namespace {
+
+// 96 dots per inch, so point sizes map to the same pixels on every machine.
+constexpr int kDotsPerMeter = 3780;
+
+void CheckClientSize(int width, int height)
+{
+    if (width < 0 || height < 0 || width > ControlHost::kMaxClientSize || height > ControlHost::kMaxClientSize) {
+        RaisePlatformError(kErrInvalidPropertyValue);
+    }
+}
+
+// A font object of its own with the same eight properties, weight last so it ends exact.
+FontRef CopyOfFont(const StdFont& source)
+{
+    auto copy = StdFont::Create();
+    copy->SetName(source.Name());
+    copy->SetSize(source.Size());
+    copy->SetItalic(source.Italic());
+    copy->SetUnderline(source.Underline());
+    copy->SetStrikethrough(source.Strikethrough());
+    copy->SetCharset(source.Charset());
+    copy->SetWeight(source.Weight());
+    return copy;
+}
+
+}  // namespace
+
+ControlHost::ControlHost(FormWindow& form, std::string name, int clientWidth, int clientHeight, int left, int top)
+    : m_form(form), m_name(std::move(name)), m_width(clientWidth), m_height(clientHeight)
+{
+    CheckClientSize(clientWidth, clientHeight);
+    m_controlFont = CopyOfFont(*form.containerFont());
+    allocateFramebuffer();
+    m_siteWidget = new SiteWidget(*this, &form);
+    m_siteWidget->setObjectName(QString::fromStdString(m_name));
+    m_siteWidget->setGeometry(left, top, m_width, m_height);
+    m_siteWidget->hide();
+}
+
+ControlHost::~ControlHost()
+{
+    // The handlers belong to the control: none may run once it has gone, not even the focus
+    // events that deleting a focused widget causes.
+    for (Child& child : m_children) {
+        child.detachHandlers();
+    }
+    m_listeners.clear();
+    m_control.reset();
+    delete m_siteWidget;
+    DeleteDC(m_dc);
+}
+
+void ControlHost::siteControl(const ControlFactory& factory, PropertyBag* bag)
+{
+    m_control = factory(*this);
+    if (!m_control) {
+        RaisePlatformError(kErrInvalidCall);
+    }
+    GuardedCall([&] { m_control->Initialize(); });
+    if (bag) {
+        GuardedCall([&] { m_control->ReadProperties(*bag); });
+    } else {
+        GuardedCall([&] { m_control->InitProperties(); });
+    }
+    GuardedCall([&] { m_control->Resize(); });
+    m_siteWidget->show();
+    m_isShown = true;
+    Refresh();
+}
+
+Widget* ControlHost::widget(const std::string& name) const
+{
+    const auto found = std::find_if(m_children.begin(), m_children.end(),
+                                    [&](const Child& child) { return child.widget->Name() == name; });
+    return found == m_children.end() ? nullptr : found->widget;
+}
+
+QWidget* ControlHost::qtWidget(const std::string& name) const
+{
+    const auto found = std::find_if(m_children.begin(), m_children.end(),
+                                    [&](const Child& child) { return child.widget->Name() == name; });
+    return found == m_children.end() ? nullptr : found->qt;
+}
+
+template <class QtChild>
+QtChild& ControlHost::addChild(const std::string& name, double left, double top, double width, double height)
+{
+    if (widget(name)) {
+        RaisePlatformError(kErrInvalidCall);  // names find widgets, so they are unique
+    }
+    auto created = std::make_unique<QtChild>(name, CopyOfFont(*m_form.containerFont()), m_siteWidget);
+    created->Move(left, top, width, height);
+    QtChild& child = *created.release();  // from here on its Qt parent owns it
+    child.setTabIndexHandler([this, &child](int index) { setTabIndex(&child, index); });
+    m_children.push_back({&child, &child, [&child] { child.detachHandlers(); }, static_cast<int>(m_children.size())});
+    applyTabOrder();
+    return child;
+}
+
+TextBox& ControlHost::AddTextBox(const std::string& name, double left, double top, double width, double height)
+{
+    return addChild<QtTextBox>(name, left, top, width, height);
+}
+
+DropDownList& ControlHost::AddDropDownList(const std::string& name, double left, double top, double width,
+                                           double height)
+{
+    return addChild<QtDropDownList>(name, left, top, width, height);
+}
+
+PictureButton& ControlHost::AddPictureButton(const std::string& name, double left, double top, double width,
+                                             double height)
+{
+    return addChild<QtPictureButton>(name, left, top, width, height);
+}
+
+CheckBox& ControlHost::AddCheckBox(const std::string& name, double left, double top, double width, double height)
+{
+    return addChild<QtCheckBox>(name, left, top, width, height);
+}
+
+void ControlHost::setTabIndex(const QWidget* qt, int index)
+{
+    for (Child& child : m_children) {
+        if (child.qt == qt) {
+            child.tabIndex = index;
+        }
+    }
+    applyTabOrder();
+}
+
+// Children go by tab index, ties in the order they were added.
+void ControlHost::applyTabOrder()
+{
+    std::vector<const Child*> order;
+    for (const Child& child : m_children) {
+        order.push_back(&child);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Child* a, const Child* b) { return a->tabIndex < b->tabIndex; });
+    for (size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1]->qt, order[i]->qt);
+    }
+}
+
+void ControlHost::allocateFramebuffer()
+{
+    if (m_dc) {
+        DeleteDC(m_dc);
+        m_dc = nullptr;
+    }
+    // A window of no width or height still has a pixel to draw into; its scale stays 0.
+    m_framebuffer = QImage(std::max(m_width, 1), std::max(m_height, 1), QImage::Format_RGB32);
+    m_framebuffer.setDotsPerMeterX(kDotsPerMeter);
+    m_framebuffer.setDotsPerMeterY(kDotsPerMeter);
+    COLORREF back = 0;
+    if (!OleTranslateColor(m_form.backColor(), &back)) {
+        back = GetSysColor(COLOR_BTNFACE);
+    }
+    m_framebuffer.fill(QColor(RedOf(back), GreenOf(back), BlueOf(back)));
+    m_dc = CreateImageDC(&m_framebuffer);
+}
+
+void ControlHost::Resize(int clientWidth, int clientHeight)
+{
+    CheckClientSize(clientWidth, clientHeight);
+    m_width = clientWidth;
+    m_height = clientHeight;
+    m_siteWidget->resize(m_width, m_height);
+    allocateFramebuffer();
+    m_form.updateGeometry();
+    if (m_control) {
+        GuardedCall([&] { m_control->Resize(); });
+    }
+    InvalidateRect(nullptr, false);
+    UpdateWindow();
+}
+
+HDC ControlHost::Dc()
+{
+    m_siteWidget->update();
+    return m_dc;
+}
+
+void ControlHost::InvalidateRect(const Rect* rect, bool /*erase*/)
+{
+    if (!rect) {
+        m_invalid += QRect(0, 0, m_width, m_height);
+        return;
+    }
+    // Clipped to the client area in 64 bits, so no edge of a Long overflows.
+    const auto clampTo = [](int32_t value, int limit) {
+        return static_cast<int>(std::clamp<int64_t>(value, 0, limit));
+    };
+    const int left = clampTo(rect->Left, m_width);
+    const int top = clampTo(rect->Top, m_height);
+    const int right = clampTo(rect->Right, m_width);
+    const int bottom = clampTo(rect->Bottom, m_height);
+    if (right > left && bottom > top) {
+        m_invalid += QRect(left, top, right - left, bottom - top);
+    }
+}
+
+// The region is emptied before Paint runs, as painting validates it on the platform: what Paint
+// itself invalidates waits for the next UpdateWindow, and a nested UpdateWindow does nothing.
+void ControlHost::UpdateWindow()
+{
+    if (m_invalid.isEmpty() || !m_control || !m_isShown || m_isPainting) {
+        return;
+    }
+    m_invalid = QRegion();
+    m_isPainting = true;
+    GuardedCall([&] { m_control->Paint(); });
+    m_isPainting = false;
+    m_siteWidget->update();
+}
+
+void ControlHost::Refresh()
+{
+    InvalidateRect(nullptr, false);
+    UpdateWindow();
+}
+
+double ControlHost::TextHeight(const std::string& text)
+{
+    const QFontMetrics metrics(QFontOf(m_controlFont->Spec()), &m_framebuffer);
+    const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
+    return static_cast<double>(metrics.height()) * static_cast<double>(lines);
+}
+
+Widget* ControlHost::FocusedChild()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus) {
+        return nullptr;
+    }
+    for (const Child& child : m_children) {
+        if (child.qt == focus || child.qt->isAncestorOf(focus)) {
+            return child.widget;
+        }
+    }
+    return nullptr;
+}
+
+FontRef ControlHost::ContainerFont() { return m_form.containerFont(); }
+
+OLE_COLOR ControlHost::ContainerBackColor() { return m_form.backColor(); }
+
+DateServices& ControlHost::Dates() { return m_form.dates(); }
+
+void ControlHost::RaiseEvent(int32_t dispid, std::vector<Variant>& args)
+{
+    // A copy, so a listener may add or remove listeners; what a listener throws is its own.
+    const auto listeners = m_listeners;
+    for (const auto& entry : listeners) {
+        GuardedCall([&] { entry.second(dispid, args); });
+    }
+}
+
+int ControlHost::addEventListener(EventListener listener)
+{
+    const int id = m_nextListenerId++;
+    m_listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void ControlHost::removeEventListener(int id)
+{
+    std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+QImage ControlHost::grabWithChildren() { return m_siteWidget->grab().toImage(); }
+
+bool ControlHost::saveSnapshot(const QString& path, bool withChildren)
+{
+    const QImage image = withChildren ? grabWithChildren() : windowImage();
+    return image.save(path, "PNG");
+}
+
+uint32_t ControlHost::pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
+        throw std::out_of_range("pixel outside the client area");
+    }
+    return m_framebuffer.pixel(x, y) & 0xFFFFFFu;
+}
+
+void ControlHost::deliverMouseDown(int16_t button, int16_t shift, float x, float y)
+{
+    if (m_control) {
+        GuardedCall([&] { m_control->MouseDown(button, shift, x, y); });
+    }
+}
+
+void ControlHost::deliverClick()
+{
+    if (m_control) {
+        GuardedCall([&] { m_control->Click(); });
+    }
+}
+
+void ControlHost::deliverDblClick()
+{
+    if (m_control) {
+        GuardedCall([&] { m_control->DblClick(); });
+    }
+}
+
+}  // namespace bv

@@ -1,0 +1,140 @@
+// One sited control: the host side of the contract (its site and its window) together with the
+// Qt side (the SiteWidget of exactly the client size and the child widgets over it).
+//
+// The window's device context draws into a framebuffer kept here. InvalidateRect collects an
+// invalid region and UpdateWindow runs the control's Paint at once when that region is not
+// empty; showing the framebuffer on screen (SiteWidget::paintEvent) never calls the control.
+// Every call into the control's code is guarded: nothing it throws reaches Qt's event loop.
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/control_site.h"
+
+class QWidget;
+
+namespace bv {
+
+class FormWindow;
+class SiteWidget;
+
+class ControlHost : public ControlSite, public ControlWindow {
+public:
+    using ControlFactory = std::function<std::unique_ptr<HostedControl>(ControlSite&)>;
+    using EventListener = std::function<void(int32_t dispid, std::vector<Variant>& args)>;
+
+    // A client size outside 0..kMaxClientSize is an invalid property value.
+    static constexpr int kMaxClientSize = 16384;
+
+    ControlHost(FormWindow& form, std::string name, int clientWidth, int clientHeight, int left, int top);
+    ~ControlHost() override;
+    ControlHost(const ControlHost&) = delete;
+    ControlHost& operator=(const ControlHost&) = delete;
+
+    // Creates the control through the factory (its constructor adds its widgets through this
+    // site), then Initialize, InitProperties or ReadProperties(*bag), Resize, show and Paint.
+    // A factory that throws or yields no control makes this throw; the callbacks never do.
+    void siteControl(const ControlFactory& factory, PropertyBag* bag);
+
+    const std::string& name() const { return m_name; }
+    HostedControl* control() const { return m_control.get(); }
+    SiteWidget* siteWidget() const { return m_siteWidget; }
+    Widget* widget(const std::string& name) const;  // nullptr for an unknown name
+    QWidget* qtWidget(const std::string& name) const;
+    // A check box, which the contract leaves to pages and forms; the site's lists have none.
+    CheckBox& AddCheckBox(const std::string& name, double left, double top, double width, double height);
+
+    // The host changes the client size: the control relayouts and repaints.
+    void Resize(int clientWidth, int clientHeight);
+
+    // ControlWindow. Handing out the device context also schedules a presentation: whoever asks
+    // for it draws (a focus frame, say) outside Paint.
+    HDC Dc() override;
+    void InvalidateRect(const Rect* rect, bool erase) override;
+    void UpdateWindow() override;
+
+    // ControlSite.
+    ControlWindow& Window() override { return *this; }
+    double ScaleWidth() const override { return m_width; }
+    double ScaleHeight() const override { return m_height; }
+    double TextHeight(const std::string& text) override;
+    void Refresh() override;
+    Widget* FocusedChild() override;
+    FontRef ControlFont() override { return m_controlFont; }
+    FontRef ContainerFont() override;
+    OLE_COLOR ContainerBackColor() override;
+    DateServices& Dates() override;
+    bool RequestEdit(const std::string& /*property*/) override { return !m_isRefusingEdits; }
+    void PropertyChanged(const std::string& property) override { m_changeNotices.push_back(property); }
+    void RaiseEvent(int32_t dispid, std::vector<Variant>& args) override;
+    TextBox& AddTextBox(const std::string& name, double left, double top, double width, double height) override;
+    DropDownList& AddDropDownList(const std::string& name, double left, double top, double width,
+                                  double height) override;
+    PictureButton& AddPictureButton(const std::string& name, double left, double top, double width,
+                                    double height) override;
+
+    // What the host answers to edit requests: refused while set.
+    void setRefuseEdits(bool refuse) { m_isRefusingEdits = refuse; }
+    // The change notices received since the last call, in order.
+    std::vector<std::string> takeChangeNotices() { return std::exchange(m_changeNotices, {}); }
+    // Listeners are called synchronously, in the order added; a listener may write to by-reference
+    // arguments. Returns an id for removeEventListener.
+    int addEventListener(EventListener listener);
+    void removeEventListener(int id);
+
+    // The framebuffer (a copy), and the site as Qt shows it, child widgets included.
+    QImage windowImage() const { return m_framebuffer.copy(); }
+    QImage grabWithChildren();
+    bool saveSnapshot(const QString& path, bool withChildren);
+    // 0xRRGGBB of a framebuffer pixel; a point outside it throws std::out_of_range.
+    uint32_t pixel(int x, int y) const;
+    const QImage& framebuffer() const { return m_framebuffer; }
+
+    // Mouse input on the control's own surface, from the SiteWidget.
+    void deliverMouseDown(int16_t button, int16_t shift, float x, float y);
+    void deliverClick();
+    void deliverDblClick();
+
+private:
+    struct Child {
+        Widget* widget;
+        QWidget* qt;
+        std::function<void()> detachHandlers;
+        int tabIndex;
+    };
+
+    template <class QtChild>
+    QtChild& addChild(const std::string& name, double left, double top, double width, double height);
+    void setTabIndex(const QWidget* qt, int index);
+    void applyTabOrder();
+    void allocateFramebuffer();
+
+    FormWindow& m_form;
+    std::string m_name;
+    int m_width;
+    int m_height;
+    FontRef m_controlFont;
+    QImage m_framebuffer;
+    HDC m_dc = nullptr;
+    QRegion m_invalid;
+    SiteWidget* m_siteWidget;  // owned here, deleted after the control
+    std::vector<Child> m_children;
+    std::unique_ptr<HostedControl> m_control;
+    bool m_isShown = false;  // a window paints only once it is on the form
+    bool m_isPainting = false;
+    bool m_isRefusingEdits = false;
+    std::vector<std::string> m_changeNotices;
+    std::vector<std::pair<int, EventListener>> m_listeners;
+    int m_nextListenerId = 1;
+};
+
+}  // namespace bv

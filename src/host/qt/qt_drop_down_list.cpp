@@ -1,0 +1,84 @@
+#include "host/qt/qt_drop_down_list.h"
+
+#include <QKeyEvent>
+
+namespace bv {
+
+namespace {
+
+// Input by which a user changes or opens the list; Tab still moves the focus on.
+bool IsSelectingInput(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const int key = static_cast<const QKeyEvent&>(event).key();
+        return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+    }
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+QtDropDownList::QtDropDownList(std::string name, FontRef font, QWidget* parent)
+    : QtWidget(std::move(name), std::move(font), parent)
+{
+    setEditable(false);
+    installEventFilter(this);
+    connect(this, &QComboBox::activated, this, [this](int) { RaiseWidgetEvent(onClick); });
+}
+
+void QtDropDownList::AddItem(const std::string& text)
+{
+    const bool wasEmpty = count() == 0;
+    addItem(QString::fromStdString(text));
+    // QComboBox selects the first item added; the platform's list keeps "no selection".
+    if (wasEmpty) {
+        setCurrentIndex(-1);
+    }
+}
+
+std::string QtDropDownList::ItemText(int index) const
+{
+    if (index < 0 || index >= count()) {
+        RaisePlatformError(kErrSubscriptOutOfRange);
+    }
+    return itemText(index).toStdString();
+}
+
+void QtDropDownList::SetListIndex(int index)
+{
+    if (index < -1 || index >= count()) {
+        RaisePlatformError(kErrInvalidPropertyValue);
+    }
+    if (index == currentIndex()) {
+        return;
+    }
+    setCurrentIndex(index);
+    RaiseWidgetEvent(onClick);
+}
+
+void QtDropDownList::SetLocked(bool locked)
+{
+    m_isLocked = locked;
+    if (locked) {
+        hidePopup();
+    }
+}
+
+bool QtDropDownList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && m_isLocked && IsSelectingInput(*event)) {
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+}  // namespace bv

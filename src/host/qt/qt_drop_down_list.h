@@ -1,0 +1,33 @@
+// The host's drop-down list over a non-editable QComboBox. Its click means "the selected index
+// changed": the program's SetListIndex raises it when the index really changes, the user's pick
+// raises it always, even for the entry already selected. Locked keeps the user's hands off the
+// selection while the program may still set it.
+#pragma once
+
+#include <QComboBox>
+
+#include "host/qt/qt_widget.h"
+
+namespace bv {
+
+class QtDropDownList : public QtWidget<DropDownList, QComboBox> {
+public:
+    QtDropDownList(std::string name, FontRef font, QWidget* parent);
+
+    void AddItem(const std::string& text) override;
+    void Clear() override { clear(); }
+    int Count() const override { return count(); }
+    std::string ItemText(int index) const override;  // an index outside the list is error 9
+    int ListIndex() const override { return currentIndex(); }
+    void SetListIndex(int index) override;
+    bool Locked() const override { return m_isLocked; }
+    void SetLocked(bool locked) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool m_isLocked = false;
+};
+
+}  // namespace bv

@@ -1,0 +1,164 @@
+#include "host/qt/qt_text_box.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace bv {
+
+namespace {
+
+// The character a key types, as the platform's KeyPress gives it, or 0 when it types none.
+int16_t KeyAsciiOf(const QKeyEvent& event)
+{
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        return 13;
+    }
+    // The platform types no character for Delete, whatever text the keyboard layer attaches.
+    if (event.key() == Qt::Key_Delete) {
+        return 0;
+    }
+    const QString text = event.text();
+    if (text.size() != 1 || text.at(0).unicode() > 0x7FFF) {
+        return 0;
+    }
+    return static_cast<int16_t>(text.at(0).unicode());
+}
+
+}  // namespace
+
+int16_t VirtualKeyOf(int qtKey)
+{
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) {
+        return static_cast<int16_t>(qtKey);  // Qt and the platform agree on letters and digits
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) {
+        return static_cast<int16_t>(112 + (qtKey - Qt::Key_F1));
+    }
+    switch (qtKey) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+    }
+}
+
+int16_t ShiftBitsOf(Qt::KeyboardModifiers modifiers)
+{
+    int16_t bits = 0;
+    if (modifiers & Qt::ShiftModifier) {
+        bits |= 1;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        bits |= 2;
+    }
+    if (modifiers & Qt::AltModifier) {
+        bits |= 4;
+    }
+    return bits;
+}
+
+QtTextBox::QtTextBox(std::string name, FontRef font, QWidget* parent)
+    : QtWidget(std::move(name), std::move(font), parent)
+{
+}
+
+std::string QtTextBox::Text() const { return text().toStdString(); }
+
+void QtTextBox::SetText(const std::string& value) { setText(QString::fromStdString(value)); }
+
+void QtTextBox::SetMaxLength(int length)
+{
+    if (length < 0) {
+        RaisePlatformError(kErrInvalidPropertyValue);
+    }
+    constexpr int kNoLimit = 32767;  // QLineEdit's own default
+    setMaxLength(length == 0 ? kNoLimit : length);
+}
+
+int QtTextBox::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+
+void QtTextBox::SetSelStart(int start)
+{
+    if (start < 0) {
+        RaisePlatformError(kErrInvalidPropertyValue);
+    }
+    setCursorPosition(std::min(start, static_cast<int>(text().size())));
+}
+
+int QtTextBox::SelLength() const { return static_cast<int>(selectedText().size()); }
+
+void QtTextBox::SetSelLength(int length)
+{
+    if (length < 0) {
+        RaisePlatformError(kErrInvalidPropertyValue);
+    }
+    const int start = SelStart();
+    const int available = static_cast<int>(text().size()) - start;
+    if (std::min(length, available) == 0) {
+        setCursorPosition(start);
+        return;
+    }
+    setSelection(start, std::min(length, available));
+}
+
+void QtTextBox::detachHandlers()
+{
+    QtWidget::detachHandlers();
+    onKeyDown = nullptr;
+    onKeyPress = nullptr;
+}
+
+void QtTextBox::keyPressEvent(QKeyEvent* event)
+{
+    int16_t keyCode = VirtualKeyOf(event->key());
+    int16_t shift = ShiftBitsOf(event->modifiers());
+    RaiseWidgetEvent(onKeyDown, keyCode, shift);
+
+    const int16_t typed = KeyAsciiOf(*event);
+    if (typed != 0) {
+        int16_t keyAscii = typed;
+        RaiseWidgetEvent(onKeyPress, keyAscii);
+        if (keyAscii == 0) {
+            event->accept();
+            return;
+        }
+        // A handler may type another character in place of the one pressed.
+        if (keyAscii != typed) {
+            if (!isReadOnly() && keyAscii >= 32) {
+                insert(QString(QChar(static_cast<char16_t>(keyAscii))));
+            }
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void QtTextBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        RaiseWidgetEvent(onClick);
+    }
+}
+
+}  // namespace bv

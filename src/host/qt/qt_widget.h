@@ -1,0 +1,119 @@
+// What every child widget of a sited control shares, whatever Qt widget it is: its name, its place
+// in control pixels, visibility, font, tooltip, tab index and focus. QtWidget<Interface, QtBase> is
+// both the Qt widget and the host contract's widget, so one object is what the control holds and
+// what Qt shows; the concrete widgets add their own services and events on top.
+#pragma once
+
+#include <QFocusEvent>
+#include <QWidget>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "host/qt/guarded_call.h"
+#include "host/widgets.h"
+#include "platform/automation_error.h"
+#include "platform/gdi_qt.h"
+
+namespace bv {
+
+// A popup (a context menu, the list of a drop-down) takes Qt's focus events but leaves
+// QApplication::focusWidget() where it was, so it is no focus change of the control's children.
+inline bool IsFocusChangeWithinForm(Qt::FocusReason reason) { return reason != Qt::PopupFocusReason; }
+
+template <class Interface, class QtBase>
+class QtWidget : public QtBase, public Interface {
+public:
+    // `font` is the widget's own font object; the host gives each widget a copy of its font.
+    QtWidget(std::string name, FontRef font, QWidget* parent)
+        : QtBase(parent), m_name(std::move(name)), m_font(std::move(font))
+    {
+        this->setObjectName(QString::fromStdString(m_name));
+        if (m_font) {
+            this->setFont(QFontOf(m_font->Spec()));
+        }
+        this->setVisible(true);
+    }
+
+    const std::string& Name() const override { return m_name; }
+    double Left() const override { return m_left; }
+    double Top() const override { return m_top; }
+    double Width() const override { return m_width; }
+    double Height() const override { return m_height; }
+
+    // A negative size, or a coordinate that is no number or beyond any screen, is an invalid
+    // property value and changes nothing.
+    void Move(double left, double top, double width, double height) override
+    {
+        constexpr double kLimit = 1'000'000.0;
+        const auto isPlace = [](double v) { return std::isfinite(v) && std::fabs(v) <= kLimit; };
+        if (!isPlace(left) || !isPlace(top) || !isPlace(width) || !isPlace(height) || width < 0 || height < 0) {
+            RaisePlatformError(kErrInvalidPropertyValue);
+        }
+        m_left = left;
+        m_top = top;
+        m_width = width;
+        m_height = height;
+        // nearbyint rounds halves to even, as the platform rounds pixels.
+        this->setGeometry(static_cast<int>(std::nearbyint(left)), static_cast<int>(std::nearbyint(top)),
+                          static_cast<int>(std::nearbyint(width)), static_cast<int>(std::nearbyint(height)));
+    }
+
+    // The widget's own flag: a widget of a form not yet shown still counts as visible.
+    bool Visible() const override { return !this->isHidden(); }
+    void SetVisible(bool visible) override { this->setVisible(visible); }
+    FontRef Font() const override { return m_font; }
+    void SetToolTip(const std::string& text) override { this->setToolTip(QString::fromStdString(text)); }
+    // The host orders its children by tab index; a widget outside a host has no order to keep.
+    void SetTabIndex(int index) override
+    {
+        if (index < 0) {
+            RaisePlatformError(kErrInvalidPropertyValue);
+        }
+        if (m_tabIndexChanged) {
+            m_tabIndexChanged(index);
+        }
+    }
+    bool HasFocus() const override { return this->hasFocus(); }
+    void SetFocus() override { this->setFocus(Qt::OtherFocusReason); }
+
+    void setTabIndexHandler(std::function<void(int)> handler) { m_tabIndexChanged = std::move(handler); }
+
+    // Drops every event handler: the host calls this before the control that installed them goes.
+    virtual void detachHandlers()
+    {
+        this->onGotFocus = nullptr;
+        this->onLostFocus = nullptr;
+        this->onClick = nullptr;
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QtBase::focusInEvent(event);
+        if (IsFocusChangeWithinForm(event->reason())) {
+            RaiseWidgetEvent(this->onGotFocus);
+        }
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QtBase::focusOutEvent(event);
+        if (IsFocusChangeWithinForm(event->reason())) {
+            RaiseWidgetEvent(this->onLostFocus);
+        }
+    }
+
+private:
+    std::string m_name;
+    FontRef m_font;
+    double m_left = 0;
+    double m_top = 0;
+    double m_width = 0;
+    double m_height = 0;
+    std::function<void(int)> m_tabIndexChanged;
+};
+
+}  // namespace bv

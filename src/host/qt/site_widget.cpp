@@ -1,0 +1,63 @@
+#include "host/qt/site_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "host/qt/control_host.h"
+#include "host/qt/qt_text_box.h"
+
+namespace bv {
+
+namespace {
+
+// The platform's button numbers: 1 left, 2 right, 4 middle.
+int16_t ButtonOf(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+SiteWidget::SiteWidget(ControlHost& host, QWidget* parent) : QWidget(parent), m_host(host)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void SiteWidget::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.drawImage(event->rect(), m_host.framebuffer(), event->rect());
+}
+
+void SiteWidget::mousePressEvent(QMouseEvent* event)
+{
+    m_isPressed = true;
+    const QPointF at = event->position();
+    m_host.deliverMouseDown(ButtonOf(event->button()), ShiftBitsOf(event->modifiers()), static_cast<float>(at.x()),
+                            static_cast<float>(at.y()));
+}
+
+void SiteWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool isClick = m_isPressed && rect().contains(event->position().toPoint());
+    m_isPressed = false;
+    if (isClick) {
+        m_host.deliverClick();
+    }
+}
+
+// Qt's double click stands in for the second press; the platform gives no MouseDown and no Click
+// for it, only DblClick.
+void SiteWidget::mouseDoubleClickEvent(QMouseEvent*)
+{
+    m_isPressed = false;
+    m_host.deliverDblClick();
+}
+
+}  // namespace bv

@@ -1,0 +1,27 @@
+// The Qt widget of one sited control: it presents the control's framebuffer and turns mouse
+// input on the control's own surface into the host callbacks. The child widgets are its children.
+#pragma once
+
+#include <QWidget>
+
+namespace bv {
+
+class ControlHost;
+
+class SiteWidget : public QWidget {
+public:
+    SiteWidget(ControlHost& host, QWidget* parent);
+
+protected:
+    // Only draws the framebuffer; the control paints into it when the host asks, never from here.
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    ControlHost& m_host;
+    bool m_isPressed = false;  // a press began on the surface; its release over it is a click
+};
+
+}  // namespace bv

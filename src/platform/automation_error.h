@@ -1,0 +1,45 @@
+// The one exception type of the core: an automation error with number, source and description.
+// The dispatch layer turns it into an error result; host callbacks catch it and report nothing.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace bv {
+
+// Numbers of the platform's own errors that the control can raise.
+enum PlatformError : int32_t {
+    kErrInvalidCall = 5,
+    kErrOverflow = 6,
+    kErrSubscriptOutOfRange = 9,
+    kErrTypeMismatch = 13,
+    kErrObjectNotSet = 91,
+    kErrResourceNotFound = 326,
+    kErrInvalidPropertyValue = 380,
+};
+
+class AutomationError : public std::runtime_error {
+public:
+    AutomationError(int32_t number, std::string source, std::string description);
+
+    int32_t Number() const { return m_number; }
+    const std::string& Source() const { return m_source; }
+    const std::string& Description() const { return m_description; }
+
+private:
+    int32_t m_number;
+    std::string m_source;
+    std::string m_description;
+};
+
+// The source given to the platform's own errors.
+inline constexpr const char* kPlatformSource = "Brookvale";
+
+// Raises one of the platform errors above with its standard text.
+[[noreturn]] void RaisePlatformError(PlatformError number);
+
+// The text that accompanies a platform error number.
+std::string PlatformErrorText(PlatformError number);
+
+}  // namespace bv

@@ -1,0 +1,66 @@
+// Our stand-in for the drawing calls the control makes of the designed platform's GDI and user32:
+// device contexts over raster images, bitmaps, fonts, text, fills, inversion, copies, focus frames
+// and the system color table. Solid fills, inversions and copies are exact to the pixel.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/gdi_types.h"
+
+namespace bv {
+
+// ExtTextOutA options.
+inline constexpr uint32_t ETO_OPAQUE = 0x0002;
+inline constexpr uint32_t ETO_CLIPPED = 0x0004;
+// BitBlt raster operation: a plain copy.
+inline constexpr uint32_t SRCCOPY = 0x00CC0020;
+
+// System color indexes.
+inline constexpr int COLOR_WINDOW = 5;
+inline constexpr int COLOR_WINDOWTEXT = 8;
+inline constexpr int COLOR_BTNFACE = 15;
+inline constexpr int COLOR_BTNSHADOW = 16;
+inline constexpr int COLOR_BTNTEXT = 18;
+inline constexpr int COLOR_BTNHIGHLIGHT = 20;
+inline constexpr int kSystemColorCount = 31;
+
+// A memory device context compatible with `dc` (or with the screen for nullptr). It starts with a
+// 1 x 1 monochrome bitmap and its own default font selected, white background, black text.
+HDC CreateCompatibleDC(HDC dc);
+// A bitmap of width x height in the format of `dc`'s current bitmap (32-bit RGB for a window).
+HBITMAP CreateCompatibleBitmap(HDC dc, int32_t width, int32_t height);
+// Selects a bitmap or a font and returns the object of the same kind that it displaced.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+bool DeleteObject(HGDIOBJ object);
+bool DeleteDC(HDC dc);
+
+COLORREF SetBkColor(HDC dc, COLORREF color);  // returns the previous color
+COLORREF GetBkColor(HDC dc);
+COLORREF SetTextColor(HDC dc, COLORREF color);
+COLORREF GetTextColor(HDC dc);
+
+// Width and height in pixels of the text in the selected font. The text is UTF-8; `count` is
+// its length in characters.
+bool GetTextExtentPoint32A(HDC dc, std::string_view text, int count, Size* size);
+// Draws the text with its top-left corner at (x, y); ETO_OPAQUE fills `rect` with the background
+// color first, ETO_CLIPPED clips the text to `rect`. `spacing` must be null.
+bool ExtTextOutA(HDC dc, int32_t x, int32_t y, uint32_t options, const Rect* rect, std::string_view text,
+                 int count, const int* spacing);
+// Every pixel of the rectangle becomes its bitwise inverse.
+bool InvertRect(HDC dc, const Rect* rect);
+bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sourceX,
+            int32_t sourceY, uint32_t rop);
+// A dotted outline of the rectangle that inverts, so a second call restores the pixels.
+bool DrawFocusRect(HDC dc, const Rect* rect);
+
+// The system color table; its default is the classic 3-D scheme.
+COLORREF GetSysColor(int index);
+void SetSysColor(int index, COLORREF color);  // for tests and hosts that change the scheme
+void ResetSysColors();
+
+// Translates an automation color to RGB; returns false for an invalid value (a system color
+// index outside the table, or high bits other than 0x80 set).
+bool OleTranslateColor(OLE_COLOR color, COLORREF* rgb);
+
+}  // namespace bv

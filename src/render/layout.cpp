@@ -1,0 +1,51 @@
+#include "render/layout.h"
+
+#include "platform/checked_math.h"
+#include "render/grid_mapping.h"
+
+namespace bv {
+
+void LayoutCalendar(CalendarState& state, const CalendarWidgets& widgets, double clientWidth, double clientHeight)
+{
+    const int32_t width = RoundToLong(clientWidth);
+    const int32_t height = RoundToLong(clientHeight);
+
+    // One pixel of margin on each side; the bands are exactly seven cells wide.
+    const int32_t q = CheckedSub(width, CheckedMul(2, state.DateArea.Left)) / kGridColumns;
+    const int32_t bandWidth = CheckedMul(kGridColumns, q);
+    state.NavigationArea.Right = CheckedAdd(state.NavigationArea.Left, bandWidth);
+    state.DayNameArea.Right = CheckedAdd(state.DayNameArea.Left, bandWidth);
+    state.DateArea.Right = CheckedAdd(state.DateArea.Left, bandWidth);
+    state.DateArea.Bottom = height;
+    state.CellWidth = q;
+    state.CellHeight = CheckedSub(height, state.DateArea.Top) / kGridRows;
+
+    const auto& nav = state.NavigationArea;
+    auto& next = *widgets.btnNext;
+    auto& prev = *widgets.btnPrev;
+    auto& month = *widgets.cbxMonth;
+    auto& year = *widgets.txtYear;
+    next.SetLeft(nav.Right - next.Width());
+
+    const bool crowded = prev.Width() + next.Width() + year.Width() + 10 >= nav.Right - nav.Left;
+    if (crowded && state.ShowIterrationButtons != 0) {
+        month.SetVisible(false);
+        year.SetVisible(false);
+        return;
+    }
+    if (state.MonthReadOnly == 0) month.SetVisible(true);
+    if (state.YearReadOnly == 0) year.SetVisible(true);
+    if (state.ShowIterrationButtons != 0) {
+        month.SetLeft(prev.Width() + nav.Left + 2);
+        year.SetLeft(next.Left() - year.Width() - 2);
+    } else {
+        month.SetLeft(nav.Left + 2);
+        year.SetLeft(nav.Right - year.Width() - 2);
+    }
+    // Too narrow a bar would give the list a negative width; it keeps the one it has.
+    const double monthWidth = year.Left() - month.Left();
+    if (monthWidth < 0) return;
+    month.SetWidth(monthWidth);
+}
+
+}  // namespace bv

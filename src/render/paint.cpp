@@ -1,0 +1,189 @@
+#include "render/paint.h"
+
+#include "control/calendar.h"
+#include "platform/checked_math.h"
+#include "platform/gdi.h"
+#include "render/grid_mapping.h"
+#include "render/offscreen_dc.h"
+
+namespace bv {
+
+namespace {
+
+constexpr COLORREF kBlack = Rgb(0, 0, 0);
+constexpr COLORREF kNeighbourGrey = Rgb(128, 128, 128);
+
+COLORREF Translated(OLE_COLOR color)
+{
+    COLORREF rgb = 0;
+    if (!OleTranslateColor(color, &rgb)) RaisePlatformError(kErrInvalidPropertyValue);
+    return rgb;
+}
+
+StdFont& Required(const FontRef& font)
+{
+    if (!font) RaisePlatformError(kErrObjectNotSet);
+    return *font;
+}
+
+// Puts the day font's Bold and Italic back however the paint ends. Bold goes back as the exact
+// weight: setting Bold would turn a weight of 600 into 700.
+class DayFontStyleRestorer {
+public:
+    explicit DayFontStyleRestorer(StdFont& font) : m_font(font), m_weight(font.Weight()), m_italic(font.Italic()) {}
+    ~DayFontStyleRestorer()
+    {
+        RestoreBold();
+        m_font.SetItalic(m_italic);
+    }
+    bool Bold() const { return StdFont::IsBoldWeight(m_weight); }
+    bool Italic() const { return m_italic; }
+    void RestoreBold() { m_font.SetWeight(m_weight); }
+
+private:
+    StdFont& m_font;
+    int16_t m_weight;
+    bool m_italic;
+};
+
+// The weekday (1 = Sunday) of the grid's first column.
+int32_t FirstColumnWeekday(const CalendarState& state, const DateServices& dates)
+{
+    if (state.StartOfWeek >= 1 && state.StartOfWeek <= 7) return state.StartOfWeek;
+    if (state.StartOfWeek != 0) RaisePlatformError(kErrSubscriptOutOfRange);
+    return dates.Locale().FirstDayOfWeek();
+}
+
+void DrawDayNameRow(const CalendarState& state, const DateServices& dates, OffScreenDC& surface)
+{
+    const FontRef kept = surface.Font();
+    surface.SetFont(state.DayNameFont);
+    const auto& row = state.DayNameArea;
+    surface.FillRect(row.Left, row.Top, CheckedSub(row.Right, row.Left), CheckedSub(row.Bottom, row.Top), kBlack,
+                     {}, 0);
+    int32_t weekday = FirstColumnWeekday(state, dates);
+    const int32_t height = CheckedSub(CheckedSub(row.Bottom, row.Top), 2);
+    for (int32_t i = 0; i < kGridColumns; ++i) {
+        surface.Draw3DRect(CheckedAdd(row.Left, CheckedMul(i, state.CellWidth)), row.Top + 1, state.CellWidth,
+                           height, state.DayNames[weekday - 1], 0, Raised);
+        weekday = weekday % 7 + 1;
+    }
+    surface.SetFont(kept);
+}
+
+// Gives the day font the style one day of the shown month asks for, re-selecting it only when
+// something may have changed, since every change makes a new font handle.
+void ApplyDayStyle(StdFont& font, const FontRef& fontRef, int32_t boldFlag, int32_t italicFlag,
+                   DayFontStyleRestorer& saved, OffScreenDC& surface)
+{
+    if (boldFlag != 0) {
+        font.SetBold(boldFlag == -1);
+        surface.SetFont(fontRef);
+    } else if (font.Bold() != saved.Bold()) {
+        saved.RestoreBold();
+        surface.SetFont(fontRef);
+    }
+    if (italicFlag != 0) {
+        font.SetItalic(italicFlag == -1);
+        surface.SetFont(fontRef);
+    } else if (font.Italic() != saved.Italic()) {
+        font.SetItalic(saved.Italic());
+        surface.SetFont(fontRef);
+    }
+}
+
+void DrawNavigationBar(const CalendarState& state, const CalendarWidgets& widgets, OffScreenDC& surface)
+{
+    const auto& nav = state.NavigationArea;
+    const int32_t barHeight = CheckedSub(nav.Bottom, nav.Top);
+    if (state.ShowIterrationButtons != 0) {
+        const double left = widgets.btnPrev->Width() + nav.Left;
+        surface.Draw3DRect(RoundToLong(left), nav.Top, RoundToLong(widgets.btnNext->Left() - left), barHeight, {}, 0,
+                           Raised);
+    } else {
+        surface.Draw3DRect(nav.Left, nav.Top, CheckedSub(nav.Right, nav.Left), barHeight, {}, 0, Raised);
+    }
+    if (state.MonthReadOnly != 0) {
+        const auto& list = *widgets.cbxMonth;
+        surface.SetFont(list.Font());
+        const int index = list.ListIndex();
+        surface.Draw3DRect(RoundToLong(list.Left()), RoundToLong(list.Top()), RoundToLong(list.Width()) - 1,
+                           RoundToLong(list.Height()), index >= 0 ? list.ItemText(index) : std::string(), 0,
+                           Sunken);
+    }
+    if (state.YearReadOnly != 0) {
+        const auto& box = *widgets.txtYear;
+        surface.SetFont(box.Font());
+        surface.Draw3DRect(RoundToLong(box.Left()), RoundToLong(box.Top()), RoundToLong(box.Width()),
+                           RoundToLong(box.Height()), box.Text(), 0, Sunken);
+    }
+}
+
+void DrawGrid(const CalendarState& state, const DateServices& dates, DayFontStyleRestorer& saved,
+              OffScreenDC& surface)
+{
+    enum class Phase { Previous, Shown, Next };
+    StdFont& font = *state.DayFont;
+    surface.SetTextColor(kNeighbourGrey);
+    const LeadingRun lead = LeadingDays(state, dates, state.Month, state.Year);
+    int32_t n = lead.firstShown;
+    int32_t last = lead.lastOfPrevious;
+    Phase phase = Phase::Previous;
+    surface.SetFont(state.DayFont);
+    const COLORREF dayColor = Translated(state.DayColor);
+
+    for (int32_t r = 0; r < kGridRows; ++r) {
+        for (int32_t c = 0; c < kGridColumns; ++c) {
+            if (n > last) {
+                n = 1;
+                if (phase == Phase::Previous) {
+                    phase = Phase::Shown;
+                    surface.SetTextColor(dayColor);
+                    last = Calendar::DaysInMonth(state.Month, state.Year);
+                } else {
+                    // The next month's days show the day font's own style, like the previous month's.
+                    phase = Phase::Next;
+                    surface.SetTextColor(kNeighbourGrey);
+                    ApplyDayStyle(font, state.DayFont, 0, 0, saved, surface);
+                    last = INT32_MAX;
+                }
+            }
+            if (phase == Phase::Shown)
+                ApplyDayStyle(font, state.DayFont, state.DayBoldFlags[n], state.DayItalicFlags[n], saved, surface);
+            const FrameStyle style = (phase == Phase::Shown && n == state.Day) ? Pushed : Raised;
+            surface.Draw3DRect(CheckedAdd(state.DateArea.Left, CheckedMul(c, state.CellWidth)),
+                               CheckedAdd(state.DateArea.Top, CheckedMul(r, state.CellHeight)), state.CellWidth,
+                               state.CellHeight, std::to_string(n), 0, style);
+            ++n;
+        }
+    }
+}
+
+}  // namespace
+
+void PaintCalendar(const CalendarState& state, const CalendarWidgets& widgets, ControlSite& site,
+                   const DateServices& dates)
+{
+    try {
+        DayFontStyleRestorer saved(Required(state.DayFont));
+        OffScreenDC surface;
+        const int32_t width = RoundToLong(site.ScaleWidth());
+        const int32_t height = RoundToLong(site.ScaleHeight());
+        surface.Initialize(site.Window().Dc(), width, height);
+        surface.SetTextColor(Translated(state.DayNameColor));
+        surface.FillRect(0, 0, width, height, Translated(site.ContainerBackColor()), {}, 0);
+        // Everything drawn later lies inside this block and leaves a one-pixel black outline.
+        surface.FillRect(0, 0, CheckedAdd(state.NavigationArea.Right, 1),
+                         CheckedAdd(CheckedAdd(CheckedMul(6, state.CellHeight), state.DayNameArea.Bottom), 1), kBlack,
+                         {}, 0);
+        DrawNavigationBar(state, widgets, surface);
+        DrawDayNameRow(state, dates, surface);
+        DrawGrid(state, dates, saved, surface);
+        surface.BlastToScreen(0, 0, -1, -1);
+        if (site.FocusedChild() == widgets.ctlFocus) DrawFocusRect(site.Window().Dc(), &state.FocusRect);
+    } catch (...) {
+        // A failed paint ends silently; the restorer has put the day font back.
+    }
+}
+
+}  // namespace bv

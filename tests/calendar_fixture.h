@@ -1,0 +1,151 @@
+// A calendar sited in a real form of the Qt container, with the locale and today's date pinned,
+// and every event, change notice and invalidated rectangle recorded in order.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control/calendar.h"
+#include "host/qt/form_window.h"
+
+namespace bv::test {
+
+// "1997-02-03", or the date's serial when it is outside the date range.
+inline std::string DateText(double serial)
+{
+    try {
+        const auto d = DateServices::Split(serial);
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+        return text;
+    } catch (...) {
+        return std::to_string(serial);
+    }
+}
+
+// Forwards everything to the container's site; records invalidations and can stand in for the
+// text height, so layouts can be pinned to known numbers.
+class RecordingSite : public ControlSite, public ControlWindow {
+public:
+    explicit RecordingSite(ControlHost& host) : m_host(host) {}
+
+    std::vector<Rect> invalidated;  // nullptr is recorded as the whole client area
+    std::optional<double> textHeight;
+
+    HDC Dc() override { return m_host.Dc(); }
+    void InvalidateRect(const Rect* rect, bool erase) override
+    {
+        invalidated.push_back(rect ? *rect : Rect{0, 0, int32_t(m_host.ScaleWidth()), int32_t(m_host.ScaleHeight())});
+        m_host.InvalidateRect(rect, erase);
+    }
+    void UpdateWindow() override { m_host.UpdateWindow(); }
+
+    ControlWindow& Window() override { return *this; }
+    double ScaleWidth() const override { return m_host.ScaleWidth(); }
+    double ScaleHeight() const override { return m_host.ScaleHeight(); }
+    double TextHeight(const std::string& text) override { return textHeight ? *textHeight : m_host.TextHeight(text); }
+    void Refresh() override { m_host.Refresh(); }
+    Widget* FocusedChild() override { return m_host.FocusedChild(); }
+    FontRef ControlFont() override { return m_host.ControlFont(); }
+    FontRef ContainerFont() override { return m_host.ContainerFont(); }
+    OLE_COLOR ContainerBackColor() override { return m_host.ContainerBackColor(); }
+    DateServices& Dates() override { return m_host.Dates(); }
+    bool RequestEdit(const std::string& property) override { return m_host.RequestEdit(property); }
+    void PropertyChanged(const std::string& property) override { m_host.PropertyChanged(property); }
+    void RaiseEvent(int32_t dispid, std::vector<Variant>& args) override { m_host.RaiseEvent(dispid, args); }
+    TextBox& AddTextBox(const std::string& n, double l, double t, double w, double h) override
+    {
+        return m_host.AddTextBox(n, l, t, w, h);
+    }
+    DropDownList& AddDropDownList(const std::string& n, double l, double t, double w, double h) override
+    {
+        return m_host.AddDropDownList(n, l, t, w, h);
+    }
+    PictureButton& AddPictureButton(const std::string& n, double l, double t, double w, double h) override
+    {
+        return m_host.AddPictureButton(n, l, t, w, h);
+    }
+
+private:
+    ControlHost& m_host;
+};
+
+struct SitingOptions {
+    int width = 232;
+    int height = 176;
+    double today = 0;               // serial; 0 takes 14 February 1997
+    std::string locale = "en_US";
+    std::optional<double> textHeight = 13;  // the layout numbers of the examples
+    PropertyBag* bag = nullptr;
+};
+
+class CalendarTest : public ::testing::Test {
+protected:
+    // Called by a WillChangeDate handler: the date offered; return true to veto.
+    std::function<bool(double)> onWillChangeDate;
+
+    void Site(SitingOptions options = {})
+    {
+        form = std::make_unique<FormWindow>();
+        auto& dates = form->dates();
+        dates.SetLocale(MakeLocale(options.locale));
+        const double today = options.today != 0 ? options.today : dates.MakeDate(1997, 2, 14);
+        dates.SetClock([today] { return today; });
+        host = &form->AddControl(
+            "Calendar1",
+            [this, &options](ControlSite& hostSite) {
+                site = std::make_unique<RecordingSite>(static_cast<ControlHost&>(hostSite));
+                site->textHeight = options.textHeight;
+                return std::make_unique<Calendar>(*site);
+            },
+            options.width, options.height, 8, 8, options.bag);
+        calendar = static_cast<Calendar*>(host->control());
+        host->addEventListener([this](int32_t dispid, std::vector<Variant>& args) { Record(dispid, args); });
+        form->show();
+        Clear();
+    }
+
+    void Clear()
+    {
+        events.clear();
+        site->invalidated.clear();
+        host->takeChangeNotices();
+    }
+
+    double Date(int y, int m, int d) { return form->dates().MakeDate(y, m, d); }
+    const CalendarState& State() const { return calendar->State(); }
+    Widget& Child(const std::string& name) { return *host->widget(name); }
+    DropDownList& MonthList() { return *calendar->Widgets().cbxMonth; }
+    TextBox& YearBox() { return *calendar->Widgets().txtYear; }
+    std::string ShownDate() const { return DateText(calendar->Value()); }
+
+    std::unique_ptr<RecordingSite> site;  // outlives the form, whose control calls it
+    std::unique_ptr<FormWindow> form;
+    ControlHost* host = nullptr;
+    Calendar* calendar = nullptr;
+    std::vector<std::string> events;
+
+private:
+    void Record(int32_t dispid, std::vector<Variant>& args)
+    {
+        switch (dispid) {
+        case kEventWillChangeDate:
+            events.push_back("WillChangeDate(" + DateText(ToDate(args[0])) + ")");
+            if (onWillChangeDate && onWillChangeDate(ToDate(args[0]))) args[1].Assign(Variant::Bool(true));
+            break;
+        case kEventDateChange:
+            events.push_back("DateChange(" + DateText(ToDate(args[0])) + "," + DateText(ToDate(args[1])) + ")");
+            break;
+        case kEventClick: events.push_back("Click"); break;
+        case kEventDblClick: events.push_back("DblClick"); break;
+        default: events.push_back("event " + std::to_string(dispid));
+        }
+    }
+};
+
+}  // namespace bv::test
