@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -107,7 +110,16 @@ protected:
         calendar = static_cast<Calendar*>(host->control());
         host->addEventListener([this](int32_t dispid, std::vector<Variant>& args) { Record(dispid, args); });
         form->show();
+        // Focus goes only to an active window, also on the offscreen platform.
+        QApplication::setActiveWindow(form.get());
         Clear();
+    }
+
+    // Gives a child widget the keyboard focus, with its focus events delivered.
+    void Focus(const std::string& name)
+    {
+        host->qtWidget(name)->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
     }
 
     void Clear()

@@ -144,9 +144,9 @@ QImage NewImage(int32_t width, int32_t height, QImage::Format format)
 // default sans-serif family (a font object never has an empty name).
 HFONT NewDefaultFont()
 {
-    FontSpec spec;
-    spec.sizeCy = kDefaultFontSizeCy;
-    return std::make_shared<FontObject>(spec);
+    FontSpec own;
+    own.sizeCy = kDefaultFontSizeCy;
+    return std::make_shared<FontObject>(own);
 }
 
 // The font database exists only inside a GUI application; without one there is no text.

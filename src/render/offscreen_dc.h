@@ -60,16 +60,16 @@ public:
 private:
     void ReleaseMemoryDC();
 
-    HDC m_TargetDC = nullptr;     // not owned
-    HDC m_MemoryDC = nullptr;     // owned, with the bitmap selected in it
-    HGDIOBJ m_SavedBitmap;        // the bitmap the memory device context held before ours
-    int32_t m_SurfaceWidth = 0;
-    int32_t m_SurfaceHeight = 0;
-    FontRef m_CurrentFont;
-    HGDIOBJ m_SavedFont;          // the memory device context's own font while a font object's is in
-    COLORREF m_ThreeDFaceColor = 0;
-    COLORREF m_ThreeDHighlightColor = 0;
-    COLORREF m_ThreeDShadowColor = 0;
+    HDC m_TargetDC{};             // not owned
+    HDC m_MemoryDC{};             // owned, with the bitmap selected in it
+    HGDIOBJ m_SavedBitmap{};      // the bitmap the memory device context held before ours
+    int32_t m_SurfaceWidth{};
+    int32_t m_SurfaceHeight{};
+    FontRef m_CurrentFont{};
+    HGDIOBJ m_SavedFont{};        // the memory device context's own font while a font object's is in
+    COLORREF m_ThreeDFaceColor{};
+    COLORREF m_ThreeDHighlightColor{};
+    COLORREF m_ThreeDShadowColor{};
 };
 
 }  // namespace bv
