@@ -4,6 +4,7 @@
 // geometry and drawing in src/render.
 #include "control/calendar.h"
 
+#include "control/guarded.h"
 #include "platform/checked_math.h"
 #include "platform/gdi.h"
 #include "render/layout.h"
@@ -11,20 +12,6 @@
 #include "resources/arrow_pictures.h"
 
 namespace bv {
-
-namespace {
-
-// Host callbacks report nothing to the host: any error ends the callback silently.
-template <typename Body>
-void Trapped(Body&& body)
-{
-    try {
-        body();
-    } catch (...) {
-    }
-}
-
-}  // namespace
 
 Calendar::Calendar(ControlSite& site) : m_site(site), m_dates(site.Dates())
 {
@@ -69,7 +56,7 @@ void Calendar::RaiseUserError(int32_t errorId, const std::vector<Variant>& param
 
 void Calendar::Resize()
 {
-    Trapped([&] {
+    Guarded([&] {
         LayoutCalendar(m_state, m_widgets, m_site.ScaleWidth(), m_site.ScaleHeight());
         PlaceFocusRect();
     });
@@ -82,7 +69,7 @@ void Calendar::Paint()
 
 void Calendar::Click()
 {
-    Trapped([&] {
+    Guarded([&] {
         std::vector<Variant> none;
         m_site.RaiseEvent(kEventClick, none);
     });
@@ -90,7 +77,7 @@ void Calendar::Click()
 
 void Calendar::DblClick()
 {
-    Trapped([&] {
+    Guarded([&] {
         std::vector<Variant> none;
         m_site.RaiseEvent(kEventDblClick, none);
     });
@@ -98,7 +85,7 @@ void Calendar::DblClick()
 
 void Calendar::MouseDown(int16_t /*button*/, int16_t /*shift*/, float x, float y)
 {
-    Trapped([&] {
+    Guarded([&] {
         const double selected = Value();
         int32_t area = calUnknownArea;
         double hitDate = 0;

@@ -2,21 +2,13 @@
 // entry costs only itself; values a bag can hold but the control never writes are kept in range.
 #include "control/calendar.h"
 
+#include "control/guarded.h"
 #include "platform/automation_error.h"
 #include "platform/dispatchable.h"
 
 namespace bv {
 
 namespace {
-
-template <typename Body>
-void Step(Body&& body)
-{
-    try {
-        body();
-    } catch (...) {
-    }
-}
 
 FontRef AsFont(const Variant& value)
 {
@@ -30,33 +22,33 @@ FontRef AsFont(const Variant& value)
 void Calendar::WriteProperties(PropertyBag& bag)
 {
     const Variant ownFont{std::static_pointer_cast<Dispatchable>(m_site.ControlFont())};
-    Step([&] { bag.Write("Day", m_state.Day); });
-    Step([&] { bag.Write("Month", m_state.Month); });
-    Step([&] { bag.Write("Year", m_state.Year); });
-    Step([&] { bag.Write("StartOfWeek", m_state.StartOfWeek, int32_t{0}); });
-    Step([&] { bag.Write("DayNameFont", std::static_pointer_cast<Dispatchable>(m_state.DayNameFont), ownFont); });
-    Step([&] { bag.Write("DayFont", std::static_pointer_cast<Dispatchable>(m_state.DayFont), ownFont); });
-    Step([&] { bag.Write("DayNameFormat", m_state.DayNameFormat, int32_t{1}); });
-    Step([&] { bag.Write("DayColor", static_cast<int32_t>(m_state.DayColor), int32_t{0}); });
-    Step([&] { bag.Write("DayNameColor", static_cast<int32_t>(m_state.DayNameColor), int32_t{0}); });
-    Step([&] { bag.Write("ShowIterrationButtons", Variant::RawBool(m_state.ShowIterrationButtons), Variant::Bool(true)); });
-    Step([&] { bag.Write("MonthReadOnly", Variant::RawBool(m_state.MonthReadOnly), Variant::Bool(false)); });
-    Step([&] { bag.Write("YearReadOnly", Variant::RawBool(m_state.YearReadOnly), Variant::Bool(false)); });
-    Step([&] { bag.Write("Locked", Variant::RawBool(m_state.Locked), Variant::Bool(false)); });
+    Guarded([&] { bag.Write("Day", m_state.Day); });
+    Guarded([&] { bag.Write("Month", m_state.Month); });
+    Guarded([&] { bag.Write("Year", m_state.Year); });
+    Guarded([&] { bag.Write("StartOfWeek", m_state.StartOfWeek, int32_t{0}); });
+    Guarded([&] { bag.Write("DayNameFont", std::static_pointer_cast<Dispatchable>(m_state.DayNameFont), ownFont); });
+    Guarded([&] { bag.Write("DayFont", std::static_pointer_cast<Dispatchable>(m_state.DayFont), ownFont); });
+    Guarded([&] { bag.Write("DayNameFormat", m_state.DayNameFormat, int32_t{1}); });
+    Guarded([&] { bag.Write("DayColor", static_cast<int32_t>(m_state.DayColor), int32_t{0}); });
+    Guarded([&] { bag.Write("DayNameColor", static_cast<int32_t>(m_state.DayNameColor), int32_t{0}); });
+    Guarded([&] { bag.Write("ShowIterrationButtons", Variant::RawBool(m_state.ShowIterrationButtons), Variant::Bool(true)); });
+    Guarded([&] { bag.Write("MonthReadOnly", Variant::RawBool(m_state.MonthReadOnly), Variant::Bool(false)); });
+    Guarded([&] { bag.Write("YearReadOnly", Variant::RawBool(m_state.YearReadOnly), Variant::Bool(false)); });
+    Guarded([&] { bag.Write("Locked", Variant::RawBool(m_state.Locked), Variant::Bool(false)); });
 }
 
 void Calendar::ReadProperties(PropertyBag& bag)
 {
     double today = 0;
-    Step([&] { today = m_dates.Today(); });
+    Guarded([&] { today = m_dates.Today(); });
     const Variant ownFont{std::static_pointer_cast<Dispatchable>(m_site.ControlFont())};
 
-    Step([&] {
+    Guarded([&] {
         const int32_t value = ToI4(bag.Read("StartOfWeek", int32_t{0}));
         // Out of range it would name no weekday for the first column.
         m_state.StartOfWeek = (value >= 0 && value <= 7) ? value : 0;
     });
-    Step([&] {
+    Guarded([&] {
         const int32_t day = ToI4(bag.Read("Day", m_dates.DayOf(today)));
         const int32_t month = ToI4(bag.Read("Month", m_dates.MonthOf(today)));
         const int32_t year = ToI4(bag.Read("Year", m_dates.YearOf(today)));
@@ -64,22 +56,22 @@ void Calendar::ReadProperties(PropertyBag& bag)
         if (day < 1 || month < 1 || month > 12 || year < 100 || year > 9999) RaisePlatformError(kErrInvalidPropertyValue);
         SetDate(day, month, year);
     });
-    Step([&] { m_state.DayNameFont = AsFont(bag.Read("DayNameFont", ownFont)); });
-    Step([&] { m_state.DayFont = AsFont(bag.Read("DayFont", ownFont)); });
-    Step([&] { m_state.DayColor = static_cast<OLE_COLOR>(ToI4(bag.Read("DayColor", int32_t{0}))); });
-    Step([&] { m_state.DayNameColor = static_cast<OLE_COLOR>(ToI4(bag.Read("DayNameColor", int32_t{0}))); });
-    Step([&] {
+    Guarded([&] { m_state.DayNameFont = AsFont(bag.Read("DayNameFont", ownFont)); });
+    Guarded([&] { m_state.DayFont = AsFont(bag.Read("DayFont", ownFont)); });
+    Guarded([&] { m_state.DayColor = static_cast<OLE_COLOR>(ToI4(bag.Read("DayColor", int32_t{0}))); });
+    Guarded([&] { m_state.DayNameColor = static_cast<OLE_COLOR>(ToI4(bag.Read("DayNameColor", int32_t{0}))); });
+    Guarded([&] {
         const int32_t value = ToI4(bag.Read("DayNameFormat", int32_t{1}));
         m_state.DayNameFormat = (value >= 0 && value <= 2) ? value : 1;
     });
-    Step([&] { BuildDayNames(); });
-    Step([&] { LetShowIterrationButtons(ToBool(bag.Read("ShowIterrationButtons", Variant::Bool(true)))); });
-    Step([&] { LetMonthReadOnly(ToBool(bag.Read("MonthReadOnly", Variant::Bool(false)))); });
-    Step([&] { LetYearReadOnly(ToBool(bag.Read("YearReadOnly", Variant::Bool(false)))); });
-    Step([&] { LetLocked(ToBool(bag.Read("Locked", Variant::Bool(false)))); });
+    Guarded([&] { BuildDayNames(); });
+    Guarded([&] { LetShowIterrationButtons(ToBool(bag.Read("ShowIterrationButtons", Variant::Bool(true)))); });
+    Guarded([&] { LetMonthReadOnly(ToBool(bag.Read("MonthReadOnly", Variant::Bool(false)))); });
+    Guarded([&] { LetYearReadOnly(ToBool(bag.Read("YearReadOnly", Variant::Bool(false)))); });
+    Guarded([&] { LetLocked(ToBool(bag.Read("Locked", Variant::Bool(false)))); });
     // Never left without a date to paint and navigate from.
-    if (m_state.Day < 1) Step([&] { AdoptDate(today); });
-    Step([&] { Resize(); });
+    if (m_state.Day < 1) Guarded([&] { AdoptDate(today); });
+    Guarded([&] { Resize(); });
 }
 
 }  // namespace bv
