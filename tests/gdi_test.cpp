@@ -155,7 +155,8 @@ TEST_F(WindowTest, InvertRectNegatesEveryPixelOnceAndTwiceRestores)
             for (int x = 0; x < kWidth; ++x) {
                 const COLORREF original = ColorAt(before, x, y);
                 ASSERT_EQ(ColorAt(m_frame, x, y), Contains(rect, x, y) ? Inverse(original) : original) << x << "," << y;
-                ASSERT_EQ(qAlpha(m_frame.pixel(x, y)), 255);
+                // RGB32 keeps its alpha byte at 0xFF; pixel() would hide a lost one.
+                ASSERT_EQ(reinterpret_cast<const QRgb*>(m_frame.constScanLine(y))[x] >> 24, 0xFFu);
             }
         }
         ASSERT_TRUE(InvertRect(m_window, &rect));
@@ -292,7 +293,7 @@ TEST_F(WindowTest, CompatibleBitmapTakesTheFormatOfTheDeviceContextGiven)
 
 TEST_F(WindowTest, BitmapsOfNoSizeAndAbsurdSizes)
 {
-    for (const auto [width, height] : {std::pair{0, 10}, std::pair{10, 0}, std::pair{-5, -5}, std::pair{INT_MIN, 3}}) {
+    for (const auto& [width, height] : {std::pair{0, 10}, std::pair{10, 0}, std::pair{-5, -5}, std::pair{INT_MIN, 3}}) {
         const HBITMAP empty = CreateCompatibleBitmap(m_window, width, height);
         ASSERT_TRUE(empty);  // a bitmap without pixels, on which everything is clipped away
         HDC memory = CreateCompatibleDC(m_window);
@@ -417,9 +418,9 @@ TEST(FontOf, PointSizesArePixelsAt96Dpi)
         int pixels;
     };
     for (const Row& row : {Row{80000, 11}, Row{90000, 12}, Row{120000, 16}, Row{240000, 32}, Row{0, 1}, Row{-5, 1}}) {
-        FontSpec spec;
-        spec.sizeCy = row.sizeCy;
-        EXPECT_EQ(QFontOf(spec).pixelSize(), row.pixels) << row.sizeCy;
+        FontSpec sized;
+        sized.sizeCy = row.sizeCy;
+        EXPECT_EQ(QFontOf(sized).pixelSize(), row.pixels) << row.sizeCy;
     }
     FontSpec styled{"DejaVu Serif", 100000, 700, 0, true, true, true};
     const QFont font = QFontOf(styled);
@@ -435,9 +436,9 @@ TEST(FontOf, PointSizesArePixelsAt96Dpi)
 // on the baseline at y + ascent, and has exactly the text color.
 TEST_F(WindowTest, TextIsDrawnFromItsTopLeftCornerInTheTextColor)
 {
-    const FontSpec spec{"DejaVu Sans", 120000};
-    SelectObject(m_window, std::make_shared<FontObject>(spec));
-    const QFontMetrics metrics(QFontOf(spec));
+    const FontSpec font{"DejaVu Sans", 120000};
+    SelectObject(m_window, std::make_shared<FontObject>(font));
+    const QFontMetrics metrics(QFontOf(font));
     constexpr COLORREF kText = Rgb(200, 10, 60);
     SetTextColor(m_window, kText);
     struct Row {

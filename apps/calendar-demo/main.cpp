@@ -115,6 +115,7 @@ int main(int argc, char** argv)
     window.setWindowTitle("Calendar demo");
     auto* layout = new QHBoxLayout(&window);
     auto* form = new bv::FormWindow;
+    form->setObjectName("form");
     auto* log = new QListWidget;
     log->setObjectName("eventLog");
     log->setMinimumWidth(260);

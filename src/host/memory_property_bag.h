@@ -31,7 +31,7 @@ private:
     std::vector<Entry>::iterator Find(const std::string& name);
 
     std::vector<Entry> m_entries;
-    bool m_isRefusing = false;
+    bool m_isRefusing{};
 };
 
 }  // namespace bv

@@ -114,6 +114,13 @@ QtChild& ControlHost::addChild(const std::string& name, double left, double top,
     created->Move(left, top, width, height);
     QtChild& child = *created.release();  // from here on its Qt parent owns it
     child.setTabIndexHandler([this, &child](int index) { setTabIndex(&child, index); });
+    child.setFocusHandler([this, &child](bool hasFocus) {
+        if (hasFocus) {
+            m_focusedChild = &child;
+        } else if (m_focusedChild == &child) {
+            m_focusedChild = nullptr;
+        }
+    });
     m_children.push_back({&child, &child, [&child] { child.detachHandlers(); }, static_cast<int>(m_children.size())});
     applyTabOrder();
     return child;
@@ -250,19 +257,9 @@ double ControlHost::TextHeight(const std::string& text)
     return static_cast<double>(metrics.height()) * static_cast<double>(lines);
 }
 
-Widget* ControlHost::FocusedChild()
-{
-    const QWidget* focus = QApplication::focusWidget();
-    if (!focus) {
-        return nullptr;
-    }
-    for (const Child& child : m_children) {
-        if (child.qt == focus || child.qt->isAncestorOf(focus)) {
-            return child.widget;
-        }
-    }
-    return nullptr;
-}
+// Qt names the new focus widget before the old one hears of its loss; a LostFocus handler that
+// repaints must not see a child as focused whose GotFocus has not run yet.
+Widget* ControlHost::FocusedChild() { return m_focusedChild; }
 
 FontRef ControlHost::ContainerFont() { return m_form.containerFont(); }
 

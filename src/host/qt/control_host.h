@@ -120,21 +120,22 @@ private:
 
     FormWindow& m_form;
     std::string m_name;
-    int m_width;
-    int m_height;
+    int m_width{};
+    int m_height{};
     FontRef m_controlFont;
     QImage m_framebuffer;
-    HDC m_dc = nullptr;
+    HDC m_dc{};
     QRegion m_invalid;
-    SiteWidget* m_siteWidget;  // owned here, deleted after the control
+    SiteWidget* m_siteWidget{};  // owned here, deleted after the control
     std::vector<Child> m_children;
+    Widget* m_focusedChild{};  // between its GotFocus and its LostFocus
     std::unique_ptr<HostedControl> m_control;
-    bool m_isShown = false;  // a window paints only once it is on the form
-    bool m_isPainting = false;
-    bool m_isRefusingEdits = false;
+    bool m_isShown{};  // a window paints only once it is on the form
+    bool m_isPainting{};
+    bool m_isRefusingEdits{};
     std::vector<std::string> m_changeNotices;
     std::vector<std::pair<int, EventListener>> m_listeners;
-    int m_nextListenerId = 1;
+    int m_nextListenerId{1};
 };
 
 }  // namespace bv

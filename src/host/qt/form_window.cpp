@@ -54,6 +54,9 @@ void FormWindow::setBackColor(OLE_COLOR color)
 ControlHost& FormWindow::AddControl(const std::string& name, ControlHost::ControlFactory factory,
                                     int clientWidth, int clientHeight, int left, int top, PropertyBag* bag)
 {
+    if (control(name)) {
+        RaisePlatformError(kErrInvalidCall);  // names find controls, so they are unique
+    }
     auto host = std::make_unique<ControlHost>(*this, name, clientWidth, clientHeight, left, top);
     host->siteControl(factory, bag);
     m_controls.push_back(std::move(host));

@@ -27,8 +27,8 @@ public:
     OLE_COLOR backColor() const { return m_backColor; }
     void setBackColor(OLE_COLOR color);  // a color the platform cannot translate is error 380
 
-    // Sites a control at (left, top) with the given client size and returns its host. A factory
-    // that throws or yields nothing makes this throw, and nothing is added.
+    // Sites a control at (left, top) with the given client size and returns its host. A name
+    // already used, or a factory that throws or yields nothing, makes this throw and adds nothing.
     ControlHost& AddControl(const std::string& name, ControlHost::ControlFactory factory, int clientWidth,
                             int clientHeight, int left = 8, int top = 8, PropertyBag* bag = nullptr);
     ControlHost* control(const std::string& name) const;  // nullptr for an unknown name
@@ -40,7 +40,7 @@ public:
 private:
     DateServices m_dates;  // outlives the controls, declared before them
     FontRef m_containerFont;
-    OLE_COLOR m_backColor;
+    OLE_COLOR m_backColor{};
     std::vector<std::unique_ptr<ControlHost>> m_controls;
 };
 

@@ -27,7 +27,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool m_isLocked = false;
+    bool m_isLocked{};
 };
 
 }  // namespace bv

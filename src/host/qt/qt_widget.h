@@ -4,6 +4,7 @@
 // what Qt shows; the concrete widgets add their own services and events on top.
 #pragma once
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QWidget>
 
@@ -19,9 +20,12 @@
 
 namespace bv {
 
-// A popup (a context menu, the list of a drop-down) takes Qt's focus events but leaves
-// QApplication::focusWidget() where it was, so it is no focus change of the control's children.
-inline bool IsFocusChangeWithinForm(Qt::FocusReason reason) { return reason != Qt::PopupFocusReason; }
+// A popup (a context menu, the list of a drop-down) and what takes the focus inside it while it is
+// open make no focus change of the control's children: the focus comes back when it closes.
+inline bool IsFocusChangeWithinForm(Qt::FocusReason reason)
+{
+    return reason != Qt::PopupFocusReason && QApplication::activePopupWidget() == nullptr;
+}
 
 template <class Interface, class QtBase>
 class QtWidget : public QtBase, public Interface {
@@ -80,6 +84,9 @@ public:
     void SetFocus() override { this->setFocus(Qt::OtherFocusReason); }
 
     void setTabIndexHandler(std::function<void(int)> handler) { m_tabIndexChanged = std::move(handler); }
+    // Told of a gained (true) or lost focus before the widget's own event, so that the host's
+    // focused child is the one whose GotFocus has run, and no other, while the handlers run.
+    void setFocusHandler(std::function<void(bool)> handler) { m_focusChanged = std::move(handler); }
 
     // Drops every event handler: the host calls this before the control that installed them goes.
     virtual void detachHandlers()
@@ -94,6 +101,9 @@ protected:
     {
         QtBase::focusInEvent(event);
         if (IsFocusChangeWithinForm(event->reason())) {
+            if (m_focusChanged) {
+                m_focusChanged(true);
+            }
             RaiseWidgetEvent(this->onGotFocus);
         }
     }
@@ -102,6 +112,9 @@ protected:
     {
         QtBase::focusOutEvent(event);
         if (IsFocusChangeWithinForm(event->reason())) {
+            if (m_focusChanged) {
+                m_focusChanged(false);
+            }
             RaiseWidgetEvent(this->onLostFocus);
         }
     }
@@ -109,11 +122,12 @@ protected:
 private:
     std::string m_name;
     FontRef m_font;
-    double m_left = 0;
-    double m_top = 0;
-    double m_width = 0;
-    double m_height = 0;
+    double m_left{};
+    double m_top{};
+    double m_width{};
+    double m_height{};
     std::function<void(int)> m_tabIndexChanged;
+    std::function<void(bool)> m_focusChanged;
 };
 
 }  // namespace bv

@@ -21,7 +21,7 @@ protected:
 
 private:
     ControlHost& m_host;
-    bool m_isPressed = false;  // a press began on the surface; its release over it is a click
+    bool m_isPressed{};  // a press began on the surface; its release over it is a click
 };
 
 }  // namespace bv

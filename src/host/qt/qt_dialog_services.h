@@ -1,0 +1,79 @@
+// The container's dialog services: Qt dialogs for the forms a control creates, QMessageBox for its
+// message boxes, and the modal observer. Each form window of the container has one instance, a
+// child object of the window, so nothing about dialogs is application-wide.
+//
+// A modal loop is Qt's own (QDialog::exec); a zero timer started just before it fires inside the
+// loop, once the dialog is shown, and hands the observer a QtModalDriver over that dialog.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/dialog_services.h"
+
+class QDialog;
+class QWidget;
+
+namespace bv {
+
+// Drives one Qt dialog through its named parts.
+class QtModalDriver : public ModalDriver {
+public:
+    struct Part {
+        std::string name;
+        QPointer<QWidget> widget;          // a label or a button
+        std::function<QString()> text;     // for a text that is no widget of ours
+    };
+
+    QtModalDriver(QDialog& dialog, std::string name, bool isMessageBox, std::vector<Part> parts);
+
+    const std::string& Name() const override { return m_name; }
+    bool IsMessageBox() const override { return m_isMessageBox; }
+    bool IsOpen() const override;
+    std::string Caption() const override;
+    std::vector<std::string> Names() const override;
+    std::optional<std::string> Text(const std::string& name) const override;
+    bool Press(const std::string& buttonName) override;
+    bool Key(const std::string& keyName) override;
+    void Close() override;
+
+private:
+    const Part* find(const std::string& name) const;
+
+    QPointer<QDialog> m_dialog;
+    std::string m_name;
+    bool m_isMessageBox{};
+    std::vector<Part> m_parts;
+};
+
+class QtDialogServices : public QObject, public DialogServices {
+    Q_OBJECT
+
+public:
+    // The services of a container window, made on its first use and owned by the window.
+    static QtDialogServices& ForWindow(QWidget& window);
+
+    explicit QtDialogServices(QObject* owner);
+
+    std::unique_ptr<DialogForm> CreateDialog(const std::string& name) override;
+    void MessageBox(const std::string& text) override;
+    void SetModalObserver(ModalObserver observer) override { m_observer = std::move(observer); }
+
+    // Runs the dialog's modal loop; once the loop runs, the observer of `services` (if it is
+    // still there) gets `driver`.
+    static void RunModal(QDialog& dialog, ModalDriver& driver, const QPointer<QtDialogServices>& services);
+
+private:
+    void notifyOpened(ModalDriver& driver);
+
+    ModalObserver m_observer;
+};
+
+}  // namespace bv
