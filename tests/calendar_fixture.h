@@ -58,6 +58,7 @@ public:
     FontRef ContainerFont() override { return m_host.ContainerFont(); }
     OLE_COLOR ContainerBackColor() override { return m_host.ContainerBackColor(); }
     DateServices& Dates() override { return m_host.Dates(); }
+    DialogServices& Dialogs() override { return m_host.Dialogs(); }
     bool RequestEdit(const std::string& property) override { return m_host.RequestEdit(property); }
     void PropertyChanged(const std::string& property) override { m_host.PropertyChanged(property); }
     void RaiseEvent(int32_t dispid, std::vector<Variant>& args) override { m_host.RaiseEvent(dispid, args); }
@@ -85,6 +86,7 @@ struct SitingOptions {
     std::string locale = "en_US";
     std::optional<double> textHeight = 13;  // the layout numbers of the examples
     PropertyBag* bag = nullptr;
+    bool keepLoadEvents = false;  // keep what siting raised (ReadProperties' events, notices, invalidations)
 };
 
 class CalendarTest : public ::testing::Test {
@@ -102,17 +104,19 @@ protected:
         host = &form->AddControl(
             "Calendar1",
             [this, &options](ControlSite& hostSite) {
-                site = std::make_unique<RecordingSite>(static_cast<ControlHost&>(hostSite));
+                auto& controlHost = static_cast<ControlHost&>(hostSite);
+                // Listening from before ReadProperties, which raises the events of its SetDate.
+                controlHost.addEventListener([this](int32_t dispid, std::vector<Variant>& args) { Record(dispid, args); });
+                site = std::make_unique<RecordingSite>(controlHost);
                 site->textHeight = options.textHeight;
                 return std::make_unique<Calendar>(*site);
             },
             options.width, options.height, 8, 8, options.bag);
         calendar = static_cast<Calendar*>(host->control());
-        host->addEventListener([this](int32_t dispid, std::vector<Variant>& args) { Record(dispid, args); });
         form->show();
         // Focus goes only to an active window, also on the offscreen platform.
         QApplication::setActiveWindow(form.get());
-        Clear();
+        if (!options.keepLoadEvents) Clear();
     }
 
     // Gives a child widget the keyboard focus, with its focus events delivered.

@@ -83,6 +83,8 @@ public:
     OLE_COLOR DayNameColor() const { return m_state.DayNameColor; }
     void LetDayNameColor(OLE_COLOR value);
     void Refresh();
+    // Shows the About box modally; returns once it has been closed.
+    void About();
     // Area and, in the day grid, the date under a point; hitDate is left alone elsewhere.
     void HitTest(int32_t x, int32_t y, int32_t& area, double& hitDate) const;
 

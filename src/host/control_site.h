@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/date_services.h"
+#include "host/dialog_services.h"
 #include "host/widgets.h"
 #include "platform/gdi_types.h"
 #include "platform/std_font.h"
@@ -44,6 +45,8 @@ public:
     virtual FontRef ContainerFont() = 0;
     virtual OLE_COLOR ContainerBackColor() = 0;
     virtual DateServices& Dates() = 0;
+    // Modal dialogs and message boxes of the host.
+    virtual DialogServices& Dialogs() = 0;
 
     // False when the host or a bound data source refuses a change of the property now.
     virtual bool RequestEdit(const std::string& property) = 0;

@@ -69,6 +69,9 @@ public:
     virtual std::string ItemText(int index) const = 0;
     virtual int ListIndex() const = 0;  // -1: none
     virtual void SetListIndex(int index) = 0;  // an index outside -1..Count-1 is error 380
+    // A number kept with each entry, 0 until set; an index outside the list is error 9.
+    virtual int32_t ItemData(int index) const = 0;
+    virtual void SetItemData(int index, int32_t data) = 0;
     virtual bool Locked() const = 0;
     virtual void SetLocked(bool locked) = 0;
 };

@@ -10,6 +10,7 @@
 #include "host/qt/form_window.h"
 #include "host/qt/guarded_call.h"
 #include "host/qt/qt_check_box.h"
+#include "host/qt/qt_dialog_services.h"
 #include "host/qt/qt_drop_down_list.h"
 #include "host/qt/qt_picture_button.h"
 #include "host/qt/qt_text_box.h"
@@ -266,6 +267,8 @@ FontRef ControlHost::ContainerFont() { return m_form.containerFont(); }
 OLE_COLOR ControlHost::ContainerBackColor() { return m_form.backColor(); }
 
 DateServices& ControlHost::Dates() { return m_form.dates(); }
+
+DialogServices& ControlHost::Dialogs() { return QtDialogServices::ForWindow(m_form); }
 
 void ControlHost::RaiseEvent(int32_t dispid, std::vector<Variant>& args)
 {

@@ -73,6 +73,7 @@ public:
     FontRef ContainerFont() override;
     OLE_COLOR ContainerBackColor() override;
     DateServices& Dates() override;
+    DialogServices& Dialogs() override;  // the form window's
     bool RequestEdit(const std::string& /*property*/) override { return !m_isRefusingEdits; }
     void PropertyChanged(const std::string& property) override { m_changeNotices.push_back(property); }
     void RaiseEvent(int32_t dispid, std::vector<Variant>& args) override;

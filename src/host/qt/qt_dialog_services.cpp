@@ -125,12 +125,16 @@ bool QtModalDriver::Press(const std::string& buttonName)
 }
 
 // The key goes where a typed key would: to the dialog's focused part, from which Qt passes it
-// on to the dialog when the part leaves it alone.
+// on to the dialog when the part leaves it alone, after the access keys have had their turn.
 bool QtModalDriver::Key(const std::string& keyName)
 {
     const auto stroke = KeyStrokeOf(keyName);
     if (!IsOpen() || !stroke) {
         return false;
+    }
+    // Typing at a window makes it the active one, which its access keys need.
+    if (QApplication::activeWindow() != m_dialog) {
+        QApplication::setActiveWindow(m_dialog);
     }
     QPointer<QWidget> target = m_dialog->focusWidget() ? m_dialog->focusWidget() : m_dialog.data();
     QKeyEvent press(QEvent::KeyPress, stroke->key, stroke->modifiers, stroke->text);

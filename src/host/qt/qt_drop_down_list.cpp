@@ -53,6 +53,22 @@ std::string QtDropDownList::ItemText(int index) const
     return itemText(index).toStdString();
 }
 
+int32_t QtDropDownList::ItemData(int index) const
+{
+    if (index < 0 || index >= count()) {
+        RaisePlatformError(kErrSubscriptOutOfRange);
+    }
+    return itemData(index).toInt();
+}
+
+void QtDropDownList::SetItemData(int index, int32_t data)
+{
+    if (index < 0 || index >= count()) {
+        RaisePlatformError(kErrSubscriptOutOfRange);
+    }
+    setItemData(index, data);
+}
+
 void QtDropDownList::SetListIndex(int index)
 {
     if (index < -1 || index >= count()) {

@@ -18,6 +18,8 @@ public:
     void Clear() override { clear(); }
     int Count() const override { return count(); }
     std::string ItemText(int index) const override;  // an index outside the list is error 9
+    int32_t ItemData(int index) const override;
+    void SetItemData(int index, int32_t data) override;
     int ListIndex() const override { return currentIndex(); }
     void SetListIndex(int index) override;
     bool Locked() const override { return m_isLocked; }

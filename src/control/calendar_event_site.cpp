@@ -1,0 +1,79 @@
+#include "control/calendar_event_site.h"
+
+#include "host/type_library.h"
+
+namespace bv {
+
+CalendarEventSite::CalendarEventSite(std::vector<FuncInfo> events) : m_events(std::move(events)) {}
+
+CalendarEventSite::~CalendarEventSite()
+{
+    for (auto& [cookie, sink] : m_sinks) sink->Release();
+}
+
+HRESULT CalendarEventSite::Advise(IDispatch* sink, uint32_t* cookie)
+{
+    if (sink == nullptr || cookie == nullptr) return E_POINTER;
+    sink->AddRef();
+    *cookie = m_nextCookie++;
+    m_sinks.emplace_back(*cookie, sink);
+    return S_OK;
+}
+
+HRESULT CalendarEventSite::Unadvise(uint32_t cookie)
+{
+    for (auto it = m_sinks.begin(); it != m_sinks.end(); ++it) {
+        if (it->first != cookie) continue;
+        IDispatch* sink = it->second;
+        m_sinks.erase(it);
+        sink->Release();
+        return S_OK;
+    }
+    return CONNECT_E_NOCONNECTION;
+}
+
+void CalendarEventSite::RaiseEvent(int32_t dispid, std::vector<Variant>& args)
+{
+    m_host->RaiseEvent(dispid, args);
+    const FuncInfo* event = nullptr;
+    for (const FuncInfo& candidate : m_events)
+        if (candidate.dispid == dispid) event = &candidate;
+    if (event == nullptr || event->params.size() != args.size()) return;
+
+    // A sink may unadvise (itself or another) while it handles the event: deliver to the list
+    // as it stood, each sink held for the length of its call.
+    auto sinks = m_sinks;
+    for (auto& [cookie, sink] : sinks) sink->AddRef();
+    for (auto& [cookie, sink] : sinks) {
+        Deliver(*sink, *event, args);
+        sink->Release();
+    }
+}
+
+void CalendarEventSite::Deliver(IDispatch& sink, const FuncInfo& event, std::vector<Variant>& args)
+{
+    const size_t count = args.size();
+    std::vector<Variant> reversed(count);
+    for (size_t i = 0; i < count; ++i)
+        reversed[count - 1 - i] = event.params[i].byRef ? Variant::ByRef(&args[i]) : args[i];
+    const std::vector<Variant> before = args;
+    DispParams params{reversed.data(), uint32_t(count), nullptr, 0};
+    ExcepInfo excepInfo;
+    uint32_t argError = 0;
+    try {
+        sink.Invoke(event.dispid, IID_NULL, kTypeLibLcid, DISPATCH_METHOD, &params, nullptr, &excepInfo, &argError);
+    } catch (...) {
+        // A sink's failure is its own; the control goes on as if it had not answered.
+    }
+    // A sink's write keeps the declared type; one that cannot have it leaves the value as it was.
+    for (size_t i = 0; i < count; ++i) {
+        if (!event.params[i].byRef) continue;
+        try {
+            args[i] = ChangeType(args[i], event.params[i].type);
+        } catch (...) {
+            args[i] = before[i];
+        }
+    }
+}
+
+}  // namespace bv

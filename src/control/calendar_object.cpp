@@ -1,0 +1,275 @@
+// The Calendar object: identity and reference counting, IDispatch over the member bindings,
+// the vtable form (each member a call of the same binding), siting and the connection point.
+#include "control/calendar_object.h"
+
+#include <stdexcept>
+
+#include "control/calendar_event_site.h"
+#include "host/type_library.h"
+#include "platform/automation_error.h"
+
+namespace bv {
+
+namespace {
+
+// The type information of the library, with a reference for the object that asks.
+ITypeInfo* RequiredTypeInfo(const IID& iid)
+{
+    ITypeInfo* info = BrookvaleTypeInfo(iid);
+    if (info == nullptr) throw std::runtime_error("the type library lacks an interface of the Calendar");
+    return info;
+}
+
+std::vector<FuncInfo> EventsOfCalendar()
+{
+    ITypeInfo* info = RequiredTypeInfo(DIID___Calendar);
+    std::vector<FuncInfo> events = FuncsOf(*info);
+    info->Release();
+    return events;
+}
+
+// The value of a typed out-parameter from the result the binding returned.
+void Take(const Variant& from, int32_t* to) { *to = ToI4(from); }
+void Take(const Variant& from, int16_t* to) { *to = ToBool(from); }
+void Take(const Variant& from, double* to) { *to = ToDate(from); }
+void Take(const Variant& from, std::string* to) { *to = ToString(from); }
+void Take(const Variant& from, OLE_COLOR* to) { *to = OLE_COLOR(ToI4(from)); }
+void Take(const Variant& from, FontRef* to) { *to = std::dynamic_pointer_cast<StdFont>(ToDispatch(from)); }
+
+Variant ColorArg(OLE_COLOR color) { return Variant(int32_t(color)); }
+Variant FontArg(FontRef font) { return Variant(std::shared_ptr<Dispatchable>(std::move(font))); }
+
+}  // namespace
+
+HRESULT ErrorResultOf(int32_t errorNumber)
+{
+    if (errorNumber < 0) return errorNumber;
+    return Hr(0x800A0000u | (uint32_t(errorNumber) & 0xFFFFu));
+}
+
+CalendarObject::CalendarObject()
+    : m_typeInfo(RequiredTypeInfo(IID__Calendar)),
+      m_dispatcher(FuncsOf(*m_typeInfo), CalendarBindings(*this)),
+      m_eventSite(std::make_unique<CalendarEventSite>(EventsOfCalendar()))
+{
+}
+
+CalendarObject::~CalendarObject() = default;
+
+HRESULT CalendarObject::QueryInterface(const IID& iid, void** object)
+{
+    if (object == nullptr) return E_POINTER;
+    *object = nullptr;
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID__Calendar)
+        *object = static_cast<I_Calendar*>(this);
+    else if (iid == IID_ISitedObject)
+        *object = static_cast<ISitedObject*>(this);
+    else if (iid == IID_IConnectionPoint || iid == DIID___Calendar)
+        *object = static_cast<IConnectionPoint*>(this);
+    else
+        return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+uint32_t CalendarObject::AddRef() { return ++m_refs; }
+
+uint32_t CalendarObject::Release()
+{
+    const uint32_t left = --m_refs;
+    if (left == 0) delete this;
+    return left;
+}
+
+HRESULT CalendarObject::GetTypeInfoCount(uint32_t* count)
+{
+    if (count == nullptr) return E_POINTER;
+    *count = 1;
+    return S_OK;
+}
+
+HRESULT CalendarObject::GetTypeInfo(uint32_t index, uint32_t /*lcid*/, ITypeInfo** info)
+{
+    if (info == nullptr) return E_POINTER;
+    *info = nullptr;
+    if (index != 0) return TYPE_E_ELEMENTNOTFOUND;
+    m_typeInfo->AddRef();
+    *info = m_typeInfo.get();
+    return S_OK;
+}
+
+HRESULT CalendarObject::GetIDsOfNames(const IID& iid, const char* const* names, uint32_t count, uint32_t /*lcid*/,
+                                      int32_t* dispids)
+{
+    return m_dispatcher.GetIDsOfNames(iid, names, count, dispids);
+}
+
+HRESULT CalendarObject::Invoke(int32_t dispid, const IID& iid, uint32_t /*lcid*/, uint16_t flags, DispParams* params,
+                               Variant* result, ExcepInfo* excepInfo, uint32_t* argError)
+{
+    return m_dispatcher.Invoke(dispid, iid, flags, params, result, excepInfo, argError);
+}
+
+Calendar& CalendarObject::Control()
+{
+    if (!m_calendar) RaisePlatformError(kErrObjectNotSet);
+    return *m_calendar;
+}
+
+void CalendarObject::ShowAbout()
+{
+    if (m_showAbout) m_showAbout();
+}
+
+HRESULT CalendarObject::CallMember(int32_t dispid, InvokeKind kind, std::vector<Variant>& args, Variant* result)
+{
+    ExcepInfo error;
+    const HRESULT hr = m_dispatcher.Call(dispid, kind, args, result, &error);
+    if (hr != DISP_E_EXCEPTION) return hr;
+    m_lastError = error;
+    return ErrorResultOf(error.scode);
+}
+
+template <typename T>
+HRESULT CalendarObject::GetMember(int32_t dispid, T* value, std::vector<Variant> args)
+{
+    if (value == nullptr) return E_POINTER;
+    Variant result;
+    const HRESULT hr = CallMember(dispid, InvokeKind::PropertyGet, args, &result);
+    if (Succeeded(hr)) Take(result, value);
+    return hr;
+}
+
+HRESULT CalendarObject::PutMember(int32_t dispid, InvokeKind kind, std::vector<Variant> args)
+{
+    return CallMember(dispid, kind, args);
+}
+
+// The vtable form, member by member in binding order.
+HRESULT CalendarObject::get_Version(std::string* value) { return GetMember(kDispVersion, value); }
+HRESULT CalendarObject::get_Day(int32_t* value) { return GetMember(kDispDay, value); }
+HRESULT CalendarObject::put_Day(int32_t value) { return PutMember(kDispDay, InvokeKind::PropertyLet, {value}); }
+HRESULT CalendarObject::get_Month(int32_t* value) { return GetMember(kDispMonth, value); }
+HRESULT CalendarObject::put_Month(int32_t value) { return PutMember(kDispMonth, InvokeKind::PropertyLet, {value}); }
+HRESULT CalendarObject::get_Year(int32_t* value) { return GetMember(kDispYear, value); }
+HRESULT CalendarObject::put_Year(int32_t value) { return PutMember(kDispYear, InvokeKind::PropertyLet, {value}); }
+HRESULT CalendarObject::get_Value(double* value) { return GetMember(kDispValue, value); }
+HRESULT CalendarObject::put_Value(double value)
+{
+    return PutMember(kDispValue, InvokeKind::PropertyLet, {Variant::Date(value)});
+}
+HRESULT CalendarObject::get_DayFont(FontRef* value) { return GetMember(kDispDayFont, value); }
+HRESULT CalendarObject::putref_DayFont(FontRef value)
+{
+    return PutMember(kDispDayFont, InvokeKind::PropertySetRef, {FontArg(std::move(value))});
+}
+HRESULT CalendarObject::get_DayNameFont(FontRef* value) { return GetMember(kDispDayNameFont, value); }
+HRESULT CalendarObject::putref_DayNameFont(FontRef value)
+{
+    return PutMember(kDispDayNameFont, InvokeKind::PropertySetRef, {FontArg(std::move(value))});
+}
+HRESULT CalendarObject::get_DayBold(int32_t dayNumber, int16_t* value)
+{
+    return GetMember(kDispDayBold, value, {dayNumber});
+}
+HRESULT CalendarObject::put_DayBold(int32_t dayNumber, int16_t value)
+{
+    return PutMember(kDispDayBold, InvokeKind::PropertyLet, {dayNumber, Variant::RawBool(value)});
+}
+HRESULT CalendarObject::get_DayItalic(int32_t dayNumber, int16_t* value)
+{
+    return GetMember(kDispDayItalic, value, {dayNumber});
+}
+HRESULT CalendarObject::put_DayItalic(int32_t dayNumber, int16_t value)
+{
+    return PutMember(kDispDayItalic, InvokeKind::PropertyLet, {dayNumber, Variant::RawBool(value)});
+}
+HRESULT CalendarObject::get_StartOfWeek(int32_t* value) { return GetMember(kDispStartOfWeek, value); }
+HRESULT CalendarObject::put_StartOfWeek(int32_t value)
+{
+    return PutMember(kDispStartOfWeek, InvokeKind::PropertyLet, {value});
+}
+HRESULT CalendarObject::get_DayNameFormat(int32_t* value) { return GetMember(kDispDayNameFormat, value); }
+HRESULT CalendarObject::put_DayNameFormat(int32_t value)
+{
+    return PutMember(kDispDayNameFormat, InvokeKind::PropertyLet, {value});
+}
+HRESULT CalendarObject::get_ShowIterrationButtons(int16_t* value)
+{
+    return GetMember(kDispShowIterrationButtons, value);
+}
+HRESULT CalendarObject::put_ShowIterrationButtons(int16_t value)
+{
+    return PutMember(kDispShowIterrationButtons, InvokeKind::PropertyLet, {Variant::RawBool(value)});
+}
+HRESULT CalendarObject::get_MonthReadOnly(int16_t* value) { return GetMember(kDispMonthReadOnly, value); }
+HRESULT CalendarObject::put_MonthReadOnly(int16_t value)
+{
+    return PutMember(kDispMonthReadOnly, InvokeKind::PropertyLet, {Variant::RawBool(value)});
+}
+HRESULT CalendarObject::get_YearReadOnly(int16_t* value) { return GetMember(kDispYearReadOnly, value); }
+HRESULT CalendarObject::put_YearReadOnly(int16_t value)
+{
+    return PutMember(kDispYearReadOnly, InvokeKind::PropertyLet, {Variant::RawBool(value)});
+}
+HRESULT CalendarObject::get_Locked(int16_t* value) { return GetMember(kDispLocked, value); }
+HRESULT CalendarObject::put_Locked(int16_t value)
+{
+    return PutMember(kDispLocked, InvokeKind::PropertyLet, {Variant::RawBool(value)});
+}
+HRESULT CalendarObject::get_DayColor(OLE_COLOR* value) { return GetMember(kDispDayColor, value); }
+HRESULT CalendarObject::put_DayColor(OLE_COLOR value)
+{
+    return PutMember(kDispDayColor, InvokeKind::PropertyLet, {ColorArg(value)});
+}
+HRESULT CalendarObject::get_DayNameColor(OLE_COLOR* value) { return GetMember(kDispDayNameColor, value); }
+HRESULT CalendarObject::put_DayNameColor(OLE_COLOR value)
+{
+    return PutMember(kDispDayNameColor, InvokeKind::PropertyLet, {ColorArg(value)});
+}
+
+HRESULT CalendarObject::HitTest(int32_t x, int32_t y, int32_t* area, double* hitDate)
+{
+    if (area == nullptr || hitDate == nullptr) return E_POINTER;
+    std::vector<Variant> args{x, y, *area, Variant::Date(*hitDate)};
+    const HRESULT hr = CallMember(kDispHitTest, InvokeKind::Method, args);
+    if (Succeeded(hr)) {
+        Take(args[2], area);
+        Take(args[3], hitDate);
+    }
+    return hr;
+}
+
+HRESULT CalendarObject::Refresh()
+{
+    std::vector<Variant> none;
+    return CallMember(kDispRefresh, InvokeKind::Method, none);
+}
+
+HRESULT CalendarObject::AboutBox()
+{
+    std::vector<Variant> none;
+    return CallMember(kDispAbout, InvokeKind::Method, none);
+}
+
+HRESULT CalendarObject::SetSite(ControlSite* site)
+{
+    if (site == nullptr) return E_POINTER;
+    if (m_calendar) return E_UNEXPECTED;
+    try {
+        m_eventSite->Attach(*site);
+        m_calendar = std::make_unique<Calendar>(*m_eventSite);
+        if (!m_showAbout) m_showAbout = [this] { m_calendar->About(); };
+    } catch (...) {
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+HostedControl* CalendarObject::Callbacks() { return m_calendar.get(); }
+
+HRESULT CalendarObject::Advise(IDispatch* sink, uint32_t* cookie) { return m_eventSite->Advise(sink, cookie); }
+
+HRESULT CalendarObject::Unadvise(uint32_t cookie) { return m_eventSite->Unadvise(cookie); }
+
+}  // namespace bv

@@ -1,0 +1,163 @@
+// The ITypeLib/ITypeInfo view over the library's own description. A type library object owns
+// one copy of the description; each type information object holds a reference to its library.
+#include "host/type_library.h"
+
+#include "host/server_objects.h"
+
+namespace bv {
+
+namespace {
+
+// The views have no identifiers in the ABI header; they answer to these and to IUnknown.
+const IID IID_ITypeLibView = {0xC4BC2419, 0x5E29, 0x4CB7, {0xA8, 0xFD, 0x9E, 0xD5, 0xE5, 0x0B, 0x66, 0x43}};
+const IID IID_ITypeInfoView = {0x4827AF90, 0x302D, 0x4382, {0x91, 0x0D, 0xF1, 0x8C, 0xF1, 0xD7, 0x1B, 0xD1}};
+
+class TypeLibObject final : public ITypeLib {
+public:
+    HRESULT QueryInterface(const IID& iid, void** object) override
+    {
+        if (object == nullptr) return E_POINTER;
+        *object = nullptr;
+        if (iid != IID_IUnknown && iid != IID_ITypeLibView) return E_NOINTERFACE;
+        *object = static_cast<ITypeLib*>(this);
+        AddRef();
+        return S_OK;
+    }
+    uint32_t AddRef() override { return ++m_refs; }
+    uint32_t Release() override
+    {
+        const uint32_t left = --m_refs;
+        if (left == 0) delete this;
+        return left;
+    }
+
+    HRESULT GetLibAttr(LibAttr* attr) override
+    {
+        if (attr == nullptr) return E_POINTER;
+        *attr = m_desc.attr;
+        return S_OK;
+    }
+    uint32_t GetTypeInfoCount() override { return uint32_t(m_desc.types.size()); }
+    HRESULT GetTypeInfo(uint32_t index, ITypeInfo** info) override;
+    HRESULT GetTypeInfoOfGuid(const GUID& guid, ITypeInfo** info) override
+    {
+        if (info == nullptr) return E_POINTER;
+        *info = nullptr;
+        for (uint32_t i = 0; i < m_desc.types.size(); ++i)
+            if (m_desc.types[i].attr.guid == guid) return GetTypeInfo(i, info);
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
+
+    const TypeDesc& Type(uint32_t index) const { return m_desc.types[index]; }
+
+private:
+    ~TypeLibObject() = default;
+
+    const LibraryDesc m_desc = BuildBrookvaleLibrary();
+    uint32_t m_refs = 1;
+    ServerObject m_counted;
+};
+
+class TypeInfoObject final : public ITypeInfo {
+public:
+    TypeInfoObject(TypeLibObject& lib, const TypeDesc& type) : m_lib(lib), m_type(type) { m_lib.AddRef(); }
+
+    HRESULT QueryInterface(const IID& iid, void** object) override
+    {
+        if (object == nullptr) return E_POINTER;
+        *object = nullptr;
+        if (iid != IID_IUnknown && iid != IID_ITypeInfoView) return E_NOINTERFACE;
+        *object = static_cast<ITypeInfo*>(this);
+        AddRef();
+        return S_OK;
+    }
+    uint32_t AddRef() override { return ++m_refs; }
+    uint32_t Release() override
+    {
+        const uint32_t left = --m_refs;
+        if (left == 0) delete this;
+        return left;
+    }
+
+    HRESULT GetTypeAttr(TypeAttr* attr) override { return Copy(m_type.attr, attr); }
+    HRESULT GetFuncDesc(uint32_t index, FuncInfo* func) override { return CopyAt(m_type.funcs, index, func); }
+    HRESULT GetConstDesc(uint32_t index, ConstInfo* constant) override
+    {
+        return CopyAt(m_type.consts, index, constant);
+    }
+    HRESULT GetImplType(uint32_t index, ImplInfo* impl) override { return CopyAt(m_type.impls, index, impl); }
+
+private:
+    ~TypeInfoObject() { m_lib.Release(); }
+
+    template <typename T>
+    static HRESULT Copy(const T& from, T* to)
+    {
+        if (to == nullptr) return E_POINTER;
+        *to = from;
+        return S_OK;
+    }
+    template <typename T>
+    static HRESULT CopyAt(const std::vector<T>& from, uint32_t index, T* to)
+    {
+        if (to == nullptr) return E_POINTER;
+        if (index >= from.size()) return TYPE_E_ELEMENTNOTFOUND;
+        *to = from[index];
+        return S_OK;
+    }
+
+    TypeLibObject& m_lib;
+    const TypeDesc& m_type;
+    uint32_t m_refs = 1;
+    ServerObject m_counted;
+};
+
+HRESULT TypeLibObject::GetTypeInfo(uint32_t index, ITypeInfo** info)
+{
+    if (info == nullptr) return E_POINTER;
+    *info = nullptr;
+    if (index >= m_desc.types.size()) return TYPE_E_ELEMENTNOTFOUND;
+    try {
+        *info = new TypeInfoObject(*this, m_desc.types[index]);
+    } catch (...) {
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+}  // namespace
+
+std::vector<FuncInfo> FuncsOf(ITypeInfo& info)
+{
+    std::vector<FuncInfo> funcs;
+    TypeAttr attr;
+    if (Failed(info.GetTypeAttr(&attr))) return funcs;
+    funcs.resize(attr.funcCount);
+    for (uint32_t i = 0; i < attr.funcCount; ++i)
+        if (Failed(info.GetFuncDesc(i, &funcs[i]))) return {};
+    return funcs;
+}
+
+ITypeInfo* BrookvaleTypeInfo(const GUID& guid)
+{
+    ITypeLib* lib = nullptr;
+    if (Failed(DllGetTypeLib(&lib))) return nullptr;
+    ITypeInfo* info = nullptr;
+    lib->GetTypeInfoOfGuid(guid, &info);
+    lib->Release();
+    return info;
+}
+
+}  // namespace bv
+
+bv::HRESULT DllGetTypeLib(bv::ITypeLib** typeLib)
+{
+    if (typeLib == nullptr) return bv::E_POINTER;
+    *typeLib = nullptr;
+    try {
+        *typeLib = new bv::TypeLibObject();
+    } catch (...) {
+        return bv::E_FAIL;
+    }
+    return bv::S_OK;
+}

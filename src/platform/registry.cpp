@@ -1,0 +1,465 @@
+// The registry store as one JSON document:
+//
+//   { "HKEY_CLASSES_ROOT": { "keys": { "CLSID": { "keys": { ... }, "values": { "": "text" } } } } }
+//
+// A key is an object with optional "keys" (its subkeys) and "values"; a string value is REG_SZ and
+// a whole number 0..4294967295 is REG_DWORD. Names match without regard to case and keep the case
+// they were created with. A handle names an open key by its path only, so every call reads the
+// file as it is now; a file that does not parse reads as empty and is never replaced by a read.
+#include "platform/registry.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+
+namespace bv {
+
+namespace {
+
+constexpr int32_t kErrorInvalidParameter = 87;
+constexpr double kMaxDword = 4294967295.0;
+
+const QString kKeys = QStringLiteral("keys");
+const QString kValues = QStringLiteral("values");
+
+struct KeyPath {
+    QString root;
+    QStringList path;
+};
+
+struct Store {
+    std::mutex mutex;
+    std::string path;  // empty: BROOKVALE_REGISTRY or the user's data directory
+    std::map<HKEY, KeyPath> handles;
+    HKEY nextHandle = 1;
+};
+
+// One table of open keys for the process, as the platform keeps one.
+Store g_store;
+
+Store& TheStore() { return g_store; }
+
+std::optional<QString> RootName(HKEY key)
+{
+    switch (key) {
+    case HKEY_CLASSES_ROOT: return QStringLiteral("HKEY_CLASSES_ROOT");
+    case HKEY_CURRENT_USER: return QStringLiteral("HKEY_CURRENT_USER");
+    case HKEY_LOCAL_MACHINE: return QStringLiteral("HKEY_LOCAL_MACHINE");
+    default: return std::nullopt;
+    }
+}
+
+std::string PathLocked(const Store& store)
+{
+    if (!store.path.empty()) {
+        return store.path;
+    }
+    if (const char* fromEnvironment = std::getenv("BROOKVALE_REGISTRY"); fromEnvironment && *fromEnvironment) {
+        return fromEnvironment;
+    }
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return (dataDir + QStringLiteral("/brookvale/registry.json")).toStdString();
+}
+
+// Empty parts (doubled or outer backslashes) name no key of their own.
+QStringList SplitPath(const std::string& subKey)
+{
+    return QString::fromStdString(subKey).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+// The root or open key that `key` names, with `subKey` appended; nullopt for a bad handle.
+std::optional<KeyPath> Resolve(const Store& store, HKEY key, const std::string& subKey)
+{
+    KeyPath resolved;
+    if (const auto root = RootName(key)) {
+        resolved.root = *root;
+    } else if (const auto open = store.handles.find(key); open != store.handles.end()) {
+        resolved = open->second;
+    } else {
+        return std::nullopt;
+    }
+    resolved.path += SplitPath(subKey);
+    return resolved;
+}
+
+struct Document {
+    QJsonObject roots;
+    bool isCorrupt = false;
+};
+
+Document Load(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};  // no store yet
+    }
+    QJsonParseError error{};
+    const QJsonDocument parsed = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !parsed.isObject()) {
+        return {{}, true};
+    }
+    return {parsed.object(), false};
+}
+
+bool Save(const std::string& path, const Document& document)
+{
+    const QString fileName = QString::fromStdString(path);
+    if (!QDir().mkpath(QFileInfo(fileName).absolutePath())) {
+        return false;
+    }
+    // What did not parse is kept beside the new store rather than lost.
+    if (document.isCorrupt) {
+        QFile::remove(fileName + QStringLiteral(".corrupt"));
+        QFile::copy(fileName, fileName + QStringLiteral(".corrupt"));
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    file.write(QJsonDocument(document.roots).toJson(QJsonDocument::Indented));
+    return file.commit();
+}
+
+// The member of `object` whose name matches without regard to case.
+QJsonObject::const_iterator FindMember(const QJsonObject& object, const QString& name)
+{
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+            return it;
+        }
+    }
+    return object.constEnd();
+}
+
+QString MemberName(const QJsonObject& object, const QString& name)
+{
+    const auto found = FindMember(object, name);
+    return found == object.constEnd() ? name : found.key();
+}
+
+std::optional<QJsonObject> FindKey(const QJsonObject& roots, const KeyPath& at)
+{
+    auto found = FindMember(roots, at.root);
+    if (found == roots.constEnd() || !found.value().isObject()) {
+        // A root always exists, if only as an empty key.
+        return at.path.isEmpty() ? std::optional<QJsonObject>(QJsonObject{}) : std::nullopt;
+    }
+    QJsonObject key = found.value().toObject();
+    for (const QString& part : at.path) {
+        const QJsonObject subKeys = key.value(kKeys).toObject();
+        found = FindMember(subKeys, part);
+        if (found == subKeys.constEnd() || !found.value().isObject()) {
+            return std::nullopt;
+        }
+        key = found.value().toObject();
+    }
+    return key;
+}
+
+// Runs `change` on the key at path[depth...] below `key`, creating missing keys when `create`.
+// False when a key is missing and not created; `created` tells whether any key was added.
+template <class Change>
+bool ChangeKey(QJsonObject& key, const QStringList& path, qsizetype depth, bool create, bool& created,
+               const Change& change)
+{
+    if (depth == path.size()) {
+        return change(key);
+    }
+    QJsonObject subKeys = key.value(kKeys).toObject();
+    const auto found = FindMember(subKeys, path[depth]);
+    const bool exists = found != subKeys.constEnd() && found.value().isObject();
+    if (!exists && !create) {
+        return false;
+    }
+    const QString name = MemberName(subKeys, path[depth]);
+    QJsonObject subKey = exists ? found.value().toObject() : QJsonObject{};
+    created = created || !exists;
+    if (!ChangeKey(subKey, path, depth + 1, create, created, change)) {
+        return false;
+    }
+    subKeys.insert(name, subKey);
+    key.insert(kKeys, subKeys);
+    return true;
+}
+
+template <class Change>
+bool ChangeRoot(QJsonObject& roots, const KeyPath& at, bool create, bool& created, const Change& change)
+{
+    const QString name = MemberName(roots, at.root);
+    QJsonObject root = roots.value(name).toObject();
+    if (!ChangeKey(root, at.path, 0, create, created, change)) {
+        return false;
+    }
+    roots.insert(name, root);
+    return true;
+}
+
+HKEY NewHandle(Store& store, KeyPath at)
+{
+    const HKEY handle = store.nextHandle++;
+    store.handles.emplace(handle, std::move(at));
+    return handle;
+}
+
+struct Value {
+    uint32_t type = 0;
+    QByteArray data;  // as a query returns it: a string with its zero, a DWORD in 4 bytes
+};
+
+std::optional<Value> DecodeValue(const QJsonValue& stored)
+{
+    if (stored.isString()) {
+        QByteArray text = stored.toString().toUtf8();
+        text.append('\0');
+        return Value{REG_SZ, text};
+    }
+    const double number = stored.toDouble(-1);
+    if (stored.isDouble() && number >= 0 && number <= kMaxDword && number == static_cast<double>(int64_t(number))) {
+        const auto dword = static_cast<uint32_t>(number);
+        return Value{REG_DWORD, QByteArray(reinterpret_cast<const char*>(&dword), sizeof dword)};
+    }
+    return std::nullopt;  // nothing we wrote; read as absent
+}
+
+}  // namespace
+
+std::string RegistryPath()
+{
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    return PathLocked(store);
+}
+
+void SetRegistryPath(const std::string& path)
+{
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    store.path = path;
+}
+
+int32_t RegOpenKeyExA(HKEY root, const std::string& subKey, uint32_t /*options*/, uint32_t /*access*/, HKEY* result)
+{
+    if (!result) {
+        return kErrorInvalidParameter;
+    }
+    *result = 0;
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    auto at = Resolve(store, root, subKey);
+    if (!at) {
+        return ERROR_INVALID_HANDLE;
+    }
+    if (!FindKey(Load(PathLocked(store)).roots, *at)) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    *result = NewHandle(store, std::move(*at));
+    return ERROR_SUCCESS;
+}
+
+int32_t RegCreateKeyExA(HKEY root, const std::string& subKey, HKEY* result)
+{
+    if (!result) {
+        return kErrorInvalidParameter;
+    }
+    *result = 0;
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    auto at = Resolve(store, root, subKey);
+    if (!at) {
+        return ERROR_INVALID_HANDLE;
+    }
+    const std::string path = PathLocked(store);
+    Document document = Load(path);
+    bool created = false;
+    ChangeRoot(document.roots, *at, true, created, [](QJsonObject&) { return true; });
+    if (created && !Save(path, document)) {
+        return ERROR_ACCESS_DENIED;
+    }
+    *result = NewHandle(store, std::move(*at));
+    return ERROR_SUCCESS;
+}
+
+int32_t RegQueryValueExA(HKEY key, const std::string& valueName, uint32_t* type, uint8_t* data, uint32_t* size)
+{
+    if (data && !size) {
+        return kErrorInvalidParameter;
+    }
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    const auto at = Resolve(store, key, {});
+    if (!at) {
+        return ERROR_INVALID_HANDLE;
+    }
+    const auto found = FindKey(Load(PathLocked(store)).roots, *at);
+    if (!found) {
+        return ERROR_FILE_NOT_FOUND;  // the key went away while it was open
+    }
+    const QJsonObject values = found->value(kValues).toObject();
+    const auto stored = FindMember(values, QString::fromStdString(valueName));
+    const auto value = stored == values.constEnd() ? std::nullopt : DecodeValue(stored.value());
+    if (!value) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    if (type) {
+        *type = value->type;
+    }
+    const auto needed = static_cast<uint32_t>(value->data.size());
+    if (!size) {
+        return ERROR_SUCCESS;
+    }
+    const uint32_t room = *size;
+    *size = needed;
+    if (!data) {
+        return ERROR_SUCCESS;  // a question about the size only
+    }
+    if (room < needed) {
+        return ERROR_MORE_DATA;
+    }
+    std::memcpy(data, value->data.constData(), needed);
+    return ERROR_SUCCESS;
+}
+
+int32_t RegSetValueExA(HKEY key, const std::string& valueName, uint32_t type, const uint8_t* data, uint32_t size)
+{
+    QJsonValue stored;
+    if (type == REG_SZ) {
+        // The text ends at its first zero or at the end of the data, whichever comes first.
+        const auto* text = reinterpret_cast<const char*>(data);
+        const size_t length = data ? strnlen(text, size) : 0;
+        stored = QString::fromUtf8(text, static_cast<qsizetype>(length));
+    } else if (type == REG_DWORD) {
+        if (!data || size != sizeof(uint32_t)) {
+            return kErrorInvalidParameter;
+        }
+        uint32_t dword = 0;
+        std::memcpy(&dword, data, sizeof dword);
+        stored = static_cast<double>(dword);
+    } else {
+        return kErrorInvalidParameter;  // the store keeps strings and numbers only
+    }
+
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    const auto at = Resolve(store, key, {});
+    if (!at) {
+        return ERROR_INVALID_HANDLE;
+    }
+    const std::string path = PathLocked(store);
+    Document document = Load(path);
+    const QString name = QString::fromStdString(valueName);
+    bool created = false;
+    const bool found = ChangeRoot(document.roots, *at, false, created, [&](QJsonObject& target) {
+        QJsonObject values = target.value(kValues).toObject();
+        values.insert(MemberName(values, name), stored);
+        target.insert(kValues, values);
+        return true;
+    });
+    if (!found) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    return Save(path, document) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
+int32_t RegCloseKey(HKEY key)
+{
+    if (RootName(key)) {
+        return ERROR_SUCCESS;
+    }
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    return store.handles.erase(key) == 1 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+int32_t RegDeleteTreeA(HKEY root, const std::string& subKey)
+{
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    auto at = Resolve(store, root, subKey);
+    if (!at) {
+        return ERROR_INVALID_HANDLE;
+    }
+    const std::string path = PathLocked(store);
+    Document document = Load(path);
+    bool created = false;
+    bool found = false;
+    if (SplitPath(subKey).isEmpty()) {
+        // No subkey: the key stays and loses everything in it, as the platform does.
+        found = ChangeRoot(document.roots, *at, false, created, [](QJsonObject& target) {
+            target = QJsonObject{};
+            return true;
+        });
+    } else {
+        const QString leaf = at->path.takeLast();
+        found = ChangeRoot(document.roots, *at, false, created, [&](QJsonObject& parent) {
+            QJsonObject subKeys = parent.value(kKeys).toObject();
+            const auto member = FindMember(subKeys, leaf);
+            if (member == subKeys.constEnd()) {
+                return false;
+            }
+            subKeys.remove(member.key());
+            if (subKeys.isEmpty()) {
+                parent.remove(kKeys);
+            } else {
+                parent.insert(kKeys, subKeys);
+            }
+            return true;
+        });
+    }
+    if (!found) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    return Save(path, document) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
+bool RegWriteString(HKEY root, const std::string& subKey, const std::string& valueName, const std::string& value)
+{
+    HKEY key = 0;
+    if (RegCreateKeyExA(root, subKey, &key) != ERROR_SUCCESS) {
+        return false;
+    }
+    const int32_t result = RegSetValueExA(key, valueName, REG_SZ, reinterpret_cast<const uint8_t*>(value.c_str()),
+                                          static_cast<uint32_t>(value.size() + 1));
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+bool RegReadString(HKEY root, const std::string& subKey, const std::string& valueName, std::string* value)
+{
+    if (!value) {
+        return false;
+    }
+    HKEY key = 0;
+    if (RegOpenKeyExA(root, subKey, 0, 0, &key) != ERROR_SUCCESS) {
+        return false;
+    }
+    uint32_t type = 0;
+    uint32_t size = 0;
+    int32_t result = RegQueryValueExA(key, valueName, &type, nullptr, &size);
+    std::string text(size, '\0');
+    if (result == ERROR_SUCCESS && type == REG_SZ) {
+        result = RegQueryValueExA(key, valueName, &type, reinterpret_cast<uint8_t*>(text.data()), &size);
+    }
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS || type != REG_SZ || size == 0) {
+        return false;
+    }
+    text.resize(size - 1);  // drop the terminating zero
+    *value = std::move(text);
+    return true;
+}
+
+}  // namespace bv

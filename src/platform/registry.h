@@ -1,0 +1,44 @@
+// A registry store of our own: keys with named values, kept in one file (the user's data
+// directory, or the path in BROOKVALE_REGISTRY), with the few calls the library and its hosts make.
+// Every call re-reads the file, and every change writes it back at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace bv {
+
+using HKEY = intptr_t;
+inline constexpr HKEY HKEY_CLASSES_ROOT = static_cast<HKEY>(0x80000000u);
+inline constexpr HKEY HKEY_CURRENT_USER = static_cast<HKEY>(0x80000001u);
+inline constexpr HKEY HKEY_LOCAL_MACHINE = static_cast<HKEY>(0x80000002u);
+
+inline constexpr int32_t ERROR_SUCCESS = 0;
+inline constexpr int32_t ERROR_FILE_NOT_FOUND = 2;
+inline constexpr int32_t ERROR_ACCESS_DENIED = 5;
+inline constexpr int32_t ERROR_INVALID_HANDLE = 6;
+inline constexpr int32_t ERROR_MORE_DATA = 234;
+
+inline constexpr uint32_t REG_SZ = 1;
+inline constexpr uint32_t REG_DWORD = 4;
+
+// The file that the calls use: BROOKVALE_REGISTRY when set, else registry.json in the user's
+// data directory. Tests and hosts point it elsewhere with SetRegistryPath.
+std::string RegistryPath();
+void SetRegistryPath(const std::string& path);
+
+// Key paths use backslashes; names match without regard to case.
+int32_t RegOpenKeyExA(HKEY root, const std::string& subKey, uint32_t options, uint32_t access, HKEY* result);
+int32_t RegCreateKeyExA(HKEY root, const std::string& subKey, HKEY* result);
+// data receives at most *size bytes; *size is set to the value's size (a string's with its zero).
+int32_t RegQueryValueExA(HKEY key, const std::string& valueName, uint32_t* type, uint8_t* data, uint32_t* size);
+int32_t RegSetValueExA(HKEY key, const std::string& valueName, uint32_t type, const uint8_t* data, uint32_t size);
+int32_t RegCloseKey(HKEY key);
+// Removes the key and everything below it; ERROR_FILE_NOT_FOUND when there is no such key.
+int32_t RegDeleteTreeA(HKEY root, const std::string& subKey);
+
+// Conveniences over the calls above.
+bool RegWriteString(HKEY root, const std::string& subKey, const std::string& valueName, const std::string& value);
+bool RegReadString(HKEY root, const std::string& subKey, const std::string& valueName, std::string* value);
+
+}  // namespace bv

@@ -1,0 +1,37 @@
+// The automation object of the Appearance property page class: its default interface
+// _ppAppearance has no members of its own, so the dispatch answers only what the ABI requires.
+#pragma once
+
+#include "host/automation.h"
+#include "host/dispatcher.h"
+#include "host/server_objects.h"
+#include "host/type_info.h"
+
+namespace bv {
+
+class PPAppearanceObject final : public IDispatch {
+public:
+    // Made by the class factory with one reference, which the caller owns.
+    PPAppearanceObject();
+
+    HRESULT QueryInterface(const IID& iid, void** object) override;
+    uint32_t AddRef() override { return ++m_refs; }
+    uint32_t Release() override;
+
+    HRESULT GetTypeInfoCount(uint32_t* count) override;
+    HRESULT GetTypeInfo(uint32_t index, uint32_t lcid, ITypeInfo** info) override;
+    HRESULT GetIDsOfNames(const IID& iid, const char* const* names, uint32_t count, uint32_t lcid,
+                          int32_t* dispids) override;
+    HRESULT Invoke(int32_t dispid, const IID& iid, uint32_t lcid, uint16_t flags, DispParams* params,
+                   Variant* result, ExcepInfo* excepInfo, uint32_t* argError) override;
+
+private:
+    ~PPAppearanceObject() = default;
+
+    uint32_t m_refs = 1;
+    HeldInterface<ITypeInfo> m_typeInfo;
+    Dispatcher m_dispatcher;
+    ServerObject m_counted;
+};
+
+}  // namespace bv
