@@ -1,11 +1,16 @@
-// calendar-demo: a form with one calendar and a log of every event it raises. Without a display
-// (or with --offscreen) it renders the form once, prints the calendar's state and writes a PNG.
+// calendar-demo: a form with one calendar and a log of every event it raises, saved to and loaded
+// from form files. Without a display (or with --offscreen) it renders the form once, prints the
+// calendar's state and writes a PNG; --load and --save drive the form files from the command line.
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStringList>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +20,7 @@
 #include <vector>
 
 #include "control/calendar.h"
+#include "host/qt/form_file.h"
 #include "host/qt/form_window.h"
 #include "platform/variant.h"
 
@@ -23,6 +29,8 @@ namespace {
 struct Options {
     bool forceOffscreen = false;
     QString snapshotPath;  // empty: none asked for
+    QString loadPath;      // a form file to start with instead of the one calendar
+    QString savePath;      // where to save the form once it is shown
     bool isValid = true;
 };
 
@@ -35,6 +43,10 @@ Options ParseOptions(int argc, char** argv)
             options.forceOffscreen = true;
         } else if (arg == "--snapshot" && i + 1 < argc) {
             options.snapshotPath = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--load" && i + 1 < argc) {
+            options.loadPath = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--save" && i + 1 < argc) {
+            options.savePath = QString::fromLocal8Bit(argv[++i]);
         } else {
             options.isValid = false;
         }
@@ -96,13 +108,160 @@ void PrintState(const bv::ControlHost& host)
     }
 }
 
+const QString kDefaultFormFile = QStringLiteral("calendar-form.json");
+
+bv::ControlRegistry DemoControls()
+{
+    bv::ControlClass calendar;
+    calendar.create = [](bv::ControlSite& site) { return std::make_unique<bv::Calendar>(site); };
+    calendar.isInstance = [](const bv::HostedControl& control) {
+        return dynamic_cast<const bv::Calendar*>(&control) != nullptr;
+    };
+    return {{"Brookvale.Calendar", calendar}};
+}
+
+// The demo's window: the form with Save... and Load... under it, and the event log beside it.
+// Loading builds a new form and puts it in place of the old one only when the whole file sites.
+class DemoWindow : public QWidget {
+public:
+    explicit DemoWindow(bool isHeadless) : m_isHeadless(isHeadless), m_controls(DemoControls())
+    {
+        setWindowTitle("Calendar demo");
+        auto* layout = new QHBoxLayout(this);
+        m_formColumn = new QVBoxLayout;
+        m_log = new QListWidget;
+        m_log->setObjectName("eventLog");
+        m_log->setMinimumWidth(260);
+        layout->addLayout(m_formColumn);
+        layout->addWidget(m_log, 1);
+
+        m_form = newForm();
+        m_form->AddControl("Calendar1", m_controls.at("Brookvale.Calendar").create, 232, 176);
+        m_formColumn->addWidget(m_form);
+        listenTo(*m_form);
+
+        auto* buttons = new QHBoxLayout;
+        auto* save = new QPushButton("Save...");
+        save->setObjectName("cmdSave");
+        auto* load = new QPushButton("Load...");
+        load->setObjectName("cmdLoad");
+        buttons->addWidget(save);
+        buttons->addWidget(load);
+        buttons->addStretch(1);
+        m_formColumn->addLayout(buttons);
+        m_formColumn->addStretch(1);
+        QObject::connect(save, &QPushButton::clicked, this, [this] { askAndSave(); });
+        QObject::connect(load, &QPushButton::clicked, this, [this] { askAndLoad(); });
+    }
+
+    bv::FormWindow& form() const { return *m_form; }
+
+    // False, with the reason in `error`, when the file is refused; the current form stays.
+    bool loadForm(const QString& path, QString& error)
+    {
+        std::unique_ptr<bv::FormWindow> loaded;
+        try {
+            const auto records = bv::ReadFormFile(path, m_controls);
+            loaded.reset(newForm());
+            bv::SiteForm(*loaded, records, m_controls, path);
+        } catch (const std::exception& refusal) {
+            error = QString::fromStdString(refusal.what());
+            return false;
+        }
+        delete m_formColumn->replaceWidget(m_form, loaded.get());
+        delete m_form;
+        m_form = loaded.release();
+        listenTo(*m_form);
+        m_log->addItem("Loaded " + path);
+        adjustSize();
+        return true;
+    }
+
+    bool saveForm(const QString& path, QString& error)
+    {
+        try {
+            bv::SaveForm(*m_form, path, m_controls);
+        } catch (const std::exception& refusal) {
+            error = QString::fromStdString(refusal.what());
+            return false;
+        }
+        m_log->addItem("Saved " + path);
+        return true;
+    }
+
+    void report(const QString& message)
+    {
+        if (m_isHeadless) {
+            std::fprintf(stderr, "calendar-demo: %s\n", qPrintable(message));
+        } else {
+            QMessageBox::warning(this, "Calendar demo", message);
+        }
+    }
+
+private:
+    bv::FormWindow* newForm()
+    {
+        auto* form = new bv::FormWindow;
+        form->setObjectName("form");
+        return form;
+    }
+
+    void listenTo(bv::FormWindow& form)
+    {
+        const bool isNamed = form.controls().size() > 1;
+        for (const auto& host : form.controls()) {
+            const std::string prefix = isNamed ? host->name() + ": " : std::string();
+            host->addEventListener([this, prefix](int32_t dispid, std::vector<bv::Variant>& args) {
+                m_log->addItem(QString::fromStdString(prefix + DescribeEvent(dispid, args)));
+                m_log->scrollToBottom();
+            });
+        }
+        form.setFixedSize(form.sizeHint());
+    }
+
+    QString askForFile(bool isSaving)
+    {
+        const QString suggested = QDir::current().absoluteFilePath(kDefaultFormFile);
+        if (m_isHeadless) {
+            return suggested;
+        }
+        const QString filter = "Form files (*.json);;All files (*)";
+        return isSaving ? QFileDialog::getSaveFileName(this, "Save Form", suggested, filter)
+                        : QFileDialog::getOpenFileName(this, "Load Form", suggested, filter);
+    }
+
+    void askAndSave()
+    {
+        const QString path = askForFile(true);
+        QString error;
+        if (!path.isEmpty() && !saveForm(path, error)) {
+            report(error);
+        }
+    }
+
+    void askAndLoad()
+    {
+        const QString path = askForFile(false);
+        QString error;
+        if (!path.isEmpty() && !loadForm(path, error)) {
+            report(error);
+        }
+    }
+
+    bool m_isHeadless;
+    bv::ControlRegistry m_controls;
+    QVBoxLayout* m_formColumn{};
+    bv::FormWindow* m_form{};  // owned by this window through Qt
+    QListWidget* m_log{};
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const Options options = ParseOptions(argc, argv);
     if (!options.isValid) {
-        std::fprintf(stderr, "usage: calendar-demo [--offscreen] [--snapshot PATH]\n");
+        std::fprintf(stderr, "usage: calendar-demo [--offscreen] [--snapshot PATH] [--load FILE] [--save FILE]\n");
         return 2;
     }
     const bool isHeadless = options.forceOffscreen || !HasDisplay();
@@ -111,45 +270,44 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
 
-    QWidget window;
-    window.setWindowTitle("Calendar demo");
-    auto* layout = new QHBoxLayout(&window);
-    auto* form = new bv::FormWindow;
-    form->setObjectName("form");
-    auto* log = new QListWidget;
-    log->setObjectName("eventLog");
-    log->setMinimumWidth(260);
-    layout->addWidget(form);
-    layout->addWidget(log, 1);
-
-    bv::ControlHost* host = nullptr;
+    std::unique_ptr<DemoWindow> window;
     try {
-        host = &form->AddControl(
-            "Calendar1", [](bv::ControlSite& site) { return std::make_unique<bv::Calendar>(site); }, 232, 176);
+        window = std::make_unique<DemoWindow>(isHeadless);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "calendar-demo: the calendar could not be created: %s\n", error.what());
         return 1;
     }
-    host->addEventListener([log](int32_t dispid, std::vector<bv::Variant>& args) {
-        log->addItem(QString::fromStdString(DescribeEvent(dispid, args)));
-        log->scrollToBottom();
-    });
-    form->setFixedSize(form->sizeHint());
-    window.show();
+    window->show();
+
+    bool isFileRefused = false;
+    QString error;
+    if (!options.loadPath.isEmpty() && !window->loadForm(options.loadPath, error)) {
+        window->report(error);
+        isFileRefused = true;
+    }
+    if (!options.savePath.isEmpty() && !window->saveForm(options.savePath, error)) {
+        window->report(error);
+        isFileRefused = true;
+    }
 
     if (!isHeadless && options.snapshotPath.isEmpty()) {
         return app.exec();
     }
     app.processEvents();
     if (isHeadless) {
-        PrintState(*host);
+        for (const auto& host : window->form().controls()) {
+            if (window->form().controls().size() > 1) {
+                std::printf("%s:\n", host->name().c_str());
+            }
+            PrintState(*host);
+        }
     }
     const QString path = options.snapshotPath.isEmpty() ? QDir::current().absoluteFilePath("calendar-demo.png")
                                                         : options.snapshotPath;
-    if (!window.grab().save(path, "PNG")) {
+    if (!window->grab().save(path, "PNG")) {
         std::fprintf(stderr, "calendar-demo: could not write %s\n", qPrintable(path));
         return 1;
     }
     std::printf("Snapshot written to %s\n", qPrintable(path));
-    return 0;
+    return isFileRefused ? 1 : 0;
 }

@@ -10,6 +10,18 @@ namespace bv {
 
 namespace {
 
+// An entry the control itself never writes out of range (or as garbage) reads as its default:
+// painting indexes the day names by it.
+int32_t ReadInRange(PropertyBag& bag, const char* name, int32_t defaultValue, int32_t low, int32_t high)
+{
+    try {
+        const int32_t value = ToI4(bag.Read(name, defaultValue));
+        return (value >= low && value <= high) ? value : defaultValue;
+    } catch (const AutomationError&) {
+        return defaultValue;
+    }
+}
+
 FontRef AsFont(const Variant& value)
 {
     auto font = std::dynamic_pointer_cast<StdFont>(ToDispatch(value));
@@ -43,11 +55,7 @@ void Calendar::ReadProperties(PropertyBag& bag)
     Guarded([&] { today = m_dates.Today(); });
     const Variant ownFont{std::static_pointer_cast<Dispatchable>(m_site.ControlFont())};
 
-    Guarded([&] {
-        const int32_t value = ToI4(bag.Read("StartOfWeek", int32_t{0}));
-        // Out of range it would name no weekday for the first column.
-        m_state.StartOfWeek = (value >= 0 && value <= 7) ? value : 0;
-    });
+    Guarded([&] { m_state.StartOfWeek = ReadInRange(bag, "StartOfWeek", 0, 0, 7); });
     Guarded([&] {
         const int32_t day = ToI4(bag.Read("Day", m_dates.DayOf(today)));
         const int32_t month = ToI4(bag.Read("Month", m_dates.MonthOf(today)));
@@ -60,10 +68,7 @@ void Calendar::ReadProperties(PropertyBag& bag)
     Guarded([&] { m_state.DayFont = AsFont(bag.Read("DayFont", ownFont)); });
     Guarded([&] { m_state.DayColor = static_cast<OLE_COLOR>(ToI4(bag.Read("DayColor", int32_t{0}))); });
     Guarded([&] { m_state.DayNameColor = static_cast<OLE_COLOR>(ToI4(bag.Read("DayNameColor", int32_t{0}))); });
-    Guarded([&] {
-        const int32_t value = ToI4(bag.Read("DayNameFormat", int32_t{1}));
-        m_state.DayNameFormat = (value >= 0 && value <= 2) ? value : 1;
-    });
+    Guarded([&] { m_state.DayNameFormat = ReadInRange(bag, "DayNameFormat", 1, 0, 2); });
     Guarded([&] { BuildDayNames(); });
     Guarded([&] { LetShowIterrationButtons(ToBool(bag.Read("ShowIterrationButtons", Variant::Bool(true)))); });
     Guarded([&] { LetMonthReadOnly(ToBool(bag.Read("MonthReadOnly", Variant::Bool(false)))); });
