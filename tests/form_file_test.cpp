@@ -37,7 +37,7 @@ ControlRegistry Controls()
 std::string DescribeFont(const FontRef& font)
 {
     if (!font) return "no font";
-    const FontSpec& f = font->Spec();
+    const FontDesc& f = font->Desc();
     std::ostringstream text;
     text << f.name << " " << f.sizeCy << " w" << f.weight << " c" << f.charset << (f.italic ? " i" : "")
          << (f.underline ? " u" : "") << (f.strikethrough ? " s" : "");

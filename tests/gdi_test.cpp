@@ -317,14 +317,14 @@ TEST_F(WindowTest, SelectObjectReturnsTheDisplacedObjectOfTheSameKind)
     m_memoryDCs.push_back(memory);
     const HBITMAP first = CreateCompatibleBitmap(m_window, 4, 4);
     const HBITMAP second = CreateCompatibleBitmap(m_window, 6, 6);
-    const HFONT font = std::make_shared<FontObject>(FontSpec{"DejaVu Serif", 120000});
+    const HFONT font = std::make_shared<FontObject>(FontDesc{"DejaVu Serif", 120000});
 
     const HGDIOBJ ownBitmap = SelectObject(memory, first);
     ASSERT_TRUE(ownBitmap);
     EXPECT_NE(ownBitmap, HGDIOBJ(first));
     const HGDIOBJ ownFont = SelectObject(memory, font);  // a font leaves the bitmap in place
     ASSERT_TRUE(std::dynamic_pointer_cast<FontObject>(ownFont));
-    EXPECT_EQ(std::dynamic_pointer_cast<FontObject>(ownFont)->spec.sizeCy, 80000);  // 8 pt
+    EXPECT_EQ(std::dynamic_pointer_cast<FontObject>(ownFont)->desc.sizeCy, 80000);  // 8 pt
     EXPECT_EQ(ImageOf(memory)->size(), QSize(4, 4));
     EXPECT_EQ(SelectObject(memory, second), HGDIOBJ(first));
     EXPECT_EQ(SelectObject(memory, ownFont), HGDIOBJ(font));
@@ -402,7 +402,7 @@ TEST_F(WindowTest, TextExtentMeasuresCharactersInTheSelectedFont)
     EXPECT_EQ(umlautPrefix.cx, umlaut.cx);
     EXPECT_FALSE(GetTextExtentPoint32A(m_window, "Wed", -1, &wed));
 
-    const FontSpec big{"DejaVu Sans", 240000, 700};
+    const FontDesc big{"DejaVu Sans", 240000, 700};
     const QFontMetrics metrics(QFontOf(big));
     SelectObject(m_window, std::make_shared<FontObject>(big));
     ASSERT_TRUE(GetTextExtentPoint32A(m_window, "Wed", 3, &bigWed));
@@ -418,25 +418,25 @@ TEST(FontOf, PointSizesArePixelsAt96Dpi)
         int pixels;
     };
     for (const Row& row : {Row{80000, 11}, Row{90000, 12}, Row{120000, 16}, Row{240000, 32}, Row{0, 1}, Row{-5, 1}}) {
-        FontSpec sized;
+        FontDesc sized;
         sized.sizeCy = row.sizeCy;
         EXPECT_EQ(QFontOf(sized).pixelSize(), row.pixels) << row.sizeCy;
     }
-    FontSpec styled{"DejaVu Serif", 100000, 700, 0, true, true, true};
+    FontDesc styled{"DejaVu Serif", 100000, 700, 0, true, true, true};
     const QFont font = QFontOf(styled);
     EXPECT_EQ(font.family(), "DejaVu Serif");
     EXPECT_EQ(font.weight(), QFont::Bold);
     EXPECT_TRUE(font.italic());
     EXPECT_TRUE(font.underline());
     EXPECT_TRUE(font.strikeOut());
-    EXPECT_EQ(QFontOf(FontSpec{"X", 80000, 0}).weight(), QFont::Normal);
+    EXPECT_EQ(QFontOf(FontDesc{"X", 80000, 0}).weight(), QFont::Normal);
 }
 
 // Text of a known font drawn at (x, y): the ink lies in its extent box, starts at its left, sits
 // on the baseline at y + ascent, and has exactly the text color.
 TEST_F(WindowTest, TextIsDrawnFromItsTopLeftCornerInTheTextColor)
 {
-    const FontSpec font{"DejaVu Sans", 120000};
+    const FontDesc font{"DejaVu Sans", 120000};
     SelectObject(m_window, std::make_shared<FontObject>(font));
     const QFontMetrics metrics(QFontOf(font));
     constexpr COLORREF kText = Rgb(200, 10, 60);
@@ -466,7 +466,7 @@ TEST_F(WindowTest, TextIsDrawnFromItsTopLeftCornerInTheTextColor)
 
 TEST_F(WindowTest, ClippedTextIsTheUnclippedTextCutToTheRectangle)
 {
-    SelectObject(m_window, std::make_shared<FontObject>(FontSpec{"DejaVu Sans", 180000}));
+    SelectObject(m_window, std::make_shared<FontObject>(FontDesc{"DejaVu Sans", 180000}));
     SetTextColor(m_window, Rgb(255, 255, 0));
     ASSERT_TRUE(ExtTextOutA(m_window, 2, 2, 0, nullptr, "Wg", 2, nullptr));
     const QImage unclipped = m_frame.copy();

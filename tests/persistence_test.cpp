@@ -264,7 +264,7 @@ TEST_F(Persistence, SavingAndReadingAgainRestoresEverySettingButNotTheDayMarks)
     calendar->DayNameFont()->SetCharset(2);
     calendar->LetDayBold(5, -1);
     calendar->LetDayItalic(6, -1);
-    const FontSpec dayNameSpec = calendar->DayNameFont()->Spec();
+    const FontDesc dayNameSpec = calendar->DayNameFont()->Desc();
 
     MemoryPropertyBag bag;
     calendar->WriteProperties(bag);
@@ -285,13 +285,13 @@ TEST_F(Persistence, SavingAndReadingAgainRestoresEverySettingButNotTheDayMarks)
     EXPECT_FALSE(Child("cbxMonth").Visible());
     EXPECT_FALSE(Child("txtYear").Visible());
 
-    const FontSpec& day = calendar->DayFont()->Spec();
+    const FontDesc& day = calendar->DayFont()->Desc();
     EXPECT_EQ(day.name, "DejaVu Serif");
     EXPECT_EQ(day.sizeCy, 105000);
     EXPECT_EQ(day.weight, 600);
     EXPECT_TRUE(day.italic);
     EXPECT_FALSE(day.underline);
-    const FontSpec& dayName = calendar->DayNameFont()->Spec();
+    const FontDesc& dayName = calendar->DayNameFont()->Desc();
     EXPECT_EQ(dayName.name, dayNameSpec.name);
     EXPECT_EQ(dayName.sizeCy, dayNameSpec.sizeCy);
     EXPECT_EQ(dayName.weight, 700);
@@ -407,7 +407,7 @@ TEST_F(Persistence, WritingToAFailingBagLosesNothingOfTheControl)
     calendar->LetStartOfWeek(5);
     calendar->LetLocked(-1);
     const FontRef dayFont = calendar->DayFont();
-    const FontSpec daySpec = dayFont->Spec();
+    const FontDesc daySpec = dayFont->Desc();
     Clear();
 
     MemoryPropertyBag refusing;
@@ -427,8 +427,8 @@ TEST_F(Persistence, WritingToAFailingBagLosesNothingOfTheControl)
     EXPECT_EQ(calendar->StartOfWeek(), 5);
     EXPECT_EQ(calendar->Locked(), -1);
     EXPECT_EQ(calendar->DayFont(), dayFont);
-    EXPECT_EQ(dayFont->Spec().name, daySpec.name);
-    EXPECT_EQ(dayFont->Spec().weight, daySpec.weight);
+    EXPECT_EQ(dayFont->Desc().name, daySpec.name);
+    EXPECT_EQ(dayFont->Desc().weight, daySpec.weight);
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(site->invalidated.empty());
 }

@@ -90,17 +90,17 @@ TEST(StdFont, HandleFollowsEveryChangeAndOnlyChanges)
         EXPECT_NE(after, before);
         EXPECT_EQ(font.Handle(), after);
         // Each handle holds the state it was made for.
-        EXPECT_EQ(after->spec.name, font.Name());
-        EXPECT_EQ(after->spec.sizeCy, font.Size());
-        EXPECT_EQ(after->spec.weight, font.Weight());
-        EXPECT_EQ(after->spec.charset, font.Charset());
-        EXPECT_EQ(after->spec.italic, font.Italic());
-        EXPECT_EQ(after->spec.underline, font.Underline());
-        EXPECT_EQ(after->spec.strikethrough, font.Strikethrough());
-        EXPECT_EQ(before->spec.sizeCy, 80000);
-        EXPECT_EQ(before->spec.weight, 400);
-        EXPECT_FALSE(before->spec.italic || before->spec.underline || before->spec.strikethrough);
-        EXPECT_EQ(before->spec.charset, 0);
+        EXPECT_EQ(after->desc.name, font.Name());
+        EXPECT_EQ(after->desc.sizeCy, font.Size());
+        EXPECT_EQ(after->desc.weight, font.Weight());
+        EXPECT_EQ(after->desc.charset, font.Charset());
+        EXPECT_EQ(after->desc.italic, font.Italic());
+        EXPECT_EQ(after->desc.underline, font.Underline());
+        EXPECT_EQ(after->desc.strikethrough, font.Strikethrough());
+        EXPECT_EQ(before->desc.sizeCy, 80000);
+        EXPECT_EQ(before->desc.weight, 400);
+        EXPECT_FALSE(before->desc.italic || before->desc.underline || before->desc.strikethrough);
+        EXPECT_EQ(before->desc.charset, 0);
     }
 }
 

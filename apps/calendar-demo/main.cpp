@@ -22,6 +22,9 @@
 #include "control/calendar.h"
 #include "host/qt/form_file.h"
 #include "host/qt/form_window.h"
+#include "host/qt/property_page_frame.h"
+#include "host/qt/sited_object.h"
+#include "host/type_library.h"
 #include "platform/variant.h"
 
 namespace {
@@ -83,7 +86,8 @@ std::string DescribeEvent(int32_t dispid, const std::vector<bv::Variant>& args)
 
 void PrintState(const bv::ControlHost& host)
 {
-    const auto* calendar = dynamic_cast<const bv::Calendar*>(host.control());
+    const bv::SitedObject* object = bv::SitedObject::Of(host.control());
+    const auto* calendar = object ? dynamic_cast<const bv::Calendar*>(&object->Callbacks()) : nullptr;
     if (!calendar) {
         std::printf("No calendar was created.\n");
         return;
@@ -110,12 +114,15 @@ void PrintState(const bv::ControlHost& host)
 
 const QString kDefaultFormFile = QStringLiteral("calendar-form.json");
 
+// Calendars come from the library's class factory, as a host makes components, so that
+// Properties... can reach them through their dispatch interface.
 bv::ControlRegistry DemoControls()
 {
     bv::ControlClass calendar;
-    calendar.create = [](bv::ControlSite& site) { return std::make_unique<bv::Calendar>(site); };
+    calendar.create = bv::SitedObject::Factory(bv::CLSID_Calendar);
     calendar.isInstance = [](const bv::HostedControl& control) {
-        return dynamic_cast<const bv::Calendar*>(&control) != nullptr;
+        const bv::SitedObject* object = bv::SitedObject::Of(&control);
+        return object != nullptr && object->Clsid() == bv::CLSID_Calendar;
     };
     return {{"Brookvale.Calendar", calendar}};
 }
@@ -145,13 +152,17 @@ public:
         save->setObjectName("cmdSave");
         auto* load = new QPushButton("Load...");
         load->setObjectName("cmdLoad");
+        auto* properties = new QPushButton("Properties...");
+        properties->setObjectName("cmdProperties");
         buttons->addWidget(save);
         buttons->addWidget(load);
+        buttons->addWidget(properties);
         buttons->addStretch(1);
         m_formColumn->addLayout(buttons);
         m_formColumn->addStretch(1);
         QObject::connect(save, &QPushButton::clicked, this, [this] { askAndSave(); });
         QObject::connect(load, &QPushButton::clicked, this, [this] { askAndLoad(); });
+        QObject::connect(properties, &QPushButton::clicked, this, [this] { showProperties(); });
     }
 
     bv::FormWindow& form() const { return *m_form; }
@@ -237,6 +248,22 @@ private:
         if (!path.isEmpty() && !saveForm(path, error)) {
             report(error);
         }
+    }
+
+    // The property pages of the form's first calendar, modal until OK or Cancel.
+    void showProperties()
+    {
+        if (m_form->controls().empty()) {
+            return;
+        }
+        const bv::ControlHost& host = *m_form->controls().front();
+        const bv::SitedObject* object = bv::SitedObject::Of(host.control());
+        if (!object) {
+            report("The control has no property pages.");
+            return;
+        }
+        bv::PropertyPageFrame frame(host.name(), {object->Dispatch()}, m_form->dates(), this);
+        frame.exec();
     }
 
     void askAndLoad()

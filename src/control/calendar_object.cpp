@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "control/calendar_event_site.h"
+#include "control/calendar_pages.h"
 #include "host/type_library.h"
 #include "platform/automation_error.h"
 
@@ -66,6 +67,8 @@ HRESULT CalendarObject::QueryInterface(const IID& iid, void** object)
         *object = static_cast<ISitedObject*>(this);
     else if (iid == IID_IConnectionPoint || iid == DIID___Calendar)
         *object = static_cast<IConnectionPoint*>(this);
+    else if (iid == IID_ISpecifyPropertyPages)
+        return OfferPropertyPages(*static_cast<I_Calendar*>(this), CalendarPropertyPages(), object);
     else
         return E_NOINTERFACE;
     AddRef();

@@ -1,21 +1,26 @@
 // Device contexts over raster images. A memory device context draws into the image of the bitmap
 // selected in it; a window's device context (CreateImageDC) into a framebuffer the container keeps.
 // Fills, inversions, copies and focus frames write pixels directly, so they are exact; text is drawn
-// by QPainter into a mask that is then set in the text color, so text colors are exact as well and
-// no text pixel lands outside the clip. Every operation clips to the image in 64-bit arithmetic, so
-// no int32 coordinate can reach outside it. The font bridge is in gdi_qt.cpp.
+// by QPainter into a mask whose pixels are then set in the text color, so text colors are exact as
+// well and no text pixel lands outside the clip. The mask's pixels are kept per font and text as a
+// stamp (text_stamps.h), so a caption drawn again costs only its pixels. Every operation clips to
+// the image in 64-bit arithmetic, so no int32 coordinate can reach outside it. A color bitmap
+// whose pixels are all one color (a new one is black) keeps that color unwritten until a call
+// needs its pixels, so a paint that fills its surface and then most of it again writes each pixel
+// once. The font bridge is in gdi_qt.cpp.
 #include "platform/gdi.h"
 
-#include <QFontMetrics>
 #include <QGuiApplication>
-#include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cwchar>
+#include <optional>
 #include <utility>
 
 #include "platform/gdi_bitmap.h"
 #include "platform/gdi_qt.h"
+#include "platform/text_stamps.h"
 
 namespace bv {
 
@@ -33,6 +38,7 @@ struct ImageBitmap final : BitmapObject {
 
     QImage image;
     QImage::Format format;  // kept apart from the image, which a bitmap without pixels lacks
+    std::optional<QRgb> pendingColor;  // every pixel is to be this color and is not written yet
     DeviceContext* selectedInto = nullptr;  // a bitmap is selected in one device context at most
     bool deleted = false;
 };
@@ -103,48 +109,124 @@ void InvertPixel(QImage& image, int x, int y)
     }
 }
 
+// The rows of a 32-bit image, found once per operation: asking the image for each row costs a
+// call and a check for sharing every time, which is most of the work on a small rectangle.
+class Rows32 {
+public:
+    explicit Rows32(QImage& image) : m_bits(image.bits()), m_stride(image.bytesPerLine()) {}
+    QRgb* operator[](int64_t y) const { return reinterpret_cast<QRgb*>(m_bits + y * m_stride); }
+
+private:
+    uchar* m_bits;
+    qsizetype m_stride;
+};
+
+class ConstRows32 {
+public:
+    explicit ConstRows32(const QImage& image) : m_bits(image.constBits()), m_stride(image.bytesPerLine()) {}
+    const QRgb* operator[](int64_t y) const { return reinterpret_cast<const QRgb*>(m_bits + y * m_stride); }
+
+private:
+    const uchar* m_bits;
+    qsizetype m_stride;
+};
+
+// The C library's wide-character fill is a 32-bit fill tuned for the machine, about twice as
+// fast as a plain loop on long rows; short runs (text) are not worth the call.
+static_assert(sizeof(wchar_t) == sizeof(QRgb));
+
+void FillRow(QRgb* from, QRgb* to, QRgb color)
+{
+    constexpr ptrdiff_t kShortRun = 16;
+    if (to - from < kShortRun) {
+        std::fill(from, to, color);
+        return;
+    }
+    std::wmemset(reinterpret_cast<wchar_t*>(from), static_cast<wchar_t>(color), size_t(to - from));
+}
+
 // `box` lies inside the image in all the pixel loops below.
 void FillBox(QImage& image, const Box& box, QRgb color)
 {
     if (box.IsEmpty()) return;
-    for (int y = int(box.top); y < int(box.bottom); ++y) {
-        if (IsDirect32(image)) {
-            QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            std::fill(row + box.left, row + box.right, color);
-        } else {
-            for (int x = int(box.left); x < int(box.right); ++x) PutPixel(image, x, y, color);
-        }
+    if (IsDirect32(image)) {
+        const Rows32 rows(image);
+        for (int64_t y = box.top; y < box.bottom; ++y) FillRow(rows[y] + box.left, rows[y] + box.right, color);
+        return;
     }
+    for (int y = int(box.top); y < int(box.bottom); ++y)
+        for (int x = int(box.left); x < int(box.right); ++x) PutPixel(image, x, y, color);
 }
 
 void InvertBox(QImage& image, const Box& box)
 {
     if (box.IsEmpty()) return;
+    if (IsDirect32(image)) {
+        const Rows32 rows(image);
+        for (int64_t y = box.top; y < box.bottom; ++y) {
+            for (QRgb* pixel = rows[y] + box.left; pixel != rows[y] + box.right; ++pixel)
+                *pixel = (*pixel ^ 0x00FFFFFFu) | 0xFF000000u;
+        }
+        return;
+    }
     for (int y = int(box.top); y < int(box.bottom); ++y)
         for (int x = int(box.left); x < int(box.right); ++x) InvertPixel(image, x, y);
 }
 
-QImage NewImage(int32_t width, int32_t height, QImage::Format format)
+// An image whose pixels are still to be written.
+QImage AllocateImage(int32_t width, int32_t height, QImage::Format format)
 {
     if (width <= 0 || height <= 0) return QImage();
     QImage image(width, height, format);
     if (image.isNull()) return image;
     image.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
     image.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
-    if (format == QImage::Format_Mono) {
-        image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-        image.fill(0u);
-    } else {
-        image.fill(QRgbOf(0));
-    }
+    if (format == QImage::Format_Mono) image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     return image;
+}
+
+// A black image.
+QImage NewImage(int32_t width, int32_t height, QImage::Format format)
+{
+    QImage image = AllocateImage(width, height, format);
+    if (image.isNull()) return image;
+    if (format == QImage::Format_Mono)
+        image.fill(0u);
+    else
+        image.fill(QRgbOf(0));
+    return image;
+}
+
+// Whether `to` can take `from`'s pixels by sharing them: the same size and kind in everything an
+// image carries besides its pixels, and no painter holding on to either's memory.
+bool CanShare(const QImage& to, const QImage& from)
+{
+    return IsDirect32(to) && to.format() == from.format() && to.size() == from.size() &&
+           to.dotsPerMeterX() == from.dotsPerMeterX() && to.dotsPerMeterY() == from.dotsPerMeterY() &&
+           to.devicePixelRatio() == from.devicePixelRatio() && to.offset() == from.offset() &&
+           to.textKeys().isEmpty() && from.textKeys().isEmpty() && !to.paintingActive() && !from.paintingActive();
+}
+
+bool Covers(const Box& box, const QImage& image)
+{
+    return box.left <= 0 && box.top <= 0 && box.right >= image.width() && box.bottom >= image.height();
+}
+
+// Fills what lies outside `inner`, which is inside the image.
+void FillOutside(QImage& image, const Box& inner, QRgb color)
+{
+    const Box bounds = BoundsOf(image);
+    FillBox(image, {0, 0, bounds.right, inner.top}, color);
+    FillBox(image, {0, inner.bottom, bounds.right, bounds.bottom}, color);
+    FillBox(image, {0, inner.top, inner.left, inner.bottom}, color);
+    FillBox(image, {inner.right, inner.top, bounds.right, inner.bottom}, color);
 }
 
 // Every device context starts with a font of its own: an empty name stands for the machine's
 // default sans-serif family (a font object never has an empty name).
 HFONT NewDefaultFont()
 {
-    FontSpec own;
+    FontDesc own;
     own.sizeCy = kDefaultFontSizeCy;
     return std::make_shared<FontObject>(own);
 }
@@ -152,51 +234,50 @@ HFONT NewDefaultFont()
 // The font database exists only inside a GUI application; without one there is no text.
 bool HasFonts() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
-// The first `count` characters (code points) of UTF-8 text.
-QString CharactersOf(std::string_view text, int count)
+// Sets the runs' pixels in `color`, each run offset by (originX, originY) and clipped to `area`,
+// which lies inside the image.
+void SetRuns(QImage& image, const std::vector<TextRun>& runs, int64_t originX, int64_t originY, const Box& area,
+             QRgb color)
 {
-    const QString all = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    qsizetype end = 0;
-    for (int n = 0; n < count && end < all.size(); ++n) {
-        const bool isPair = all[end].isHighSurrogate() && end + 1 < all.size() && all[end + 1].isLowSurrogate();
-        end += isPair ? 2 : 1;
-    }
-    return all.left(end);
-}
-
-// Draws `text` with the top-left corner of its box at (x, y). The glyphs are rendered into a mask
-// covering only the part of the image they can touch, then set pixel by pixel in `color`.
-void DrawTextAt(QImage& image, const QFont& font, int32_t x, int32_t y, const QString& text, const Box* clip,
-                QRgb color)
-{
-    const QFontMetrics metrics(font);
-    const int64_t width = metrics.horizontalAdvance(text);
-    const int64_t height = metrics.height();
-    // Glyphs may reach past their advance box (italics, bearings, underline); a margin of one line
-    // height on every side takes them in.
-    const int64_t margin = height;
-    Box area = Intersect(BoundsOf(image), {x - margin, y - margin, x + width + margin, y + height + margin});
-    if (clip != nullptr) area = Intersect(area, *clip);
-    if (area.IsEmpty()) return;
-
-    QImage mask(int(area.right - area.left), int(area.bottom - area.top), QImage::Format_ARGB32_Premultiplied);
-    if (mask.isNull()) return;
-    mask.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
-    mask.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
-    mask.fill(Qt::transparent);
-    {
-        QPainter painter(&mask);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(QPointF(double(x - area.left), double(y - area.top + metrics.ascent())), text);
-    }
-    for (int row = 0; row < mask.height(); ++row) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(mask.constScanLine(row));
-        for (int column = 0; column < mask.width(); ++column) {
-            if (qAlpha(line[column]) >= 128) PutPixel(image, int(area.left) + column, int(area.top) + row, color);
+    if (runs.empty()) return;
+    const bool isDirect = IsDirect32(image);
+    const Rows32 rows(image);
+    for (const TextRun& run : runs) {
+        const int64_t y = originY + run.dy;
+        if (y < area.top || y >= area.bottom) continue;
+        const int64_t from = std::max(originX + run.dx0, area.left);
+        const int64_t to = std::min(originX + run.dx1, area.right);
+        if (from >= to) continue;
+        if (isDirect) {
+            FillRow(rows[y] + from, rows[y] + to, color);
+        } else {
+            for (int64_t x = from; x < to; ++x) PutPixel(image, int(x), int(y), color);
         }
     }
+}
+
+// Draws the first `count` characters of `text` with the top-left corner of their box at (x, y).
+// Only the part of the image the glyphs can touch is considered: glyphs may reach past their
+// advance box (italics, bearings, underline), and a margin of one line height on every side
+// takes them in.
+void DrawTextAt(QImage& image, const FontDesc& font, std::string_view text, int count, int32_t x, int32_t y,
+                const Box* clip, QRgb color)
+{
+    const TextStamp* stamp = StampOfText(font, text, count, true);
+    if (stamp == nullptr) return;
+    const int64_t margin = stamp->height;
+    const Box reach{x - margin, y - margin, x + int64_t{stamp->width} + margin, y + int64_t{stamp->height} + margin};
+    Box area = Intersect(BoundsOf(image), reach);
+    if (clip != nullptr) area = Intersect(area, *clip);
+    if (area.IsEmpty()) return;
+    if (stamp->hasRuns) {
+        SetRuns(image, stamp->runs, x, y, area, color);
+        return;
+    }
+    // Too large to keep: rasterised for the part that shows, as it would be every time.
+    const std::vector<TextRun> runs =
+        RasteriseText(font, text, count, area.left - x, area.top - y, area.right - x, area.bottom - y);
+    SetRuns(image, runs, area.left, area.top, area, color);
 }
 
 // Inverts the dots of a horizontal run of the focus frame: every other pixel of the frame,
@@ -276,12 +357,47 @@ HDC CreateImageDC(QImage* image)
     return dc;
 }
 
-QImage* ImageOf(HDC dc)
+namespace {
+
+// The image a call draws into, with its pending color written if it has one.
+QImage* PixelsOf(HDC dc)
 {
     if (dc == nullptr) return nullptr;
     if (dc->window != nullptr) return dc->window;
-    return dc->bitmap ? &dc->bitmap->image : nullptr;
+    if (!dc->bitmap) return nullptr;
+    ImageBitmap& bitmap = *dc->bitmap;
+    if (bitmap.pendingColor) {
+        FillBox(bitmap.image, BoundsOf(bitmap.image), *bitmap.pendingColor);
+        bitmap.pendingColor.reset();
+    }
+    return &bitmap.image;
 }
+
+// Fills `rect` of the device context's image. On a bitmap of one pending color, a fill of the
+// whole bitmap only changes that color, and a fill of part of it writes the rest in the pending
+// color: every pixel once.
+void FillOpaque(DeviceContext& dc, const Rect& rect, QRgb color)
+{
+    if (dc.window == nullptr && dc.bitmap->pendingColor) {
+        ImageBitmap& bitmap = *dc.bitmap;
+        const Box box = Intersect(BoundsOf(bitmap.image), BoxOf(rect));
+        if (box.IsEmpty()) return;
+        if (Covers(box, bitmap.image)) {
+            bitmap.pendingColor = color;
+            return;
+        }
+        FillOutside(bitmap.image, box, *bitmap.pendingColor);
+        bitmap.pendingColor.reset();
+        FillBox(bitmap.image, box, color);
+        return;
+    }
+    QImage& image = *PixelsOf(&dc);
+    FillBox(image, Intersect(BoundsOf(image), BoxOf(rect)), color);
+}
+
+}  // namespace
+
+QImage* ImageOf(HDC dc) { return PixelsOf(dc); }
 
 HDC CreateCompatibleDC(HDC)
 {
@@ -303,9 +419,13 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int32_t width, int32_t height)
     if (width <= 0 || height <= 0) return std::make_shared<ImageBitmap>(QImage(), format);
     if (width > kMaxBitmapSide || height > kMaxBitmapSide || int64_t{width} * height > kMaxBitmapPixels)
         return nullptr;
-    QImage image = NewImage(width, height, format);
+    // A color bitmap's black is written when its pixels are first needed, if ever.
+    const bool isPending = format == QImage::Format_RGB32;
+    QImage image = isPending ? AllocateImage(width, height, format) : NewImage(width, height, format);
     if (image.isNull()) return nullptr;
-    return std::make_shared<ImageBitmap>(std::move(image), format);
+    auto bitmap = std::make_shared<ImageBitmap>(std::move(image), format);
+    if (isPending) bitmap->pendingColor = QRgbOf(0);
+    return bitmap;
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
@@ -329,6 +449,7 @@ bool DeleteObject(HGDIOBJ object)
     if (bitmap->selectedInto != nullptr || bitmap->deleted) return false;
     bitmap->deleted = true;
     bitmap->image = QImage();
+    bitmap->pendingColor.reset();
     return true;
 }
 
@@ -357,32 +478,30 @@ COLORREF GetTextColor(HDC dc) { return dc != nullptr ? dc->textColor : 0; }
 bool GetTextExtentPoint32A(HDC dc, std::string_view text, int count, Size* size)
 {
     if (dc == nullptr || size == nullptr || count < 0 || !HasFonts()) return false;
-    const QFontMetrics metrics(QFontOf(dc->font->spec));
-    size->cx = metrics.horizontalAdvance(CharactersOf(text, count));
-    size->cy = metrics.height();
+    const TextStamp* stamp = StampOfText(dc->font->desc, text, count, false);
+    if (stamp == nullptr) return false;
+    size->cx = stamp->width;
+    size->cy = stamp->height;
     return true;
 }
 
 bool ExtTextOutA(HDC dc, int32_t x, int32_t y, uint32_t options, const Rect* rect, std::string_view text,
                  int count, const int* spacing)
 {
-    QImage* image = ImageOf(dc);
-    if (image == nullptr || count < 0 || spacing != nullptr) return false;
-    if (rect != nullptr && (options & ETO_OPAQUE) != 0)
-        FillBox(*image, Intersect(BoundsOf(*image), BoxOf(*rect)), QRgbOf(dc->bkColor));
+    if (dc == nullptr || (dc->window == nullptr && !dc->bitmap) || count < 0 || spacing != nullptr) return false;
+    if (rect != nullptr && (options & ETO_OPAQUE) != 0) FillOpaque(*dc, *rect, QRgbOf(dc->bkColor));
     if (count == 0 || text.empty()) return true;
     if (!HasFonts()) return false;
-    const QString characters = CharactersOf(text, count);
+    QImage* image = PixelsOf(dc);
     const Box clip = rect != nullptr ? BoxOf(*rect) : Box{};
     const bool isClipped = rect != nullptr && (options & ETO_CLIPPED) != 0;
-    DrawTextAt(*image, QFontOf(dc->font->spec), x, y, characters, isClipped ? &clip : nullptr,
-               QRgbOf(dc->textColor));
+    DrawTextAt(*image, dc->font->desc, text, count, x, y, isClipped ? &clip : nullptr, QRgbOf(dc->textColor));
     return true;
 }
 
 bool InvertRect(HDC dc, const Rect* rect)
 {
-    QImage* image = ImageOf(dc);
+    QImage* image = PixelsOf(dc);
     if (image == nullptr || rect == nullptr) return false;
     InvertBox(*image, Intersect(BoundsOf(*image), BoxOf(*rect)));
     return true;
@@ -391,8 +510,8 @@ bool InvertRect(HDC dc, const Rect* rect)
 bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sourceX,
             int32_t sourceY, uint32_t rop)
 {
-    QImage* to = ImageOf(dest);
-    const QImage* from = ImageOf(source);
+    QImage* to = PixelsOf(dest);
+    const QImage* from = PixelsOf(source);
     if (to == nullptr || from == nullptr || rop != SRCCOPY) return false;
     // The offsets (i, j) inside the width x height block that land in both images.
     const Box block = Intersect(Intersect({0, 0, width, height}, {-int64_t{x}, -int64_t{y}, to->width() - int64_t{x},
@@ -405,6 +524,16 @@ bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC s
     const int blockHeight = int(block.bottom - block.top);
     int fromX = int(sourceX + block.left);
     int fromY = int(sourceY + block.top);
+    const int toX = int(x + block.left);
+    const int toY = int(y + block.top);
+    // A whole image onto a whole image of its kind shares the pixels. Images are copy-on-write, so
+    // whichever is written next takes a copy of its own first, and a surface deleted after its one
+    // copy to the window (every paint) costs no copy at all.
+    if (from != to && toX == 0 && toY == 0 && fromX == 0 && fromY == 0 && blockWidth == to->width() &&
+        blockHeight == to->height() && CanShare(*to, *from)) {
+        *to = *from;
+        return true;
+    }
     QImage overlap;
     if (from == to) {  // a copy within one image reads the pixels as they were before it
         overlap = from->copy(fromX, fromY, blockWidth, blockHeight);
@@ -412,22 +541,27 @@ bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC s
         fromX = 0;
         fromY = 0;
     }
-    const int toX = int(x + block.left);
-    const int toY = int(y + block.top);
-    for (int j = 0; j < blockHeight; ++j) {
-        if (IsDirect32(*to) && IsDirect32(*from)) {
-            const QRgb* in = reinterpret_cast<const QRgb*>(from->constScanLine(fromY + j)) + fromX;
-            std::copy(in, in + blockWidth, reinterpret_cast<QRgb*>(to->scanLine(toY + j)) + toX);
-        } else {
-            for (int i = 0; i < blockWidth; ++i) PutPixel(*to, toX + i, toY + j, from->pixel(fromX + i, fromY + j));
+    if (IsDirect32(*to) && IsDirect32(*from)) {
+        const ConstRows32 in(*from);
+        const Rows32 out(*to);
+        // Whole rows of two images of one width are one block of memory: one copy, not one a row.
+        const qsizetype rowBytes = qsizetype(blockWidth) * qsizetype(sizeof(QRgb));
+        if (toX == 0 && fromX == 0 && to->bytesPerLine() == rowBytes && from->bytesPerLine() == rowBytes) {
+            std::copy(in[fromY], in[fromY] + qsizetype(blockWidth) * blockHeight, out[toY]);
+            return true;
         }
+        for (int j = 0; j < blockHeight; ++j)
+            std::copy(in[fromY + j] + fromX, in[fromY + j] + fromX + blockWidth, out[toY + j] + toX);
+        return true;
     }
+    for (int j = 0; j < blockHeight; ++j)
+        for (int i = 0; i < blockWidth; ++i) PutPixel(*to, toX + i, toY + j, from->pixel(fromX + i, fromY + j));
     return true;
 }
 
 bool DrawFocusRect(HDC dc, const Rect* rect)
 {
-    QImage* image = ImageOf(dc);
+    QImage* image = PixelsOf(dc);
     if (image == nullptr || rect == nullptr) return false;
     if (rect->IsEmpty()) return true;
     const Box frame = BoxOf(*rect);

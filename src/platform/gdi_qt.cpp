@@ -11,7 +11,7 @@ namespace bv {
 
 namespace {
 
-constexpr int64_t kSizeScale = 10000;  // FontSpec sizes are points in ten-thousandths
+constexpr int64_t kSizeScale = 10000;  // FontDesc sizes are points in ten-thousandths
 constexpr int64_t kScreenDpi = 96;
 constexpr int64_t kPointsPerInch = 72;
 constexpr int64_t kMaxPixelSize = 2048;  // beyond this a font is garbage, not a design
@@ -43,15 +43,15 @@ QFont::Weight WeightOf(int16_t weight)
 
 }  // namespace
 
-QFont QFontOf(const FontSpec& spec)
+QFont QFontOf(const FontDesc& desc)
 {
-    QFont font(FamilyOf(spec.name));
+    QFont font(FamilyOf(desc.name));
     font.setStyleHint(QFont::SansSerif);  // an unknown family falls back to sans-serif
-    font.setPixelSize(PixelSizeOf(spec.sizeCy));
-    font.setWeight(WeightOf(spec.weight));
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikethrough);
+    font.setPixelSize(PixelSizeOf(desc.sizeCy));
+    font.setWeight(WeightOf(desc.weight));
+    font.setItalic(desc.italic);
+    font.setUnderline(desc.underline);
+    font.setStrikeOut(desc.strikethrough);
     // The platform's text output neither kerns nor smooths by default.
     font.setKerning(false);
     font.setStyleStrategy(QFont::NoAntialias);

@@ -14,6 +14,6 @@ HDC CreateImageDC(QImage* image);
 // The image a device context draws into: its selected bitmap, or the image it was made over.
 QImage* ImageOf(HDC dc);
 // The QFont a font handle stands for, at 96 dots per inch.
-QFont QFontOf(const FontSpec& spec);
+QFont QFontOf(const FontDesc& desc);
 
 }  // namespace bv

@@ -37,7 +37,7 @@ constexpr uint8_t GreenOf(COLORREF c) { return (c >> 8) & 0xFF; }
 constexpr uint8_t BlueOf(COLORREF c) { return (c >> 16) & 0xFF; }
 
 // What a font handle stands for: the font object's state when the handle was made.
-struct FontSpec {
+struct FontDesc {
     std::string name;
     int64_t sizeCy = 0;  // points, in ten-thousandths
     int16_t weight = 400;
@@ -53,8 +53,8 @@ struct GdiObject {
     virtual ~GdiObject() = default;
 };
 struct FontObject : GdiObject {
-    explicit FontObject(FontSpec s) : spec(std::move(s)) {}
-    const FontSpec spec;
+    explicit FontObject(FontDesc s) : desc(std::move(s)) {}
+    const FontDesc desc;
 };
 struct BitmapObject;
 

@@ -39,54 +39,54 @@ bool Update(T& field, T value)
 
 StdFont::StdFont()
 {
-    m_spec.name = DefaultFamily();
-    m_spec.sizeCy = kDefaultSizeCy;
-    m_spec.weight = kNormalWeight;
-    m_spec.charset = 0;
+    m_desc.name = DefaultFamily();
+    m_desc.sizeCy = kDefaultSizeCy;
+    m_desc.weight = kNormalWeight;
+    m_desc.charset = 0;
 }
 
 void StdFont::SetName(std::string name)
 {
     if (name.empty()) RaisePlatformError(kErrInvalidPropertyValue);
-    if (Update(m_spec.name, std::move(name))) Changed();
+    if (Update(m_desc.name, std::move(name))) Changed();
 }
 
 void StdFont::SetSize(int64_t sizeCy)
 {
     if (sizeCy <= 0) RaisePlatformError(kErrInvalidPropertyValue);
-    if (Update(m_spec.sizeCy, sizeCy)) Changed();
+    if (Update(m_desc.sizeCy, sizeCy)) Changed();
 }
 
 void StdFont::SetBold(bool bold) { SetWeight(bold ? kBoldWeight : kNormalWeight); }
 
 void StdFont::SetItalic(bool italic)
 {
-    if (Update(m_spec.italic, italic)) Changed();
+    if (Update(m_desc.italic, italic)) Changed();
 }
 
 void StdFont::SetUnderline(bool underline)
 {
-    if (Update(m_spec.underline, underline)) Changed();
+    if (Update(m_desc.underline, underline)) Changed();
 }
 
 void StdFont::SetStrikethrough(bool strikethrough)
 {
-    if (Update(m_spec.strikethrough, strikethrough)) Changed();
+    if (Update(m_desc.strikethrough, strikethrough)) Changed();
 }
 
 void StdFont::SetWeight(int16_t weight)
 {
-    if (Update(m_spec.weight, std::clamp<int16_t>(weight, 0, 1000))) Changed();
+    if (Update(m_desc.weight, std::clamp<int16_t>(weight, 0, 1000))) Changed();
 }
 
 void StdFont::SetCharset(int16_t charset)
 {
-    if (Update(m_spec.charset, charset)) Changed();
+    if (Update(m_desc.charset, charset)) Changed();
 }
 
 HFONT StdFont::Handle()
 {
-    if (!m_handle) m_handle = std::make_shared<FontObject>(m_spec);
+    if (!m_handle) m_handle = std::make_shared<FontObject>(m_desc);
     return m_handle;
 }
 

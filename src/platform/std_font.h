@@ -28,27 +28,27 @@ public:
     StdFont();  // the platform default: 8 pt of the default sans-serif family, weight 400
     static std::shared_ptr<StdFont> Create() { return std::make_shared<StdFont>(); }
 
-    const std::string& Name() const { return m_spec.name; }
+    const std::string& Name() const { return m_desc.name; }
     void SetName(std::string name);
-    int64_t Size() const { return m_spec.sizeCy; }  // points in ten-thousandths
+    int64_t Size() const { return m_desc.sizeCy; }  // points in ten-thousandths
     void SetSize(int64_t sizeCy);                   // a size not above 0 is a type-range error
-    bool Bold() const { return IsBoldWeight(m_spec.weight); }
+    bool Bold() const { return IsBoldWeight(m_desc.weight); }
     static bool IsBoldWeight(int16_t weight) { return weight >= 550; }
     void SetBold(bool bold);  // weight 700 or 400
-    bool Italic() const { return m_spec.italic; }
+    bool Italic() const { return m_desc.italic; }
     void SetItalic(bool italic);
-    bool Underline() const { return m_spec.underline; }
+    bool Underline() const { return m_desc.underline; }
     void SetUnderline(bool underline);
-    bool Strikethrough() const { return m_spec.strikethrough; }
+    bool Strikethrough() const { return m_desc.strikethrough; }
     void SetStrikethrough(bool strikethrough);
-    int16_t Weight() const { return m_spec.weight; }
+    int16_t Weight() const { return m_desc.weight; }
     void SetWeight(int16_t weight);  // clamped to 0..1000 as the platform does
-    int16_t Charset() const { return m_spec.charset; }
+    int16_t Charset() const { return m_desc.charset; }
     void SetCharset(int16_t charset);
 
     // The handle of the font in its present state; a new one after any change.
     HFONT Handle();
-    const FontSpec& Spec() const { return m_spec; }
+    const FontDesc& Desc() const { return m_desc; }
 
     Variant GetProperty(int32_t dispid) override;
     void PutProperty(int32_t dispid, const Variant& value) override;
@@ -56,7 +56,7 @@ public:
 private:
     void Changed() { m_handle.reset(); }
 
-    FontSpec m_spec;
+    FontDesc m_desc;
     HFONT m_handle;
 };
 

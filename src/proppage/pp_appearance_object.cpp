@@ -23,6 +23,11 @@ HRESULT PPAppearanceObject::QueryInterface(const IID& iid, void** object)
 {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
+    if (iid == IID_IPropertyPage) {
+        *object = static_cast<IPropertyPage*>(&m_page);
+        AddRef();
+        return S_OK;
+    }
     if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID__ppAppearance) return E_NOINTERFACE;
     *object = static_cast<IDispatch*>(this);
     AddRef();

@@ -6,6 +6,7 @@
 #include "host/dispatcher.h"
 #include "host/server_objects.h"
 #include "host/type_info.h"
+#include "proppage/pp_appearance.h"
 
 namespace bv {
 
@@ -32,6 +33,7 @@ private:
     HeldInterface<ITypeInfo> m_typeInfo;
     Dispatcher m_dispatcher;
     ServerObject m_counted;
+    PPAppearance m_page{*this};  // IID_IPropertyPage
 };
 
 }  // namespace bv

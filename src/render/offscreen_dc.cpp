@@ -144,9 +144,22 @@ void OffScreenDC::Draw3DRect(int32_t nLeft, int32_t nTop, int32_t nWidth, int32_
     default:
         break;
     }
-    // The inner fill leaves the outer color in the bottom row and the right column only.
-    FillRect(nLeft, nTop, nWidth, nHeight, outer, {}, 0);
-    FillRect(nLeft, nTop, CheckedSub(nWidth, 1), CheckedSub(nHeight, 1), inner, {}, 0);
+    if (nWidth >= 2 && nHeight >= 2) {
+        // Each pixel once: the outer color in the bottom row and the right column, the inner in
+        // the rest of the top row and the left column. The whole rectangle's overflow check
+        // comes first, with the outer color set, as in the nested fills below.
+        SetBackColor(outer);
+        const int32_t right = CheckedAdd(nLeft, nWidth) - 1;
+        const int32_t bottom = CheckedAdd(nTop, nHeight) - 1;
+        FillRect(nLeft, bottom, nWidth, 1, outer, {}, 0);
+        FillRect(right, nTop, 1, nHeight - 1, outer, {}, 0);
+        FillRect(nLeft, nTop, nWidth - 1, 1, inner, {}, 0);
+        FillRect(nLeft, nTop + 1, 1, nHeight - 2, inner, {}, 0);
+    } else {
+        // The inner fill leaves the outer color in the bottom row and the right column only.
+        FillRect(nLeft, nTop, nWidth, nHeight, outer, {}, 0);
+        FillRect(nLeft, nTop, CheckedSub(nWidth, 1), CheckedSub(nHeight, 1), inner, {}, 0);
+    }
     const int32_t faceLeft = CheckedAdd(nLeft, 1);
     const int32_t faceTop = CheckedAdd(nTop, 1);
     const int32_t faceWidth = CheckedSub(nWidth, 2);

@@ -253,7 +253,7 @@ void ControlHost::Refresh()
 
 double ControlHost::TextHeight(const std::string& text)
 {
-    const QFontMetrics metrics(QFontOf(m_controlFont->Spec()), &m_framebuffer);
+    const QFontMetrics metrics(QFontOf(m_controlFont->Desc()), &m_framebuffer);
     const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
     return static_cast<double>(metrics.height()) * static_cast<double>(lines);
 }

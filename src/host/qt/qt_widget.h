@@ -36,7 +36,7 @@ public:
     {
         this->setObjectName(QString::fromStdString(m_name));
         if (m_font) {
-            this->setFont(QFontOf(m_font->Spec()));
+            this->setFont(QFontOf(m_font->Desc()));
         }
         this->setVisible(true);
     }

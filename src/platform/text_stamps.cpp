@@ -1,0 +1,224 @@
+// The stamps are kept by font (every field of its description) and by the text and character
+// count as given, so a hit converts nothing. The cache forgets everything when the application's
+// fonts change, and starts over when it is full rather than growing with the texts a program draws.
+#include "platform/text_stamps.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/gdi_qt.h"
+
+namespace bv {
+
+namespace {
+
+constexpr int kDotsPerMeterAt96Dpi = 3780;
+// A text whose stamp area (its box and the margin around it) is larger is rasterised afresh,
+// clipped, on every call.
+constexpr int64_t kMaxStampPixels = int64_t{1} << 18;
+constexpr size_t kMaxTexts = 2048;
+constexpr size_t kMaxKeptRuns = size_t{1} << 20;
+
+// The first `count` characters (code points) of UTF-8 text.
+QString CharactersOf(std::string_view text, int count)
+{
+    const QString all = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    qsizetype end = 0;
+    for (int n = 0; n < count && end < all.size(); ++n) {
+        const bool isPair = all[end].isHighSurrogate() && end + 1 < all.size() && all[end + 1].isLowSurrogate();
+        end += isPair ? 2 : 1;
+    }
+    return all.left(end);
+}
+
+struct TextKeyView {
+    const FontDesc& font;
+    std::string_view text;
+    int count;
+};
+
+struct TextKey {
+    explicit TextKey(const TextKeyView& view) : font(view.font), text(view.text), count(view.count) {}
+    TextKeyView View() const { return {font, text, count}; }
+
+    FontDesc font;
+    std::string text;
+    int count;
+};
+
+const TextKeyView& ViewOf(const TextKeyView& key) { return key; }
+TextKeyView ViewOf(const TextKey& key) { return key.View(); }
+
+void Mix(size_t& hash, size_t value) { hash ^= value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2); }
+
+// Lookups take a view, so a hit copies neither the font name nor the text.
+struct TextKeyHash {
+    using is_transparent = void;
+    template <class Key>
+    size_t operator()(const Key& key) const
+    {
+        const TextKeyView view = ViewOf(key);
+        size_t hash = std::hash<std::string_view>{}(view.text);
+        Mix(hash, std::hash<std::string_view>{}(view.font.name));
+        Mix(hash, std::hash<int64_t>{}(view.font.sizeCy));
+        Mix(hash, size_t(uint16_t(view.font.weight)) | size_t(uint16_t(view.font.charset)) << 16 |
+                      size_t(view.font.italic) << 32 | size_t(view.font.underline) << 33 |
+                      size_t(view.font.strikethrough) << 34);
+        Mix(hash, std::hash<int>{}(view.count));
+        return hash;
+    }
+};
+
+struct TextKeyEqual {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const
+    {
+        const TextKeyView x = ViewOf(a);
+        const TextKeyView y = ViewOf(b);
+        return x.count == y.count && x.text == y.text && x.font.name == y.font.name &&
+               x.font.sizeCy == y.font.sizeCy && x.font.weight == y.font.weight &&
+               x.font.charset == y.font.charset && x.font.italic == y.font.italic &&
+               x.font.underline == y.font.underline && x.font.strikethrough == y.font.strikethrough;
+    }
+};
+
+// The pixels with at least half coverage of the text drawn with its box's top-left corner at
+// the origin, inside (left, top)-(right, bottom): drawn into a mask of exactly that box, and
+// given relative to the mask's own corner, so no run's coordinate can overflow.
+std::vector<TextRun> RunsIn(const QFont& font, const QString& text, int64_t ascent, int64_t left, int64_t top,
+                            int64_t right, int64_t bottom)
+{
+    std::vector<TextRun> runs;
+    if (right <= left || bottom <= top) return runs;
+    QImage mask(int(right - left), int(bottom - top), QImage::Format_ARGB32_Premultiplied);
+    if (mask.isNull()) return runs;
+    mask.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
+    mask.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
+    mask.fill(Qt::transparent);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(double(-left), double(-top + ascent)), text);
+    }
+    const int width = mask.width();
+    for (int row = 0; row < mask.height(); ++row) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(mask.constScanLine(row));
+        for (int column = 0; column < width;) {
+            if (qAlpha(line[column]) < 128) {
+                ++column;
+                continue;
+            }
+            const int start = column;
+            while (column < width && qAlpha(line[column]) >= 128) ++column;
+            runs.push_back({row, start, column});
+        }
+    }
+    return runs;
+}
+
+class StampCache {
+public:
+    struct Entry {
+        TextStamp stamp;
+        bool isRasterised = false;  // runs made, or found too large to keep
+    };
+
+    // Forgets everything when the application changes or its fonts do.
+    void Follow(QGuiApplication* application)
+    {
+        if (m_application == application) return;
+        Clear();
+        m_application = application;
+        QObject::connect(application, &QGuiApplication::fontDatabaseChanged, application, [this] { Clear(); });
+    }
+
+    const Entry* Find(const TextKeyView& key) const
+    {
+        const auto found = m_entries.find(key);
+        return found == m_entries.end() ? nullptr : &found->second;
+    }
+
+    const Entry& Put(const TextKeyView& key, Entry entry)
+    {
+        if (const Entry* old = Find(key)) m_keptRuns -= old->stamp.runs.size();
+        if (m_entries.size() >= kMaxTexts || m_keptRuns + entry.stamp.runs.size() > kMaxKeptRuns) Clear();
+        m_keptRuns += entry.stamp.runs.size();
+        return m_entries.insert_or_assign(TextKey(key), std::move(entry)).first->second;
+    }
+
+    void Clear()
+    {
+        m_entries.clear();
+        m_keptRuns = 0;
+    }
+
+private:
+    std::unordered_map<TextKey, Entry, TextKeyHash, TextKeyEqual> m_entries;
+    size_t m_keptRuns = 0;
+    QPointer<QGuiApplication> m_application;
+};
+
+// Text is drawn on the user-interface thread only, so one cache serves the process.
+StampCache g_stamps;
+
+}  // namespace
+
+const TextStamp* StampOfText(const FontDesc& font, std::string_view text, int count, bool withRuns)
+{
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (application == nullptr) return nullptr;
+    g_stamps.Follow(application);
+    const TextKeyView key{font, text, count};
+    if (const StampCache::Entry* found = g_stamps.Find(key); found && (found->isRasterised || !withRuns))
+        return &found->stamp;
+
+    // Nothing of the cache is held while Qt works: a change of the fonts would clear it.
+    StampCache::Entry entry;
+    const QFont qtFont = QFontOf(font);
+    const QString characters = CharactersOf(text, count);
+    const QFontMetrics metrics(qtFont);
+    TextStamp& stamp = entry.stamp;
+    stamp.width = metrics.horizontalAdvance(characters);
+    stamp.height = metrics.height();
+    stamp.ascent = metrics.ascent();
+    if (withRuns) {
+        const int64_t margin = stamp.height;
+        const int64_t left = -margin;
+        const int64_t top = -margin;
+        const int64_t right = int64_t{stamp.width} + margin;
+        const int64_t bottom = int64_t{stamp.height} + margin;
+        if (right <= left || bottom <= top || (right - left) * (bottom - top) <= kMaxStampPixels) {
+            stamp.runs = RunsIn(qtFont, characters, stamp.ascent, left, top, right, bottom);
+            for (TextRun& run : stamp.runs) {
+                run.dy -= int32_t(margin);
+                run.dx0 -= int32_t(margin);
+                run.dx1 -= int32_t(margin);
+            }
+            stamp.hasRuns = true;
+        }
+        entry.isRasterised = true;
+    }
+    return &g_stamps.Put(key, std::move(entry)).stamp;
+}
+
+std::vector<TextRun> RasteriseText(const FontDesc& font, std::string_view text, int count, int64_t left, int64_t top,
+                                   int64_t right, int64_t bottom)
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return {};
+    const QFont qtFont = QFontOf(font);
+    const QFontMetrics metrics(qtFont);
+    return RunsIn(qtFont, CharactersOf(text, count), metrics.ascent(), left, top, right, bottom);
+}
+
+}  // namespace bv
