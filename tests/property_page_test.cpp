@@ -195,7 +195,18 @@ TEST_F(AppearancePage, WidgetsStandWhereThePageWasDesigned)
     for (const Row& row : rows) {
         QWidget* part = Part(row.name);
         ASSERT_NE(part, nullptr) << row.name;
-        EXPECT_EQ(part->geometry(), row.place) << row.name;
+        if (qobject_cast<QCheckBox*>(part)) {
+            // A check box keeps its place and widens, within its frame, when its caption needs it.
+            EXPECT_EQ(part->pos(), row.place.topLeft()) << row.name;
+            EXPECT_EQ(part->height(), row.place.height()) << row.name;
+            EXPECT_GE(part->width(), std::min(row.place.width(), part->sizeHint().width())) << row.name;
+            EXPECT_LE(part->geometry().right(), part->parentWidget()->width()) << row.name;
+            EXPECT_TRUE(part->width() >= part->sizeHint().width() ||
+                        part->geometry().right() + 1 == part->parentWidget()->width())
+                << row.name;
+        } else {
+            EXPECT_EQ(part->geometry(), row.place) << row.name;
+        }
         EXPECT_EQ(part->parentWidget(), *row.parent ? Part(row.parent) : site.get()) << row.name;
         if (auto* frame = qobject_cast<QGroupBox*>(part)) {
             EXPECT_EQ(frame->title(), row.caption);

@@ -157,12 +157,16 @@ public:
         buttons->addWidget(save);
         buttons->addWidget(load);
         buttons->addWidget(properties);
+        auto* about = new QPushButton("About...");
+        about->setObjectName("cmdAbout");
+        buttons->addWidget(about);
         buttons->addStretch(1);
         m_formColumn->addLayout(buttons);
         m_formColumn->addStretch(1);
         QObject::connect(save, &QPushButton::clicked, this, [this] { askAndSave(); });
         QObject::connect(load, &QPushButton::clicked, this, [this] { askAndLoad(); });
         QObject::connect(properties, &QPushButton::clicked, this, [this] { showProperties(); });
+        QObject::connect(about, &QPushButton::clicked, this, [this] { showAbout(); });
     }
 
     bv::FormWindow& form() const { return *m_form; }
@@ -264,6 +268,25 @@ private:
         }
         bv::PropertyPageFrame frame(host.name(), {object->Dispatch()}, m_form->dates(), this);
         frame.exec();
+    }
+
+    // The About box through the hidden About member, by its identifier, as a host calls it.
+    void showAbout()
+    {
+        if (m_form->controls().empty()) {
+            return;
+        }
+        const bv::SitedObject* object = bv::SitedObject::Of(m_form->controls().front()->control());
+        if (!object) {
+            return;
+        }
+        bv::DispParams none;
+        bv::ExcepInfo error;
+        const bv::HRESULT hr = object->Dispatch()->Invoke(bv::kDispAbout, bv::IID_NULL, 0, bv::DISPATCH_METHOD, &none,
+                                                          nullptr, &error, nullptr);
+        if (bv::Failed(hr)) {
+            report(QString::fromStdString(error.description.empty() ? "The About box cannot be shown." : error.description));
+        }
     }
 
     void askAndLoad()

@@ -136,6 +136,9 @@ CheckBox& QtPageSite::AddCheckBox(const std::string& name, Frame* frame, double 
 {
     QtCheckBox& box = addPart<QtCheckBox>(name, frame, left, top, width, height);
     box.SetCaption(caption);
+    // Our fonts run wider than the designed ones: a caption gets the room it needs, within its frame.
+    const double needed = std::min<double>(box.sizeHint().width(), box.parentWidget()->width() - left);
+    if (needed > width) box.SetWidth(needed);
     return box;
 }
 
