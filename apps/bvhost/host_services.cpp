@@ -1,6 +1,5 @@
 #include "host_services.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
@@ -15,6 +14,7 @@
 #include "host/qt/site_widget.h"
 #include "host/widgets.h"
 #include "script_session.h"
+#include "widget_driving.h"
 
 namespace bv::bvhost {
 
@@ -258,20 +258,7 @@ QJSValue HostServices::pick(int id, const QString& child, double index)
         }
         const int entry = WholeNumber(index, 0, list->count() - 1, "the entry's index");
         sited.Activate();
-        // The user opens the list with the mouse: a hidden list cannot be clicked, and a locked
-        // or disabled one refuses the click and stays closed.
-        if (!list->isVisible()) {
-            return QJSValue(false);
-        }
-        QTest::mouseClick(list, Qt::LeftButton);
-        QApplication::processEvents();
-        if (!list->view()->isVisible()) {
-            return QJSValue(false);
-        }
-        list->view()->setCurrentIndex(list->model()->index(entry, list->modelColumn(), list->rootModelIndex()));
-        QTest::keyClick(list->view(), Qt::Key_Return);
-        QApplication::processEvents();
-        return QJSValue(true);
+        return QJSValue(PickFromList(*list, entry));
     });
 }
 
@@ -290,37 +277,7 @@ QJSValue HostServices::widget(int id, const QString& child)
     return m_session.Guard([&] {
         ControlHost& host = m_session.SitedOf(id).Host();
         QWidget& qt = ChildOf(host, child);
-        const Widget& widget = *host.widget(child.toStdString());
-        QJSEngine& engine = m_session.Values().Engine();
-        QJSValue info = engine.newObject();
-        info.setProperty(QStringLiteral("visible"), widget.Visible());
-        info.setProperty(QStringLiteral("enabled"), qt.isEnabled());
-        info.setProperty(QStringLiteral("left"), widget.Left());
-        info.setProperty(QStringLiteral("top"), widget.Top());
-        info.setProperty(QStringLiteral("width"), widget.Width());
-        info.setProperty(QStringLiteral("height"), widget.Height());
-        bool locked = false;
-        QString text;
-        int listIndex = -1;
-        QJSValue items = engine.newArray();
-        if (const auto* box = dynamic_cast<const TextBox*>(&widget)) {
-            locked = box->Locked();
-            text = QString::fromStdString(box->Text());
-        } else if (const auto* list = dynamic_cast<const DropDownList*>(&widget)) {
-            locked = list->Locked();
-            listIndex = list->ListIndex();
-            for (int i = 0; i < list->Count(); ++i) {
-                items.setProperty(static_cast<quint32>(i), QString::fromStdString(list->ItemText(i)));
-            }
-            text = listIndex >= 0 ? QString::fromStdString(list->ItemText(listIndex)) : QString();
-        } else if (const auto* button = dynamic_cast<const PictureButton*>(&widget)) {
-            info.setProperty(QStringLiteral("enabled"), button->Enabled());
-        }
-        info.setProperty(QStringLiteral("locked"), locked);
-        info.setProperty(QStringLiteral("text"), text);
-        info.setProperty(QStringLiteral("index"), listIndex);
-        info.setProperty(QStringLiteral("items"), items);
-        return info;
+        return DescribeWidget(m_session.Values().Engine(), host.widget(child.toStdString()), qt);
     });
 }
 
@@ -355,6 +312,18 @@ QJSValue HostServices::onDialog(int id, const QJSValue& handler)
     return m_session.Guard([&] {
         m_session.SetDialogHandler(id, handler);
         return QJSValue();
+    });
+}
+
+QJSValue HostServices::propertyPages(const QJSValue& ids)
+{
+    return m_session.Guard([&] {
+        std::vector<int> objects;
+        const int count = ids.property(QStringLiteral("length")).toInt();
+        for (int i = 0; i < count; ++i) {
+            objects.push_back(ids.property(static_cast<quint32>(i)).toInt());
+        }
+        return m_session.OpenPropertyPages(objects);
     });
 }
 

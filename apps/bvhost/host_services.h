@@ -1,7 +1,8 @@
 // The container's services as a script drives them (the `Host` global): the clock and locale for
 // controls created afterwards, the edit requests and change notices of a control's site, and the
 // user's input as real Qt events: mouse presses and clicks on the control, keys to the focused
-// child, picks from the month list through its popup, clicks on buttons.
+// child, picks from the month list through its popup, clicks on buttons; modal dialogs; the
+// property-page frame.
 #pragma once
 
 #include <QJSValue>
@@ -37,8 +38,11 @@ public:
     Q_INVOKABLE QJSValue widget(int id, const QString& child);
     Q_INVOKABLE QJSValue resize(int id, double width, double height);
     Q_INVOKABLE QJSValue pixel(int id, double x, double y);
-    // handler(dialog) answers the modal dialogs of the control; null removes it.
+    // handler(dialog) answers the modal dialogs of the control, or with id 0 every modal dialog
+    // that no control's own handler answers; null removes it.
     Q_INVOKABLE QJSValue onDialog(int id, const QJSValue& handler);
+    // ids: the numbers of the objects' proxies, index 0 first.
+    Q_INVOKABLE QJSValue propertyPages(const QJSValue& ids);
     Q_INVOKABLE QJSValue snapshot(int id, const QString& path, bool withChildren);
 
 private:

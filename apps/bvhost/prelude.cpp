@@ -131,20 +131,43 @@ function same(actual, expected) {
     return actual === expected;
 }
 
-// A modal dialog for Host.onDialog's handler, valid while the handler runs.
+// A modal dialog for Host.onModal's and Host.onDialog's handlers, valid while the handler runs.
 function makeDialog(driver) {
     return Object.freeze({
         name: driver.name(),
-        caption: driver.caption(),
+        get caption() { return driver.caption(); },
         isMessageBox: driver.isMessageBox(),
         names: driver.names(),
         isOpen: () => driver.isOpen(),
         text: part => driver.text(String(part)),
+        widget(part) {
+            const found = driver.widget(String(part));
+            if (found === null) {
+                throw makeError(5, 'bvhost', 'Invalid procedure call or argument: the dialog ' + driver.name() +
+                                             ' has no part ' + show(String(part)));
+            }
+            return found;
+        },
         press: button => driver.press(String(button)),
         key: key => driver.key(String(key)),
         close: () => driver.close(),
     });
 }
+
+// The property-page frame that Host.propertyPages opened.
+function makePages(driver) {
+    return Object.freeze({
+        check: (name, value) => driver.check(String(name), value),
+        pick: (name, index) => driver.pick(String(name), index),
+        apply: () => driver.apply(),
+        get changed() { return driver.changed(); },
+        widget: name => driver.widget(String(name)),
+        get preview() { return driver.preview(); },
+        close: () => { driver.close(); },
+    });
+}
+
+function handlerOrNull(handler) { return handler === undefined ? null : handler; }
 
 function toSize(size) { return size === undefined ? {} : size; }
 
@@ -201,7 +224,12 @@ const globals = {
         widget(object, child) { return host.widget(idOf(object), String(child)); },
         resize(object, width, height) { host.resize(idOf(object), width, height); },
         pixel(object, x, y) { return host.pixel(idOf(object), x, y); },
-        onDialog(object, handler) { host.onDialog(idOf(object), handler === undefined ? null : handler); },
+        onDialog(object, handler) { host.onDialog(idOf(object), handlerOrNull(handler)); },
+        // Every modal dialog's, where no control's own handler answers it.
+        onModal(handler) { host.onDialog(0, handlerOrNull(handler)); },
+        propertyPages(objects) {
+            return host.propertyPages((Array.isArray(objects) ? objects : [objects]).map(idOf));
+        },
         snapshot(object, path, options) {
             host.snapshot(idOf(object), String(path), !!(options && options.children));
         },
@@ -237,7 +265,7 @@ for (const name of Object.keys(globals)) {
 }
 
 return {makeDate: serial => new BvDate(serial), proxyFor, memberFunction, makeBox: value => new BvBox(value), makeDialog,
-        makeError};
+        makePages, makeError};
 })
 )JS";
 

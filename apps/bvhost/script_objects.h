@@ -49,6 +49,9 @@ public:
 
     const std::string& TypeName() const { return m_typeName; }
     SitedControl* Sited() const { return m_sited; }
+    // The server's object without a reference of the caller's; nullptr for a platform object and
+    // once released.
+    IDispatch* Dispatch() const { return m_dispatch; }
     const std::shared_ptr<Dispatchable>& Plain() const { return m_plain; }
     bool IsPlain() const { return m_plain != nullptr; }
 

@@ -16,6 +16,7 @@
 #include "host/qt/qt_dialog_services.h"
 #include "prelude.h"
 #include "property_entries.h"
+#include "property_pages_driver.h"
 
 namespace bv::bvhost {
 
@@ -111,6 +112,11 @@ void ScriptSession::Shutdown()
         sink->Detach();
     }
     m_dialogHandlers.clear();
+    // A frame holds references to its selection, and its preview is the script's object.
+    for (auto& frame : m_pageFrames) {
+        frame->Close();
+    }
+    m_pageFrames.clear();
     for (auto& control : m_controls) {
         control->Disconnect();
     }
@@ -181,8 +187,7 @@ QJSValue ScriptSession::createObject(const QString& progIdText, const QJSValue& 
         auto sited = std::make_unique<SitedControl>(created, NextControlName(className), options, bag.get());
         created.dispatch->AddRef();  // the script's own reference, beside the site's
         const int id = m_objects.Add(std::make_unique<ScriptObject>(created.dispatch, sited.get(), className));
-        QtDialogServices::ForWindow(sited->Form()).SetModalObserver(
-            [this, control = sited.get()](ModalDriver& driver) { OnDialog(*control, driver); });
+        ObserveDialogs(sited->Form(), id);
         m_controls.push_back(std::move(sited));
         return m_values.ProxyOf(id);
     });
@@ -351,24 +356,36 @@ void ScriptSession::RunHandler(const QJSValue& handlers, const QString& name, st
 
 void ScriptSession::SetDialogHandler(int id, const QJSValue& handler)
 {
-    SitedControl& control = SitedOf(id);
+    if (id != 0) {
+        SitedOf(id);
+    }
     if (handler.isCallable()) {
-        m_dialogHandlers[&control] = handler;
+        m_dialogHandlers[id] = handler;
     } else if (handler.isNull() || handler.isUndefined()) {
-        m_dialogHandlers.erase(&control);
+        m_dialogHandlers.erase(id);
     } else {
         throw AutomationError(kErrTypeMismatch, kHostSource, "Type mismatch: a dialog handler is a function");
     }
 }
 
-void ScriptSession::OnDialog(const SitedControl& control, ModalDriver& driver)
+void ScriptSession::ObserveDialogs(QWidget& window, int id)
 {
-    const auto handler = m_dialogHandlers.find(&control);
+    QtDialogServices::ForWindow(window).SetModalObserver([this, id](ModalDriver& driver) { OnDialog(id, driver); });
+}
+
+void ScriptSession::OnDialog(int id, ModalDriver& driver)
+{
+    auto handler = m_dialogHandlers.find(id);
+    if (handler == m_dialogHandlers.end()) {
+        handler = m_dialogHandlers.find(0);
+    }
     const bool isAnswered = handler != m_dialogHandlers.end();
     if (isAnswered) {
+        // A copy: the handler may replace itself while it runs.
+        const QJSValue answer = handler->second;
         DialogDriver wrapper(driver);
         QJSEngine::setObjectOwnership(&wrapper, QJSEngine::CppOwnership);
-        const QJSValue result = handler->second.call({m_values.MakeDialog(m_engine.newQObject(&wrapper))});
+        const QJSValue result = answer.call({m_values.MakeDialog(m_engine.newQObject(&wrapper))});
         wrapper.Invalidate();
         if (result.isError() && !m_pendingError) {
             m_pendingError = result;
@@ -376,11 +393,51 @@ void ScriptSession::OnDialog(const SitedControl& control, ModalDriver& driver)
     }
     if (driver.IsOpen() && m_isOffscreen) {
         if (!isAnswered) {
-            std::fprintf(stderr, "bvhost: closed the modal dialog %s, which no one can answer offscreen (Host.onDialog answers dialogs)\n",
+            std::fprintf(stderr, "bvhost: closed the modal dialog %s, which no one can answer offscreen (Host.onModal answers dialogs)\n",
                          driver.Name().c_str());
         }
         driver.Close();
     }
+}
+
+QJSValue ScriptSession::OpenPropertyPages(const std::vector<int>& ids)
+{
+    if (ids.empty()) {
+        throw AutomationError(kErrInvalidCall, kHostSource,
+                              "Invalid procedure call or argument: the property pages need at least one object");
+    }
+    PropertyPagesDriver::Opening opening;
+    for (const int id : ids) {
+        IDispatch* object = m_objects.At(id).Dispatch();
+        if (!object) {
+            throw AutomationError(kErrObjectRequired, kHostSource, "Object required: an object of a server");
+        }
+        opening.objects.push_back(object);
+    }
+    // The first object names the frame and gives its dates and its library's classes.
+    opening.controlName = m_objects.At(ids[0]).TypeName();
+    if (const SitedControl* first = m_objects.At(ids[0]).Sited()) {
+        opening.controlName = first->Host().name();
+        opening.dates = first->Form().dates();
+        if (const GetClassObjectFunction classObjects = first->Library().ClassObjects()) {
+            opening.classObjects = classObjects;
+        }
+    } else if (!m_locale.empty()) {
+        opening.dates.SetLocale(MakeLocale(m_locale));
+    }
+    auto frame = std::make_unique<PropertyPagesDriver>(*this, opening);
+    if (IDispatch* preview = frame->PreviewDispatch()) {
+        preview->AddRef();  // the script's own reference, beside the page site's
+        const int previewId = m_objects.Add(std::make_unique<ScriptObject>(preview, nullptr, "Calendar"));
+        frame->SetPreviewId(previewId);
+        if (QWidget* form = frame->PreviewForm()) {
+            ObserveDialogs(*form, previewId);
+        }
+    }
+    PropertyPagesDriver& driver = *frame;
+    m_pageFrames.push_back(std::move(frame));
+    QJSEngine::setObjectOwnership(&driver, QJSEngine::CppOwnership);
+    return m_values.MakePages(m_engine.newQObject(&driver));
 }
 
 QString ScriptSession::typeName(int id)

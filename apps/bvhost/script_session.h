@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <exception>
 #include <map>
@@ -27,6 +28,7 @@
 namespace bv::bvhost {
 
 class EventSink;
+class PropertyPagesDriver;
 
 class ScriptSession : public QObject {
     Q_OBJECT
@@ -48,9 +50,15 @@ public:
     DateServices& Dates() { return m_dates; }
     void SetToday(std::optional<double> today) { m_today = today; }
     void SetLocale(std::string name) { m_locale = std::move(name); }
-    // Who answers the modal dialogs of the control's form; offscreen, a dialog still open after
-    // it (or without one) is closed, since no user can.
+    // Who answers the modal dialogs of the control `id`, or with id 0 every modal dialog that no
+    // control's own handler answers; offscreen, a dialog still open after it (or without one) is
+    // closed, since no user can.
     void SetDialogHandler(int id, const QJSValue& handler);
+    // The container's property-page frame on the objects, shown without a modal loop; the
+    // script's object that drives it.
+    QJSValue OpenPropertyPages(const std::vector<int>& ids);
+    // Ends the script's reference to an object early; the proxy then reaches nothing.
+    void ReleaseObject(int id) { m_objects.At(id).Release(); }
 
     // Runs a native helper: an automation error becomes a JS error with number, source and
     // description, and an error an event handler threw meanwhile is thrown on.
@@ -78,7 +86,9 @@ private:
     bool ThrowPending();
     void RunHandler(const QJSValue& handlers, const QString& name, std::vector<Variant*>& args);
     std::string NextControlName(const std::string& className);
-    void OnDialog(const SitedControl& control, ModalDriver& driver);
+    // Hands the modal dialogs of the window to the script, as dialogs of object `id`.
+    void ObserveDialogs(QWidget& window, int id);
+    void OnDialog(int id, ModalDriver& driver);
 
     QJSEngine& m_engine;
     ServerLoader& m_loader;
@@ -91,7 +101,8 @@ private:
     std::optional<double> m_today;
     std::string m_locale;
     std::map<std::string, int> m_namesUsed;
-    std::map<const SitedControl*, QJSValue> m_dialogHandlers;
+    std::map<int, QJSValue> m_dialogHandlers;  // by object; 0: every dialog
+    std::vector<std::unique_ptr<PropertyPagesDriver>> m_pageFrames;
     bool m_isOffscreen = false;
 };
 

@@ -80,6 +80,8 @@ QJSValue ScriptValues::MakeBox(const QJSValue& value) { return Factory("makeBox"
 
 QJSValue ScriptValues::MakeDialog(const QJSValue& driver) { return Factory("makeDialog", {driver}); }
 
+QJSValue ScriptValues::MakePages(const QJSValue& driver) { return Factory("makePages", {driver}); }
+
 QJSValue ScriptValues::MakeError(int32_t number, const std::string& source, const std::string& description)
 {
     // An Error is what this factory makes, so its result is not checked like the others'.

@@ -26,7 +26,7 @@ public:
     ScriptValues(QJSEngine& engine, ObjectTable& objects) : m_engine(engine), m_objects(objects) {}
 
     // The prelude's object of factories: makeDate, proxyFor, makeBox, memberFunction, makeDialog,
-    // makeError.
+    // makePages, makeError.
     void SetFactories(const QJSValue& factories) { m_factories = factories; }
 
     // AutomationError 13 for a value of no automation meaning (an array, a plain object, a
@@ -44,6 +44,7 @@ public:
     QJSValue MemberFunction(int id, const QString& name);
     QJSValue MakeBox(const QJSValue& value);
     QJSValue MakeDialog(const QJSValue& driver);
+    QJSValue MakePages(const QJSValue& driver);
     QJSValue MakeError(int32_t number, const std::string& source, const std::string& description);
 
     // A standard font from an object of font properties (or a font proxy: a new font with the

@@ -13,7 +13,6 @@ namespace bv::bvhost {
 
 namespace {
 
-using GetClassObjectFunction = HRESULT (*)(const CLSID&, const IID&, void**);
 using ServerFunction = HRESULT (*)();
 using GetTypeLibFunction = HRESULT (*)(ITypeLib**);
 
@@ -48,9 +47,14 @@ ITypeLib* ServerLibrary::TypeLib() const
     return typeLib;
 }
 
+GetClassObjectFunction ServerLibrary::ClassObjects() const
+{
+    return reinterpret_cast<GetClassObjectFunction>(Symbol("DllGetClassObject"));
+}
+
 IClassFactory* ServerLibrary::ClassFactory(const CLSID& clsid) const
 {
-    const auto call = reinterpret_cast<GetClassObjectFunction>(Symbol("DllGetClassObject"));
+    const GetClassObjectFunction call = ClassObjects();
     if (!call) {
         Raise(HRESULT_PROC_NOT_FOUND, "DllGetClassObject in " + m_path);
     }

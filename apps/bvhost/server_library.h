@@ -26,6 +26,8 @@ inline constexpr int32_t kErrObjectRequired = 424;
 // The source of the errors bvhost raises itself.
 inline constexpr const char* kHostSource = "bvhost";
 
+using GetClassObjectFunction = HRESULT (*)(const CLSID& clsid, const IID& iid, void** object);
+
 class ServerLibrary {
 public:
     ServerLibrary(std::string path, void* handle) : m_path(std::move(path)), m_handle(handle) {}
@@ -36,6 +38,9 @@ public:
     HRESULT Unregister() const;
     // A new reference to the library's type library, or nullptr when it has none.
     ITypeLib* TypeLib() const;
+    // The library's DllGetClassObject, for whoever creates its classes itself (a property-page
+    // frame); nullptr when the library has none.
+    GetClassObjectFunction ClassObjects() const;
     // The class factory of `clsid`, a new reference; throws AutomationError when there is none.
     IClassFactory* ClassFactory(const CLSID& clsid) const;
 
