@@ -57,31 +57,10 @@ CalendarObject::CalendarObject()
 
 CalendarObject::~CalendarObject() = default;
 
-HRESULT CalendarObject::QueryInterface(const IID& iid, void** object)
+HRESULT CalendarObject::QueryOtherInterface(const IID& iid, void** object)
 {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID__Calendar)
-        *object = static_cast<I_Calendar*>(this);
-    else if (iid == IID_ISitedObject)
-        *object = static_cast<ISitedObject*>(this);
-    else if (iid == IID_IConnectionPoint || iid == DIID___Calendar)
-        *object = static_cast<IConnectionPoint*>(this);
-    else if (iid == IID_ISpecifyPropertyPages)
-        return OfferPropertyPages(*static_cast<I_Calendar*>(this), CalendarPropertyPages(), object);
-    else
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-uint32_t CalendarObject::AddRef() { return ++m_refs; }
-
-uint32_t CalendarObject::Release()
-{
-    const uint32_t left = --m_refs;
-    if (left == 0) delete this;
-    return left;
+    if (iid != IID_ISpecifyPropertyPages) return E_NOINTERFACE;
+    return OfferPropertyPages(*static_cast<I_Calendar*>(this), CalendarPropertyPages(), object);
 }
 
 HRESULT CalendarObject::GetTypeInfoCount(uint32_t* count)

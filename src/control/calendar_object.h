@@ -4,6 +4,7 @@
 // (ISitedObject) and connects event sinks (IConnectionPoint).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,8 +14,10 @@
 #include "control/calendar.h"
 #include "host/automation.h"
 #include "host/dispatcher.h"
+#include "host/ref_counted.h"
 #include "host/server_objects.h"
 #include "host/type_info.h"
+#include "host/type_library.h"
 
 namespace bv {
 
@@ -70,15 +73,10 @@ HRESULT ErrorResultOf(int32_t errorNumber);
 
 class CalendarEventSite;
 
-class CalendarObject final : public I_Calendar, public ISitedObject, public IConnectionPoint {
+class CalendarObject final : public RefCounted<CalendarObject, I_Calendar, ISitedObject, IConnectionPoint> {
 public:
     // Made by the class factory with one reference, which the caller owns.
     CalendarObject();
-
-    // IUnknown, for all three interfaces.
-    HRESULT QueryInterface(const IID& iid, void** object) override;
-    uint32_t AddRef() override;
-    uint32_t Release() override;
 
     // IDispatch.
     HRESULT GetTypeInfoCount(uint32_t* count) override;
@@ -144,7 +142,23 @@ public:
     void ShowAbout();
 
 private:
+    friend RefCounted;
     ~CalendarObject();
+
+    // The dual interface is the object's identity; the event interface is the connection point's.
+    auto Interfaces()
+    {
+        return std::array{
+            Answer<I_Calendar>(IID_IUnknown, this),
+            Answer<I_Calendar>(IID_IDispatch, this),
+            Answer<I_Calendar>(IID__Calendar, this),
+            Answer<ISitedObject>(IID_ISitedObject, this),
+            Answer<IConnectionPoint>(IID_IConnectionPoint, this),
+            Answer<IConnectionPoint>(DIID___Calendar, this),
+        };
+    }
+    // ISpecifyPropertyPages, as a tear-off made on each request.
+    HRESULT QueryOtherInterface(const IID& iid, void** object);
 
     // A vtable call through the member's binding, as Invoke would make it.
     HRESULT CallMember(int32_t dispid, InvokeKind kind, std::vector<Variant>& args, Variant* result = nullptr);
@@ -152,7 +166,6 @@ private:
     HRESULT GetMember(int32_t dispid, T* value, std::vector<Variant> args = {});
     HRESULT PutMember(int32_t dispid, InvokeKind kind, std::vector<Variant> args);
 
-    uint32_t m_refs = 1;
     HeldInterface<ITypeInfo> m_typeInfo;  // _Calendar, for GetTypeInfo
     Dispatcher m_dispatcher;
     ExcepInfo m_lastError;

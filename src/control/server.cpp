@@ -3,11 +3,13 @@
 // library in the registry store.
 #include <dlfcn.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 
 #include "control/calendar_object.h"
 #include "host/automation.h"
+#include "host/ref_counted.h"
 #include "host/server_objects.h"
 #include "host/type_library.h"
 #include "platform/registry.h"
@@ -17,27 +19,11 @@ namespace bv {
 
 namespace {
 
+// A factory alone does not keep the library in use (no ServerObject); a host that keeps one
+// locks the server.
 template <typename Object>
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public RefCounted<ClassFactory<Object>, IClassFactory> {
 public:
-    HRESULT QueryInterface(const IID& iid, void** object) override
-    {
-        if (object == nullptr) return E_POINTER;
-        *object = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
-        *object = static_cast<IClassFactory*>(this);
-        AddRef();
-        return S_OK;
-    }
-    // A factory alone does not keep the library in use; a host that keeps one locks the server.
-    uint32_t AddRef() override { return ++m_refs; }
-    uint32_t Release() override
-    {
-        const uint32_t left = --m_refs;
-        if (left == 0) delete this;
-        return left;
-    }
-
     HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** object) override
     {
         if (object == nullptr) return E_POINTER;
@@ -56,9 +42,13 @@ public:
     HRESULT LockServer(bool lock) override { return LockServerModule(lock) ? S_OK : E_UNEXPECTED; }
 
 private:
+    friend RefCounted<ClassFactory, IClassFactory>;
     ~ClassFactory() = default;
 
-    uint32_t m_refs = 1;
+    auto Interfaces()
+    {
+        return std::array{Answer<IClassFactory>(IID_IUnknown, this), Answer<IClassFactory>(IID_IClassFactory, this)};
+    }
 };
 
 template <typename Object>

@@ -1,8 +1,10 @@
 #include "host/property_page.h"
 
+#include <array>
 #include <new>
 #include <utility>
 
+#include "host/ref_counted.h"
 #include "host/server_objects.h"
 
 namespace bv {
@@ -11,27 +13,11 @@ namespace {
 
 // A tear-off: its own count, one reference on the object it speaks for, and that object's
 // identity for every other interface, so QueryInterface stays symmetric.
-class PropertyPageList final : public ISpecifyPropertyPages {
+class PropertyPageList final : public RefCounted<PropertyPageList, ISpecifyPropertyPages> {
 public:
     PropertyPageList(IUnknown& outer, std::vector<CLSID> pages) : m_outer(outer), m_pages(std::move(pages))
     {
         m_outer.AddRef();
-    }
-
-    HRESULT QueryInterface(const IID& iid, void** object) override
-    {
-        if (object == nullptr) return E_POINTER;
-        if (iid != IID_ISpecifyPropertyPages) return m_outer.QueryInterface(iid, object);
-        *object = static_cast<ISpecifyPropertyPages*>(this);
-        AddRef();
-        return S_OK;
-    }
-    uint32_t AddRef() override { return ++m_refs; }
-    uint32_t Release() override
-    {
-        const uint32_t left = --m_refs;
-        if (left == 0) delete this;
-        return left;
     }
 
     HRESULT GetPages(std::vector<CLSID>* pages) override
@@ -42,9 +28,12 @@ public:
     }
 
 private:
+    friend RefCounted;
     ~PropertyPageList() { m_outer.Release(); }
 
-    uint32_t m_refs = 1;
+    auto Interfaces() { return std::array{Answer<ISpecifyPropertyPages>(IID_ISpecifyPropertyPages, this)}; }
+    HRESULT QueryOtherInterface(const IID& iid, void** object) { return m_outer.QueryInterface(iid, object); }
+
     IUnknown& m_outer;
     std::vector<CLSID> m_pages;
     ServerObject m_counted;

@@ -2,6 +2,9 @@
 // one copy of the description; each type information object holds a reference to its library.
 #include "host/type_library.h"
 
+#include <array>
+
+#include "host/ref_counted.h"
 #include "host/server_objects.h"
 
 namespace bv {
@@ -12,25 +15,8 @@ namespace {
 const IID IID_ITypeLibView = {0xC4BC2419, 0x5E29, 0x4CB7, {0xA8, 0xFD, 0x9E, 0xD5, 0xE5, 0x0B, 0x66, 0x43}};
 const IID IID_ITypeInfoView = {0x4827AF90, 0x302D, 0x4382, {0x91, 0x0D, 0xF1, 0x8C, 0xF1, 0xD7, 0x1B, 0xD1}};
 
-class TypeLibObject final : public ITypeLib {
+class TypeLibObject final : public RefCounted<TypeLibObject, ITypeLib> {
 public:
-    HRESULT QueryInterface(const IID& iid, void** object) override
-    {
-        if (object == nullptr) return E_POINTER;
-        *object = nullptr;
-        if (iid != IID_IUnknown && iid != IID_ITypeLibView) return E_NOINTERFACE;
-        *object = static_cast<ITypeLib*>(this);
-        AddRef();
-        return S_OK;
-    }
-    uint32_t AddRef() override { return ++m_refs; }
-    uint32_t Release() override
-    {
-        const uint32_t left = --m_refs;
-        if (left == 0) delete this;
-        return left;
-    }
-
     HRESULT GetLibAttr(LibAttr* attr) override
     {
         if (attr == nullptr) return E_POINTER;
@@ -51,33 +37,21 @@ public:
     const TypeDesc& Type(uint32_t index) const { return m_desc.types[index]; }
 
 private:
+    friend RefCounted;
     ~TypeLibObject() = default;
 
+    auto Interfaces()
+    {
+        return std::array{Answer<ITypeLib>(IID_IUnknown, this), Answer<ITypeLib>(IID_ITypeLibView, this)};
+    }
+
     const LibraryDesc m_desc = BuildBrookvaleLibrary();
-    uint32_t m_refs = 1;
     ServerObject m_counted;
 };
 
-class TypeInfoObject final : public ITypeInfo {
+class TypeInfoObject final : public RefCounted<TypeInfoObject, ITypeInfo> {
 public:
     TypeInfoObject(TypeLibObject& lib, const TypeDesc& type) : m_lib(lib), m_type(type) { m_lib.AddRef(); }
-
-    HRESULT QueryInterface(const IID& iid, void** object) override
-    {
-        if (object == nullptr) return E_POINTER;
-        *object = nullptr;
-        if (iid != IID_IUnknown && iid != IID_ITypeInfoView) return E_NOINTERFACE;
-        *object = static_cast<ITypeInfo*>(this);
-        AddRef();
-        return S_OK;
-    }
-    uint32_t AddRef() override { return ++m_refs; }
-    uint32_t Release() override
-    {
-        const uint32_t left = --m_refs;
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT GetTypeAttr(TypeAttr* attr) override { return Copy(m_type.attr, attr); }
     HRESULT GetFuncDesc(uint32_t index, FuncInfo* func) override { return CopyAt(m_type.funcs, index, func); }
@@ -88,7 +62,13 @@ public:
     HRESULT GetImplType(uint32_t index, ImplInfo* impl) override { return CopyAt(m_type.impls, index, impl); }
 
 private:
+    friend RefCounted;
     ~TypeInfoObject() { m_lib.Release(); }
+
+    auto Interfaces()
+    {
+        return std::array{Answer<ITypeInfo>(IID_IUnknown, this), Answer<ITypeInfo>(IID_ITypeInfoView, this)};
+    }
 
     template <typename T>
     static HRESULT Copy(const T& from, T* to)
@@ -108,7 +88,6 @@ private:
 
     TypeLibObject& m_lib;
     const TypeDesc& m_type;
-    uint32_t m_refs = 1;
     ServerObject m_counted;
 };
 

@@ -19,28 +19,6 @@ ITypeInfo* PageTypeInfo()
 
 PPAppearanceObject::PPAppearanceObject() : m_typeInfo(PageTypeInfo()), m_dispatcher(FuncsOf(*m_typeInfo), {}) {}
 
-HRESULT PPAppearanceObject::QueryInterface(const IID& iid, void** object)
-{
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (iid == IID_IPropertyPage) {
-        *object = static_cast<IPropertyPage*>(&m_page);
-        AddRef();
-        return S_OK;
-    }
-    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID__ppAppearance) return E_NOINTERFACE;
-    *object = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-}
-
-uint32_t PPAppearanceObject::Release()
-{
-    const uint32_t left = --m_refs;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT PPAppearanceObject::GetTypeInfoCount(uint32_t* count)
 {
     if (count == nullptr) return E_POINTER;

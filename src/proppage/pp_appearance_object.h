@@ -2,22 +2,22 @@
 // _ppAppearance has no members of its own, so the dispatch answers only what the ABI requires.
 #pragma once
 
+#include <array>
+
 #include "host/automation.h"
 #include "host/dispatcher.h"
+#include "host/ref_counted.h"
 #include "host/server_objects.h"
 #include "host/type_info.h"
+#include "host/type_library.h"
 #include "proppage/pp_appearance.h"
 
 namespace bv {
 
-class PPAppearanceObject final : public IDispatch {
+class PPAppearanceObject final : public RefCounted<PPAppearanceObject, IDispatch> {
 public:
     // Made by the class factory with one reference, which the caller owns.
     PPAppearanceObject();
-
-    HRESULT QueryInterface(const IID& iid, void** object) override;
-    uint32_t AddRef() override { return ++m_refs; }
-    uint32_t Release() override;
 
     HRESULT GetTypeInfoCount(uint32_t* count) override;
     HRESULT GetTypeInfo(uint32_t index, uint32_t lcid, ITypeInfo** info) override;
@@ -27,13 +27,24 @@ public:
                    Variant* result, ExcepInfo* excepInfo, uint32_t* argError) override;
 
 private:
+    friend RefCounted;
     ~PPAppearanceObject() = default;
 
-    uint32_t m_refs = 1;
+    // The page shares the object's identity and count.
+    auto Interfaces()
+    {
+        return std::array{
+            Answer<IDispatch>(IID_IUnknown, this),
+            Answer<IDispatch>(IID_IDispatch, this),
+            Answer<IDispatch>(IID__ppAppearance, this),
+            Answer<IPropertyPage>(IID_IPropertyPage, &m_page),
+        };
+    }
+
     HeldInterface<ITypeInfo> m_typeInfo;
     Dispatcher m_dispatcher;
     ServerObject m_counted;
-    PPAppearance m_page{*this};  // IID_IPropertyPage
+    PPAppearance m_page{*this};
 };
 
 }  // namespace bv
