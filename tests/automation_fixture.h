@@ -14,31 +14,10 @@
 #include "control/calendar_object.h"
 #include "host/dispatcher.h"
 #include "host/qt/form_window.h"
+#include "host/qt/sited_object.h"
 #include "host/type_library.h"
 
 namespace bv::test {
-
-// What the container holds for the object: its callbacks, and one reference.
-class HostedObject : public HostedControl {
-public:
-    explicit HostedObject(ISitedObject* object) : m_object(object) {}
-    ~HostedObject() override { m_object->Release(); }
-    HostedObject(const HostedObject&) = delete;
-    HostedObject& operator=(const HostedObject&) = delete;
-
-    void Initialize() override { m_object->Callbacks()->Initialize(); }
-    void InitProperties() override { m_object->Callbacks()->InitProperties(); }
-    void ReadProperties(PropertyBag& bag) override { m_object->Callbacks()->ReadProperties(bag); }
-    void WriteProperties(PropertyBag& bag) override { m_object->Callbacks()->WriteProperties(bag); }
-    void Resize() override { m_object->Callbacks()->Resize(); }
-    void Paint() override { m_object->Callbacks()->Paint(); }
-    void MouseDown(int16_t b, int16_t s, float x, float y) override { m_object->Callbacks()->MouseDown(b, s, x, y); }
-    void Click() override { m_object->Callbacks()->Click(); }
-    void DblClick() override { m_object->Callbacks()->DblClick(); }
-
-private:
-    ISitedObject* m_object;
-};
 
 // The result of one Invoke.
 struct Invoked {
@@ -148,23 +127,12 @@ protected:
         form->dates().SetLocale(MakeLocale("en_US"));
         const double today = form->dates().MakeDate(1997, 2, 14);
         form->dates().SetClock([today] { return today; });
-        host = &form->AddControl(
-            "Calendar1",
-            [this](ControlSite& site) -> std::unique_ptr<HostedControl> {
-                IClassFactory* factory = nullptr;
-                ISitedObject* sited = nullptr;
-                if (Failed(DllGetClassObject(CLSID_Calendar, IID_IClassFactory, reinterpret_cast<void**>(&factory))))
-                    return nullptr;
-                const HRESULT created = factory->CreateInstance(nullptr, IID_ISitedObject,
-                                                                reinterpret_cast<void**>(&sited));
-                factory->Release();
-                if (Failed(created) || Failed(sited->SetSite(&site))) return nullptr;
-                sited->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-                object = static_cast<CalendarObject*>(sited);
-                calendar = static_cast<Calendar*>(sited->Callbacks());
-                return std::make_unique<HostedObject>(sited);
-            },
-            232, 176);
+        host = &form->AddControl("Calendar1", SitedObject::Factory(CLSID_Calendar), 232, 176);
+        const SitedObject& sited = *SitedObject::Of(host->control());
+        dispatch = sited.Dispatch();
+        dispatch->AddRef();
+        object = static_cast<CalendarObject*>(dispatch);
+        calendar = &static_cast<Calendar&>(sited.Callbacks());
         host->addEventListener([this](int32_t dispid, std::vector<Variant>&) { hostEvents.push_back(dispid); });
     }
 

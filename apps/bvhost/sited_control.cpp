@@ -7,43 +7,25 @@
 #include <utility>
 
 #include "host/qt/form_window.h"
+#include "host/qt/sited_object.h"
 #include "platform/automation_error.h"
 
 namespace bv::bvhost {
 
 namespace {
 
-// What the container calls on the control: the object's own callbacks, with a reference held so
-// the object lives as long as its site.
-class SitedCallbacks final : public HostedControl {
-public:
-    SitedCallbacks(ISitedObject* object, HostedControl& callbacks) : m_object(object), m_callbacks(callbacks)
-    {
-        m_object->AddRef();
-    }
-    ~SitedCallbacks() override { m_object->Release(); }
-
-    void Initialize() override { m_callbacks.Initialize(); }
-    void InitProperties() override { m_callbacks.InitProperties(); }
-    void ReadProperties(PropertyBag& bag) override { m_callbacks.ReadProperties(bag); }
-    void WriteProperties(PropertyBag& bag) override { m_callbacks.WriteProperties(bag); }
-    void Resize() override { m_callbacks.Resize(); }
-    void Paint() override { m_callbacks.Paint(); }
-    void MouseDown(int16_t button, int16_t shift, float x, float y) override
-    {
-        m_callbacks.MouseDown(button, shift, x, y);
-    }
-    void Click() override { m_callbacks.Click(); }
-    void DblClick() override { m_callbacks.DblClick(); }
-
-private:
-    ISitedObject* m_object;
-    HostedControl& m_callbacks;
-};
-
 [[noreturn]] void RaiseSiting(HRESULT hr, const std::string& what)
 {
     throw AutomationError(hr, kHostSource, DescribeHresult(hr) + ": " + what);
+}
+
+// An object that is not one a form can site, in bvhost's own words.
+[[noreturn]] void RaiseRefusal(HRESULT hr, SitedObject::SitingStep step)
+{
+    using Step = SitedObject::SitingStep;
+    RaiseSiting(hr, step == Step::NoCallbacks   ? "the sited object has no callbacks"
+                    : step == Step::SiteRefused ? "the object refused its site"
+                                                : "the object cannot be sited in a form");
 }
 
 }  // namespace
@@ -67,18 +49,8 @@ SitedControl::SitedControl(const CreatedObject& created, const std::string& name
         const double today = *options.today;
         m_form->dates().SetClock([today] { return today; });
     }
-    const auto factory = [sited](ControlSite& site) -> std::unique_ptr<HostedControl> {
-        const HRESULT hr = sited->SetSite(&site);
-        if (Failed(hr)) {
-            RaiseSiting(hr, "the object refused its site");
-        }
-        HostedControl* callbacks = sited->Callbacks();
-        if (!callbacks) {
-            RaiseSiting(E_UNEXPECTED, "the sited object has no callbacks");
-        }
-        return std::make_unique<SitedCallbacks>(sited, *callbacks);
-    };
     try {
+        const auto factory = SitedObject::Factory(created.clsid, sited, &RaiseRefusal);
         m_host = &m_form->AddControl(name, factory, options.width, options.height, 8, 8, bag);
     } catch (...) {
         sited->Release();
@@ -86,7 +58,7 @@ SitedControl::SitedControl(const CreatedObject& created, const std::string& name
         created.dispatch->Release();
         throw;
     }
-    sited->Release();  // the callbacks hold their own reference
+    sited->Release();  // the control holds its own
     m_form->resize(m_form->sizeHint());
     m_form->show();
     Activate();

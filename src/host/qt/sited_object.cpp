@@ -1,6 +1,5 @@
 #include "host/qt/sited_object.h"
 
-#include <memory>
 #include <string>
 
 #include "platform/automation_error.h"
@@ -14,11 +13,12 @@ namespace {
     throw AutomationError(hr, kPlatformSource, "The object of class " + GuidToString(clsid) + " " + step + ".");
 }
 
-template <typename Interface>
-void Release(Interface*& object)
+// A host's own error when it words them, else the one the class-factory path gives.
+[[noreturn]] void RaiseSiting(HRESULT hr, SitedObject::SitingStep step, const CLSID& clsid,
+                              SitedObject::SitingErrorRaiser raise)
 {
-    if (object != nullptr) object->Release();
-    object = nullptr;
+    if (raise != nullptr) raise(hr, step);
+    RaiseCreation(hr, clsid, "could not be sited");
 }
 
 }  // namespace
@@ -35,25 +35,35 @@ ControlHost::ControlFactory SitedObject::Factory(const CLSID& clsid, ClassObject
         hr = factory->CreateInstance(nullptr, IID_ISitedObject, &sitedObject);
         factory->Release();
         if (Failed(hr) || sitedObject == nullptr) RaiseCreation(Failed(hr) ? hr : E_POINTER, clsid, "could not be created");
-        auto* sited = static_cast<ISitedObject*>(sitedObject);
-        void* dispatchObject = nullptr;
-        hr = sited->QueryInterface(IID_IDispatch, &dispatchObject);
-        auto* dispatch = static_cast<IDispatch*>(dispatchObject);
-        if (Succeeded(hr)) hr = sited->SetSite(&site);
-        HostedControl* callbacks = Succeeded(hr) ? sited->Callbacks() : nullptr;
-        if (callbacks == nullptr) {
-            Release(dispatch);
-            Release(sited);
-            RaiseCreation(Failed(hr) ? hr : E_UNEXPECTED, clsid, "could not be sited");
-        }
-        return std::unique_ptr<HostedControl>(new SitedObject(clsid, sited, dispatch, *callbacks));
+        return Site(clsid, HeldInterface<ISitedObject>(static_cast<ISitedObject*>(sitedObject)), site, nullptr);
     };
 }
 
-SitedObject::~SitedObject()
+ControlHost::ControlFactory SitedObject::Factory(const CLSID& clsid, ISitedObject* created, SitingErrorRaiser raise)
 {
-    Release(m_dispatch);
-    Release(m_sited);
+    if (created != nullptr) created->AddRef();
+    // Shared, not unique: a ControlFactory is copyable.
+    std::shared_ptr<ISitedObject> held(created, ReleaseInterface());
+    return [clsid, held, raise](ControlSite& site) -> std::unique_ptr<HostedControl> {
+        if (held == nullptr) RaiseCreation(E_POINTER, clsid, "could not be sited");
+        held->AddRef();
+        return Site(clsid, HeldInterface<ISitedObject>(held.get()), site, raise);
+    };
+}
+
+// The references taken so far go as the error unwinds.
+std::unique_ptr<HostedControl> SitedObject::Site(const CLSID& clsid, HeldInterface<ISitedObject> sited,
+                                                 ControlSite& site, SitingErrorRaiser raise)
+{
+    void* dispatchObject = nullptr;
+    HRESULT hr = sited->QueryInterface(IID_IDispatch, &dispatchObject);
+    HeldInterface<IDispatch> dispatch(static_cast<IDispatch*>(dispatchObject));
+    if (Failed(hr)) RaiseSiting(hr, SitingStep::NoDispatch, clsid, raise);
+    hr = sited->SetSite(&site);
+    if (Failed(hr)) RaiseSiting(hr, SitingStep::SiteRefused, clsid, raise);
+    HostedControl* callbacks = sited->Callbacks();
+    if (callbacks == nullptr) RaiseSiting(E_UNEXPECTED, SitingStep::NoCallbacks, clsid, raise);
+    return std::unique_ptr<HostedControl>(new SitedObject(clsid, std::move(sited), std::move(dispatch), *callbacks));
 }
 
 }  // namespace bv
