@@ -284,15 +284,17 @@ TEST_F(Dispatch, HitTestWritesItsByReferenceArgumentsBackWithTheirDeclaredTypes)
     EXPECT_EQ(area, Variant(int32_t{calDateArea}));
     EXPECT_EQ(hitDate, Variant::Date(expectedDate));
 
-    // Over the navigation bar: the area changes, the date keeps its value but takes its type.
-    area = Variant(int16_t{7});
-    hitDate = Variant(int32_t{35000});
-    ASSERT_EQ(Call("HitTest", {Variant(int32_t{2}), Variant(int32_t{2}), Variant::ByRef(&area),
-                               Variant::ByRef(&hitDate)})
-                  .hr,
-              S_OK);
-    EXPECT_EQ(area, Variant(int32_t{calNavigationArea}));
-    EXPECT_EQ(hitDate, Variant::Date(35000));
+    // Over the navigation bar: the area changes; the date is left exactly as the caller passed it.
+    for (const Variant& passed : {Variant(int32_t{35000}), Variant()}) {
+        area = Variant(int16_t{7});
+        hitDate = passed;
+        ASSERT_EQ(Call("HitTest", {Variant(int32_t{2}), Variant(int32_t{2}), Variant::ByRef(&area),
+                                   Variant::ByRef(&hitDate)})
+                      .hr,
+                  S_OK);
+        EXPECT_EQ(area, Variant(int32_t{calNavigationArea}));
+        EXPECT_EQ(hitDate, passed);
+    }
 
     // The vtable form gives the same.
     int32_t vtableArea = 99;

@@ -196,10 +196,12 @@ HRESULT Dispatcher::Invoke(int32_t dispid, const IID& iid, uint16_t flags, DispP
         if (argError) *argError = uint32_t(argIndex[failedAt]);
         return hr;
     }
+    const std::vector<Variant> passedIn = args;
     const HRESULT hr = Run(size_t(at), args, result, excepInfo);
     if (Succeeded(hr)) {
+        // A by-reference argument the member left alone stays exactly as the caller passed it.
         for (size_t i = 0; i < declared; ++i)
-            if (member.params[i].byRef) given.args[argIndex[i]].Assign(args[i]);
+            if (member.params[i].byRef && !(args[i] == passedIn[i])) given.args[argIndex[i]].Assign(args[i]);
     }
     return hr;
 }
