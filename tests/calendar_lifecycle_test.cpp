@@ -119,5 +119,32 @@ TEST_F(Lifecycle, GermanNamesKeepWholeCharacters)
     EXPECT_EQ(State().DayNames[1], "Montag");
 }
 
+// A site that answers with no container font.
+class NoContainerFontSite : public RecordingSite {
+public:
+    using RecordingSite::RecordingSite;
+    FontRef ContainerFont() override { return nullptr; }
+};
+
+TEST_F(Lifecycle, WithoutAContainerFontInitPropertiesEndsQuietlyAtTheFontStep)
+{
+    form = std::make_unique<FormWindow>();
+    form->dates().SetLocale(MakeLocale("en_US"));
+    const double today = form->dates().MakeDate(1997, 2, 14);
+    form->dates().SetClock([today] { return today; });
+    host = &form->AddControl(
+        "Calendar1",
+        [this](ControlSite& hostSite) {
+            site = std::make_unique<NoContainerFontSite>(static_cast<ControlHost&>(hostSite));
+            return std::make_unique<Calendar>(*site);
+        },
+        232, 176);
+    calendar = static_cast<Calendar*>(host->control());
+    EXPECT_EQ(ShownDate(), "1997-02-14");          // the step before the fonts ran
+    EXPECT_EQ(calendar->DayNameFont(), nullptr);   // the steps after them did not
+    EXPECT_EQ(calendar->DayNameFormat(), 0);
+    EXPECT_NO_THROW(host->Refresh());
+}
+
 }  // namespace
 }  // namespace bv::test

@@ -433,5 +433,33 @@ TEST_F(Persistence, WritingToAFailingBagLosesNothingOfTheControl)
     EXPECT_TRUE(site->invalidated.empty());
 }
 
+// A site that cannot give the control's own font, the default of both font entries.
+class NoControlFontSite : public RecordingSite {
+public:
+    using RecordingSite::RecordingSite;
+    FontRef ControlFont() override { RaisePlatformError(kErrInvalidCall); }
+};
+
+TEST_F(Persistence, ASiteWithoutTheControlFontCostsOnlyTheFontSteps)
+{
+    form = std::make_unique<FormWindow>();
+    form->dates().SetLocale(MakeLocale("en_US"));
+    auto bag = BagOf({{"Day", int32_t{9}}, {"Month", int32_t{4}}, {"Year", int32_t{2002}}, {"Locked", Variant::Bool(true)}});
+    host = &form->AddControl(
+        "Calendar1",
+        [this](ControlSite& hostSite) {
+            site = std::make_unique<NoControlFontSite>(static_cast<ControlHost&>(hostSite));
+            return std::make_unique<Calendar>(*site);
+        },
+        232, 176, 8, 8, bag.get());
+    calendar = static_cast<Calendar*>(host->control());
+    ExpectShows("2002-04-09");
+    EXPECT_EQ(calendar->Locked(), -1);
+
+    MemoryPropertyBag saved;
+    EXPECT_NO_THROW(calendar->WriteProperties(saved));
+    for (const char* name : {"Day", "Month", "Year", "Locked"}) EXPECT_NE(Find(saved, name), nullptr) << name;
+}
+
 }  // namespace
 }  // namespace bv::test

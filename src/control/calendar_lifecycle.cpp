@@ -1,6 +1,7 @@
 // Creation: Initialize, the defaults of a new instance, and the names and font copies they use.
 #include "control/calendar.h"
 
+#include "platform/automation_error.h"
 #include "platform/checked_math.h"
 #include "platform/gdi.h"
 
@@ -15,6 +16,13 @@ std::string FirstCharacter(const std::string& text)
     size_t length = 1;
     while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) ++length;
     return text.substr(0, length);
+}
+
+// A site may answer with no font at all; copying from it is then a failing step, not a crash.
+Dispatchable& Required(const FontRef& font)
+{
+    if (!font) RaisePlatformError(kErrObjectNotSet);
+    return *font;
 }
 
 }  // namespace
@@ -58,9 +66,9 @@ void Calendar::InitProperties()
         AdoptDate(m_dates.Today());
 
         m_state.DayFont = StdFont::Create();
-        CopyFont(*m_site.ContainerFont(), m_state.DayFont);
+        CopyFont(Required(m_site.ContainerFont()), m_state.DayFont);
         m_state.DayNameFont = StdFont::Create();
-        CopyFont(*m_site.ContainerFont(), m_state.DayNameFont);
+        CopyFont(Required(m_site.ContainerFont()), m_state.DayNameFont);
         m_state.DayNameFont->SetBold(true);
 
         m_state.DayColor = 0;

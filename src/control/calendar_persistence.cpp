@@ -33,7 +33,9 @@ FontRef AsFont(const Variant& value)
 
 void Calendar::WriteProperties(PropertyBag& bag)
 {
-    const Variant ownFont{std::static_pointer_cast<Dispatchable>(m_site.ControlFont())};
+    // Asking the site is a step too: nothing may reach the host from here.
+    Variant ownFont;
+    Guarded([&] { ownFont = Variant{std::static_pointer_cast<Dispatchable>(m_site.ControlFont())}; });
     Guarded([&] { bag.Write("Day", m_state.Day); });
     Guarded([&] { bag.Write("Month", m_state.Month); });
     Guarded([&] { bag.Write("Year", m_state.Year); });
@@ -53,7 +55,8 @@ void Calendar::ReadProperties(PropertyBag& bag)
 {
     double today = 0;
     Guarded([&] { today = m_dates.Today(); });
-    const Variant ownFont{std::static_pointer_cast<Dispatchable>(m_site.ControlFont())};
+    Variant ownFont;
+    Guarded([&] { ownFont = Variant{std::static_pointer_cast<Dispatchable>(m_site.ControlFont())}; });
 
     Guarded([&] { m_state.StartOfWeek = ReadInRange(bag, "StartOfWeek", 0, 0, 7); });
     Guarded([&] {
