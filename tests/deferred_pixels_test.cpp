@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <cctype>
 #include <gtest/gtest.h>
+
+#include "case_names.h"
 #include <ostream>
 #include <string>
 #include <vector>
@@ -72,22 +74,6 @@ struct Row {
 
 const Rect kAll{0, 0, kWidth, kHeight};
 
-// "the whole, then a part" becomes "TheWholeThenAPart".
-std::string NameOf(const char* what)
-{
-    std::string name;
-    bool isWordStart = true;
-    for (const char* c = what; *c != 0; ++c) {
-        if (!std::isalnum(static_cast<unsigned char>(*c))) {
-            isWordStart = true;
-            continue;
-        }
-        name += isWordStart ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
-        isWordStart = false;
-    }
-    return name;
-}
-
 // Test names and failure messages show the case, not its bytes.
 void PrintTo(const Row& row, std::ostream* out) { *out << row.what; }
 
@@ -137,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"the whole, then inverted", {{Op::Fill, kAll, kA}, {Op::Invert, {5, 5, 30, 12}}}},
         Row{"a new bitmap inverted", {{Op::Invert, {0, 0, 17, 30}}}},
         Row{"the whole, then a focus frame", {{Op::Fill, kAll, kB}, {Op::Focus, {3, 3, 20, 15}}}}),
-    [](const ::testing::TestParamInfo<Row>& info) { return NameOf(info.param.what); });
+    [](const ::testing::TestParamInfo<Row>& info) { return bv::test::CaseName(info.param.what); });
 
 class SharedCopyTest : public ::testing::Test {
 protected:

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <cctype>
 #include <gtest/gtest.h>
+
+#include "case_names.h"
 #include <optional>
 #include <ostream>
 #include <string>
@@ -74,22 +76,6 @@ int InkOf(const QImage& image)
     return count;
 }
 
-// "the whole, then a part" becomes "TheWholeThenAPart".
-std::string NameOf(const char* what)
-{
-    std::string name;
-    bool isWordStart = true;
-    for (const char* c = what; *c != 0; ++c) {
-        if (!std::isalnum(static_cast<unsigned char>(*c))) {
-            isWordStart = true;
-            continue;
-        }
-        name += isWordStart ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
-        isWordStart = false;
-    }
-    return name;
-}
-
 struct Row {
     const char* what;
     FontDesc font;
@@ -140,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"empty clip", kSmall, "12", 30, 20, Rect{40, 40, 40, 60}},
                       Row{"huge, uncached", kHuge, "Ag", -30, -20, {}},
                       Row{"huge, clipped", kHuge, "Ag", 10, 0, Rect{20, 10, 90, 70}}),
-    [](const ::testing::TestParamInfo<Row>& info) { return NameOf(info.param.what); });
+    [](const ::testing::TestParamInfo<Row>& info) { return bv::test::CaseName(info.param.what); });
 
 // Extents come from the same cache; they must agree with the font's own metrics, and a text
 // drawn again after its extent was asked for must still be drawn.

@@ -5,29 +5,6 @@
 
 namespace bv::bvhost {
 
-HRESULT EventSink::QueryInterface(const IID& iid, void** object)
-{
-    if (!object) {
-        return E_POINTER;
-    }
-    *object = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IDispatch) {
-        return E_NOINTERFACE;
-    }
-    *object = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-}
-
-uint32_t EventSink::Release()
-{
-    const uint32_t left = --m_refs;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
-}
-
 HRESULT EventSink::GetTypeInfoCount(uint32_t* count)
 {
     if (!count) {

@@ -2,18 +2,20 @@
 // dispatch identifier and with its arguments in declared order, to the script's handler.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "host/automation.h"
+#include "host/ref_counted.h"
 
 namespace bv::bvhost {
 
 class ServerLibrary;
 
-class EventSink final : public IDispatch {
+class EventSink final : public RefCounted<EventSink, IDispatch> {
 public:
     // `args` point at the event's arguments; a by-reference one is written through Assign.
     using Handler = std::function<void(int32_t dispid, std::vector<Variant*>& args)>;
@@ -23,9 +25,6 @@ public:
     // Events that arrive after this reach nothing: the script's session has ended.
     void Detach() { m_handler = nullptr; }
 
-    HRESULT QueryInterface(const IID& iid, void** object) override;
-    uint32_t AddRef() override { return ++m_refs; }
-    uint32_t Release() override;
     HRESULT GetTypeInfoCount(uint32_t* count) override;
     HRESULT GetTypeInfo(uint32_t index, uint32_t lcid, ITypeInfo** info) override;
     HRESULT GetIDsOfNames(const IID& iid, const char* const* names, uint32_t count, uint32_t lcid,
@@ -34,10 +33,14 @@ public:
                    Variant* result, ExcepInfo* excepInfo, uint32_t* argError) override;
 
 private:
+    friend RefCounted;
     ~EventSink() = default;
+    auto Interfaces()
+    {
+        return std::array{Answer<IDispatch>(IID_IUnknown, this), Answer<IDispatch>(IID_IDispatch, this)};
+    }
 
     Handler m_handler;
-    uint32_t m_refs = 1;
 };
 
 // The events of a class: name -> dispatch identifier, from the default source interface of its
