@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the demo use. Quick when all is present.
+# Extra groups on request: "fuzz" (clang and libFuzzer), "designer" (Qt Designer and a window
+# manager, for trying the plugin under Xvfb), "profile" (heaptrack and valgrind).
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-declarative-dev libgl-dev
+  build-essential cmake ninja-build pkg-config dpkg-dev file
+  qt6-base-dev qt6-declarative-dev qt6-tools-dev libgl-dev libqt6sql6-sqlite
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  xvfb xauth dbus dbus-x11 at-spi2-core python3 python3-gi python3-pyatspi gir1.2-atspi-2.0
 )
+for group in "$@"; do
+  case "$group" in
+    fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+    designer) packages+=(designer-qt6 qt6-tools-dev-tools openbox x11-utils) ;;
+    profile) packages+=(heaptrack valgrind) ;;
+    *) echo "setup.sh: unknown group \"$group\"" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -16,6 +27,7 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 echo "Installing: ${missing[*]}"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" "${apt[@]}" update -qq
+"${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
