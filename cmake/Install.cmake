@@ -1,0 +1,39 @@
+# What `cmake --install` puts under the prefix, and the Debian package made from it: the widget's
+# header and library, the libraries it needs, bvhost, a CMake package and a pkg-config file.
+include(CMakePackageConfigHelpers)
+
+set(BROOKVALE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/BrookvaleCalendar)
+
+install(TARGETS brookvale bvcontainer BrookvaleCalendarWidget EXPORT BrookvaleCalendarTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/widget/include/brookvale DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(TARGETS bvhost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(EXPORT BrookvaleCalendarTargets NAMESPACE Brookvale:: DESTINATION ${BROOKVALE_CMAKE_DIR})
+
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/BrookvaleCalendarConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/BrookvaleCalendarConfig.cmake INSTALL_DESTINATION ${BROOKVALE_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/BrookvaleCalendarConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/BrookvaleCalendarConfig.cmake
+              ${PROJECT_BINARY_DIR}/BrookvaleCalendarConfigVersion.cmake
+        DESTINATION ${BROOKVALE_CMAKE_DIR})
+
+# Relocatable: the prefix is found from where the file lies, so `--prefix` at install time works.
+file(RELATIVE_PATH BROOKVALE_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/brookvale-calendar.pc.in ${PROJECT_BINARY_DIR}/brookvale-calendar.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/brookvale-calendar.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# cpack -G DEB: one package with everything above; shlibdeps finds the Qt and C++ runtime packages.
+set(CPACK_PACKAGE_NAME brookvale-calendar)
+set(CPACK_PACKAGE_VENDOR "Brookvale")
+set(CPACK_PACKAGE_CONTACT "Brookvale Calendar maintainers <calendar@brookvale.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Month-view calendar control as a Qt 6 widget, with its automation library and host")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Building against the CMake package needs Qt's own development files.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-base-dev (>= 6.4)")
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+include(CPack)

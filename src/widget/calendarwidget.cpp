@@ -1,0 +1,431 @@
+// The widget sites one Calendar on a form of the container that fills it. Setters call the
+// control's automation members and then emit the NOTIFY signal of every property that the call
+// changed (a snapshot before, one after), so the property pages, which reach the control through
+// its dispatch interface, notify in the same way. Date events come from the control's events.
+#include "brookvale/calendarwidget.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <exception>
+
+#include "control/calendar.h"
+#include "host/qt/control_host.h"
+#include "host/qt/form_window.h"
+#include "host/qt/property_page_frame.h"
+#include "host/qt/site_widget.h"
+#include "host/qt/sited_object.h"
+#include "host/type_library.h"
+#include "platform/gdi.h"
+#include "platform/gdi_qt.h"
+
+namespace brookvale {
+
+namespace {
+
+constexpr int kDesignedWidth = 232;
+constexpr int kDesignedHeight = 176;
+const QDate kDateZero(1899, 12, 30);  // automation date 0
+
+bool IsInControlRange(const QDate& date) { return date.isValid() && date.year() >= 100 && date.year() <= 9999; }
+
+double SerialOf(const QDate& date) { return static_cast<double>(kDateZero.daysTo(date)); }
+
+QDate DateOfSerial(double serial) { return kDateZero.addDays(static_cast<qint64>(serial)); }
+
+QColor QColorOf(bv::OLE_COLOR color)
+{
+    bv::COLORREF rgb = 0;
+    if (!bv::OleTranslateColor(color, &rgb)) {
+        return QColor();
+    }
+    return QColor(bv::RedOf(rgb), bv::GreenOf(rgb), bv::BlueOf(rgb));
+}
+
+bv::FontRef FontObjectOf(const QFont& font)
+{
+    auto object = bv::StdFont::Create();
+    object->SetName(font.family().toStdString());
+    // Points at 96 dpi: a font given in pixels takes the points of the same height.
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
+    if (points > 0) {
+        object->SetSize(static_cast<int64_t>(points * 10000.0 + 0.5));
+    }
+    object->SetItalic(font.italic());
+    object->SetUnderline(font.underline());
+    object->SetStrikethrough(font.strikeOut());
+    object->SetWeight(static_cast<int16_t>(font.weight()));  // both on the 100..900 scale
+    return object;
+}
+
+QFont QFontOfObject(const bv::FontRef& font) { return font ? bv::QFontOf(font->Desc()) : QFont(); }
+
+// What the NOTIFY signals compare.
+struct Settings {
+    int32_t startOfWeek{};
+    int32_t dayNameFormat{};
+    QFont dayFont;
+    QFont dayNameFont;
+    bv::OLE_COLOR dayColor{};
+    bv::OLE_COLOR dayNameColor{};
+    bool buttonsShown{};
+    bool monthReadOnly{};
+    bool yearReadOnly{};
+    bool locked{};
+};
+
+}  // namespace
+
+class CalendarWidget::Private {
+public:
+    explicit Private(CalendarWidget& widget) : q(widget)
+    {
+        form = new bv::FormWindow(&widget);
+        form->setObjectName(QStringLiteral("calendarForm"));
+        form->setGeometry(0, 0, kDesignedWidth, kDesignedHeight);
+        host = &form->AddControl("Calendar", bv::SitedObject::Factory(bv::CLSID_Calendar), kDesignedWidth,
+                                 kDesignedHeight, 0, 0);
+        object = bv::SitedObject::Of(host->control());
+        calendar = dynamic_cast<bv::Calendar*>(&object->Callbacks());
+        host->addEventListener([this](int32_t dispid, std::vector<bv::Variant>& args) { onEvent(dispid, args); });
+        host->siteWidget()->installEventFilter(&widget);
+    }
+
+    Settings settings() const
+    {
+        return {calendar->StartOfWeek(),
+                calendar->DayNameFormat(),
+                QFontOfObject(calendar->DayFont()),
+                QFontOfObject(calendar->DayNameFont()),
+                calendar->DayColor(),
+                calendar->DayNameColor(),
+                calendar->ShowIterrationButtons() != 0,
+                calendar->MonthReadOnly() != 0,
+                calendar->YearReadOnly() != 0,
+                calendar->Locked() != 0};
+    }
+
+    // Runs a call on the control; an automation error it raises changes nothing the widget
+    // reports, and every setting it did change is announced.
+    template <class Call>
+    void change(Call call)
+    {
+        const Settings before = settings();
+        try {
+            call();
+        } catch (const std::exception&) {
+        }
+        announce(before, settings());
+    }
+
+    void announce(const Settings& before, const Settings& after)
+    {
+        if (before.startOfWeek != after.startOfWeek)
+            emit q.firstDayOfWeekChanged(static_cast<FirstDayOfWeek>(after.startOfWeek));
+        if (before.dayNameFormat != after.dayNameFormat)
+            emit q.dayNameFormatChanged(static_cast<DayNameFormat>(after.dayNameFormat));
+        if (before.dayFont != after.dayFont) emit q.dayFontChanged(after.dayFont);
+        if (before.dayNameFont != after.dayNameFont) emit q.dayNameFontChanged(after.dayNameFont);
+        if (before.dayColor != after.dayColor) emit q.dayColorChanged(QColorOf(after.dayColor));
+        if (before.dayNameColor != after.dayNameColor) emit q.dayNameColorChanged(QColorOf(after.dayNameColor));
+        if (before.buttonsShown != after.buttonsShown) emit q.navigationButtonsShownChanged(after.buttonsShown);
+        if (before.monthReadOnly != after.monthReadOnly) emit q.monthReadOnlyChanged(after.monthReadOnly);
+        if (before.yearReadOnly != after.yearReadOnly) emit q.yearReadOnlyChanged(after.yearReadOnly);
+        if (before.locked != after.locked) emit q.lockedChanged(after.locked);
+    }
+
+    QDate controlDate() const { return DateOfSerial(calendar->Value()); }
+
+    void onEvent(int32_t dispid, std::vector<bv::Variant>& args)
+    {
+        switch (dispid) {
+        case bv::kEventWillChangeDate: {
+            bool accept = true;
+            emit q.aboutToChangeDate(DateOfSerial(bv::ToDate(args.at(0))), &accept);
+            if (!accept) {
+                args.at(1).Assign(bv::Variant::Bool(true));
+            }
+            break;
+        }
+        case bv::kEventDateChange: {
+            host->takeChangeNotices();  // the widget's NOTIFY is the change notice; keep none
+            const QDate previous = hasDate ? DateOfSerial(bv::ToDate(args.at(0))) : QDate();
+            const QDate date = DateOfSerial(bv::ToDate(args.at(1)));
+            hasDate = true;
+            if (date != previous) {
+                emit q.dateChanged(date, previous);
+            }
+            break;
+        }
+        case bv::kEventClick:
+            pickShownDateIfNone();
+            emit q.clicked();
+            break;
+        case bv::kEventDblClick:
+            emit q.doubleClicked();
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Without a date, a click on the day shown as selected picks it: the control sees no change
+    // in such a press, so the widget sets the same date again through the control's own path.
+    void pickShownDateIfNone()
+    {
+        if (hasDate || calendar->Locked()) {
+            return;
+        }
+        const HitResult hit = q.hitTest(lastPress);
+        if (hit.area == Area::Dates && hit.date == controlDate()) {
+            change([&] { calendar->LetValue(SerialOf(hit.date)); });
+        }
+    }
+
+    QWidget* focusChild() const { return host->qtWidget("ctlFocus"); }
+
+    CalendarWidget& q;
+    bv::FormWindow* form{};  // a Qt child of the widget
+    bv::ControlHost* host{};
+    const bv::SitedObject* object{};
+    bv::Calendar* calendar{};
+    bool hasDate{true};
+    QPoint lastPress;
+};
+
+CalendarWidget::CalendarWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>(*this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(d->focusChild());
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    resize(kDesignedWidth, kDesignedHeight);
+}
+
+CalendarWidget::~CalendarWidget()
+{
+    // The form and its control go before the signals of this object stop working.
+    delete d->form;
+}
+
+QDate CalendarWidget::date() const { return d->hasDate ? d->controlDate() : QDate(); }
+
+bool CalendarWidget::hasDate() const { return d->hasDate; }
+
+void CalendarWidget::setDate(const QDate& date)
+{
+    if (!date.isValid()) {
+        if (d->hasDate) {
+            const QDate previous = d->controlDate();
+            d->hasDate = false;
+            emit dateChanged(QDate(), previous);
+        }
+        return;
+    }
+    if (!IsInControlRange(date)) {
+        return;
+    }
+    d->change([&] { d->calendar->LetValue(SerialOf(date)); });
+}
+
+CalendarWidget::FirstDayOfWeek CalendarWidget::firstDayOfWeek() const
+{
+    return static_cast<FirstDayOfWeek>(d->calendar->StartOfWeek());
+}
+
+void CalendarWidget::setFirstDayOfWeek(FirstDayOfWeek day)
+{
+    d->change([&] { d->calendar->LetStartOfWeek(static_cast<int32_t>(day)); });
+}
+
+CalendarWidget::DayNameFormat CalendarWidget::dayNameFormat() const
+{
+    return static_cast<DayNameFormat>(d->calendar->DayNameFormat());
+}
+
+void CalendarWidget::setDayNameFormat(DayNameFormat format)
+{
+    d->change([&] { d->calendar->LetDayNameFormat(static_cast<int32_t>(format)); });
+}
+
+QFont CalendarWidget::dayFont() const { return QFontOfObject(d->calendar->DayFont()); }
+
+void CalendarWidget::setDayFont(const QFont& font)
+{
+    d->change([&] { d->calendar->SetDayFont(FontObjectOf(font)); });
+}
+
+QFont CalendarWidget::dayNameFont() const { return QFontOfObject(d->calendar->DayNameFont()); }
+
+void CalendarWidget::setDayNameFont(const QFont& font)
+{
+    d->change([&] { d->calendar->SetDayNameFont(FontObjectOf(font)); });
+}
+
+QColor CalendarWidget::dayColor() const { return QColorOf(d->calendar->DayColor()); }
+
+void CalendarWidget::setDayColor(const QColor& color)
+{
+    if (color.isValid()) {
+        const QColor rgb = color.toRgb();
+        d->change([&] { d->calendar->LetDayColor(bv::Rgb(rgb.red(), rgb.green(), rgb.blue())); });
+    }
+}
+
+QColor CalendarWidget::dayNameColor() const { return QColorOf(d->calendar->DayNameColor()); }
+
+void CalendarWidget::setDayNameColor(const QColor& color)
+{
+    if (color.isValid()) {
+        const QColor rgb = color.toRgb();
+        d->change([&] { d->calendar->LetDayNameColor(bv::Rgb(rgb.red(), rgb.green(), rgb.blue())); });
+    }
+}
+
+bool CalendarWidget::navigationButtonsShown() const { return d->calendar->ShowIterrationButtons() != 0; }
+
+void CalendarWidget::setNavigationButtonsShown(bool shown)
+{
+    d->change([&] { d->calendar->LetShowIterrationButtons(bv::ToVariantBool(shown)); });
+}
+
+bool CalendarWidget::isMonthReadOnly() const { return d->calendar->MonthReadOnly() != 0; }
+
+void CalendarWidget::setMonthReadOnly(bool readOnly)
+{
+    // The control shows the month as text only once it repaints.
+    d->change([&] {
+        d->calendar->LetMonthReadOnly(bv::ToVariantBool(readOnly));
+        d->calendar->Refresh();
+    });
+}
+
+bool CalendarWidget::isYearReadOnly() const { return d->calendar->YearReadOnly() != 0; }
+
+void CalendarWidget::setYearReadOnly(bool readOnly)
+{
+    d->change([&] {
+        d->calendar->LetYearReadOnly(bv::ToVariantBool(readOnly));
+        d->calendar->Refresh();
+    });
+}
+
+bool CalendarWidget::isLocked() const { return d->calendar->Locked() != 0; }
+
+void CalendarWidget::setLocked(bool locked)
+{
+    d->change([&] { d->calendar->LetLocked(bv::ToVariantBool(locked)); });
+}
+
+bool CalendarWidget::dayBold(int day) const
+{
+    try {
+        return d->calendar->DayBold(day) != 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void CalendarWidget::setDayBold(int day, bool bold)
+{
+    d->change([&] { d->calendar->LetDayBold(day, bv::ToVariantBool(bold)); });
+}
+
+bool CalendarWidget::dayItalic(int day) const
+{
+    try {
+        return d->calendar->DayItalic(day) != 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void CalendarWidget::setDayItalic(int day, bool italic)
+{
+    d->change([&] { d->calendar->LetDayItalic(day, bv::ToVariantBool(italic)); });
+}
+
+void CalendarWidget::refresh()
+{
+    d->change([&] { d->calendar->Refresh(); });
+}
+
+CalendarWidget::HitResult CalendarWidget::hitTest(QPoint point) const
+{
+    if (!rect().contains(point)) {
+        return {};
+    }
+    int32_t area = bv::calUnknownArea;
+    double hitDate = 0;
+    try {
+        d->calendar->HitTest(point.x(), point.y(), area, hitDate);
+    } catch (const std::exception&) {
+        return {};
+    }
+    switch (area) {
+    case bv::calNavigationArea: return {Area::Navigation, {}};
+    case bv::calDayNameArea: return {Area::DayNames, {}};
+    case bv::calDateArea: return {Area::Dates, DateOfSerial(hitDate)};
+    default: return {};
+    }
+}
+
+void CalendarWidget::showPropertyPages()
+{
+    const Settings before = d->settings();
+    {
+        bv::PropertyPageFrame frame(d->host->name(), {d->object->Dispatch()}, d->form->dates(), this);
+        frame.exec();
+    }
+    d->announce(before, d->settings());
+}
+
+QWidget* CalendarWidget::controlWindow() const { return d->host->siteWidget(); }
+
+bv::ControlHost& CalendarWidget::controlHost() const { return *d->host; }
+
+QSize CalendarWidget::sizeHint() const { return {kDesignedWidth, kDesignedHeight}; }
+
+QSize CalendarWidget::minimumSizeHint() const { return {kDesignedWidth / 2, kDesignedHeight / 2}; }
+
+void CalendarWidget::resizeEvent(QResizeEvent* event)
+{
+    const int width = std::min(event->size().width(), bv::ControlHost::kMaxClientSize);
+    const int height = std::min(event->size().height(), bv::ControlHost::kMaxClientSize);
+    d->form->setGeometry(0, 0, width, height);
+    if (d->host->ScaleWidth() != width || d->host->ScaleHeight() != height) {
+        d->host->Resize(width, height);
+    }
+    QWidget::resizeEvent(event);
+}
+
+// Keys sent to the widget itself (not through its focus proxy) reach the control's focus box.
+void CalendarWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (QWidget* focus = d->focusChild()) {
+        QCoreApplication::sendEvent(focus, event);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CalendarWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    if (QWidget* focus = d->focusChild()) {
+        QCoreApplication::sendEvent(focus, event);
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+bool CalendarWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == d->host->siteWidget() && event->type() == QEvent::MouseButtonPress) {
+        d->lastPress = static_cast<QMouseEvent*>(event)->position().toPoint();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace brookvale

@@ -1,0 +1,153 @@
+// brookvale::CalendarWidget: the month-view calendar control as a Qt widget. It sites one
+// control in the Brookvale container and turns the control's automation properties and events
+// into Qt properties and signals; every date change, from the user or from code, goes through
+// the control's own path, so the veto, the clamping and the repaint are the control's.
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QFont>
+#include <QPoint>
+#include <QWidget>
+
+#include <memory>
+
+namespace bv {
+class ControlHost;
+}
+
+namespace brookvale {
+
+class CalendarWidget : public QWidget {
+    Q_OBJECT
+    // The picked date. An invalid QDate means "no date": see setDate.
+    Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged USER true)
+    // False while the widget holds no date (after a NULL from a model); never written by itself.
+    Q_PROPERTY(bool hasDate READ hasDate NOTIFY dateChanged STORED false)
+    Q_PROPERTY(FirstDayOfWeek firstDayOfWeek READ firstDayOfWeek WRITE setFirstDayOfWeek NOTIFY firstDayOfWeekChanged)
+    Q_PROPERTY(DayNameFormat dayNameFormat READ dayNameFormat WRITE setDayNameFormat NOTIFY dayNameFormatChanged)
+    Q_PROPERTY(QFont dayFont READ dayFont WRITE setDayFont NOTIFY dayFontChanged)
+    Q_PROPERTY(QFont dayNameFont READ dayNameFont WRITE setDayNameFont NOTIFY dayNameFontChanged)
+    Q_PROPERTY(QColor dayColor READ dayColor WRITE setDayColor NOTIFY dayColorChanged)
+    Q_PROPERTY(QColor dayNameColor READ dayNameColor WRITE setDayNameColor NOTIFY dayNameColorChanged)
+    Q_PROPERTY(bool navigationButtonsShown READ navigationButtonsShown WRITE setNavigationButtonsShown
+                   NOTIFY navigationButtonsShownChanged)
+    Q_PROPERTY(bool monthReadOnly READ isMonthReadOnly WRITE setMonthReadOnly NOTIFY monthReadOnlyChanged)
+    Q_PROPERTY(bool yearReadOnly READ isYearReadOnly WRITE setYearReadOnly NOTIFY yearReadOnlyChanged)
+    Q_PROPERTY(bool locked READ isLocked WRITE setLocked NOTIFY lockedChanged)
+
+public:
+    // The weekday of the left-most column; UseSystem follows the user's locale.
+    enum class FirstDayOfWeek { UseSystem, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
+    Q_ENUM(FirstDayOfWeek)
+    // "M", "Mon" or "Monday".
+    enum class DayNameFormat { Short, Medium, Long };
+    Q_ENUM(DayNameFormat)
+    // What lies under a point of the widget.
+    enum class Area { Navigation, DayNames, Dates, Unknown };
+    Q_ENUM(Area)
+    struct HitResult {
+        Area area{Area::Unknown};
+        QDate date;  // valid only for Area::Dates
+    };
+
+    // Today's date, the locale's first weekday, 8 pt of the default sans-serif family.
+    explicit CalendarWidget(QWidget* parent = nullptr);
+    ~CalendarWidget() override;
+
+    QDate date() const;  // invalid while hasDate() is false
+    bool hasDate() const;
+
+    FirstDayOfWeek firstDayOfWeek() const;
+    void setFirstDayOfWeek(FirstDayOfWeek day);
+    DayNameFormat dayNameFormat() const;
+    void setDayNameFormat(DayNameFormat format);
+    // The widget gives the control a font object of its own; size in points at 96 dpi.
+    QFont dayFont() const;
+    void setDayFont(const QFont& font);
+    QFont dayNameFont() const;
+    void setDayNameFont(const QFont& font);
+    // The color the control draws with: a system color reference (from a saved form or the
+    // property pages) reads as the system color it stands for. An invalid QColor changes nothing.
+    QColor dayColor() const;
+    void setDayColor(const QColor& color);
+    QColor dayNameColor() const;
+    void setDayNameColor(const QColor& color);
+    bool navigationButtonsShown() const;
+    void setNavigationButtonsShown(bool shown);
+    bool isMonthReadOnly() const;
+    void setMonthReadOnly(bool readOnly);
+    bool isYearReadOnly() const;
+    void setYearReadOnly(bool readOnly);
+    // While locked the user cannot change the date; code still can.
+    bool isLocked() const;
+    void setLocked(bool locked);
+
+    // Per day number 1..31, in every month; false for a day outside that range. The setters do not
+    // repaint (as the control's members), so a caller changing many days calls refresh() after.
+    bool dayBold(int day) const;
+    void setDayBold(int day, bool bold);
+    bool dayItalic(int day) const;
+    void setDayItalic(int day, bool italic);
+    void refresh();
+
+    // The control's own hit test; a point outside the widget, or one whose date would leave the
+    // years 100..9999, is Area::Unknown.
+    HitResult hitTest(QPoint point) const;
+
+    // The control's property pages (Appearance, Font, Color), modal, applied to this widget.
+    void showPropertyPages();
+    // The window the control is sited in (for accessibility and Designer support): a child of
+    // this widget covering it, whose children are the control's navigation widgets.
+    QWidget* controlWindow() const;
+    // The container's host of the sited control, for in-tree tools; not a stable API.
+    bv::ControlHost& controlHost() const;
+
+    // The designed 232 x 176.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+public Q_SLOTS:
+    // A valid date in the years 100..9999 goes through the control: the veto is asked, and
+    // dateChanged follows when it is taken. A valid date outside those years changes nothing.
+    // An invalid QDate (what a NULL model value becomes) leaves the control showing what it
+    // showed, and the widget holds no date: date() is invalid and hasDate() false until the user
+    // picks a date (a click on any day, the selected one included, a key or the navigation bar)
+    // or code sets one. So a delegate or a QDataWidgetMapper writes back an invalid QDate, which
+    // Qt's SQL models store as NULL, never a date the user did not pick.
+    void setDate(const QDate& date);
+
+Q_SIGNALS:
+    // After every change of the date; `previous` is invalid when the widget held no date.
+    void dateChanged(QDate date, QDate previous);
+    // The veto, before every change, whoever asks for it: set *accept to false to refuse `date`.
+    // A signal with a reply pointer, as QWidget::nativeEvent answers through `result`, so that any
+    // number of parties (a form, a validator, a tool) can take part without subclassing, and the
+    // answer is in before anything changes. Connect directly (the default within one thread): a
+    // queued connection would answer too late. *accept starts true; a handler may read it.
+    void aboutToChangeDate(QDate date, bool* accept);
+    void clicked();
+    void doubleClicked();
+    void firstDayOfWeekChanged(brookvale::CalendarWidget::FirstDayOfWeek day);
+    void dayNameFormatChanged(brookvale::CalendarWidget::DayNameFormat format);
+    void dayFontChanged(const QFont& font);
+    void dayNameFontChanged(const QFont& font);
+    void dayColorChanged(const QColor& color);
+    void dayNameColorChanged(const QColor& color);
+    void navigationButtonsShownChanged(bool shown);
+    void monthReadOnlyChanged(bool readOnly);
+    void yearReadOnlyChanged(bool readOnly);
+    void lockedChanged(bool locked);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+}  // namespace brookvale
