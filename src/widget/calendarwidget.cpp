@@ -20,7 +20,6 @@
 #include "host/qt/sited_object.h"
 #include "host/type_library.h"
 #include "platform/gdi.h"
-#include "platform/gdi_qt.h"
 
 namespace brookvale {
 
@@ -61,7 +60,21 @@ bv::FontRef FontObjectOf(const QFont& font)
     return object;
 }
 
-QFont QFontOfObject(const bv::FontRef& font) { return font ? bv::QFontOf(font->Desc()) : QFont(); }
+// In points, as the font object holds it (the drawing layer's QFont is in pixels at 96 dpi).
+QFont QFontOfObject(const bv::FontRef& object)
+{
+    if (!object) {
+        return QFont();
+    }
+    const bv::FontDesc& desc = object->Desc();
+    QFont font(QString::fromStdString(desc.name));
+    font.setPointSizeF(static_cast<double>(desc.sizeCy) / 10000.0);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(desc.weight, 1, 1000)));
+    font.setItalic(desc.italic);
+    font.setUnderline(desc.underline);
+    font.setStrikeOut(desc.strikethrough);
+    return font;
+}
 
 // What the NOTIFY signals compare.
 struct Settings {
@@ -187,6 +200,18 @@ public:
 
     QWidget* focusChild() const { return host->qtWidget("ctlFocus"); }
 
+    void forwardKey(QKeyEvent* event)
+    {
+        QWidget* focus = focusChild();
+        if (!focus || isForwardingKey) {
+            event->ignore();
+            return;
+        }
+        isForwardingKey = true;
+        QCoreApplication::sendEvent(focus, event);
+        isForwardingKey = false;
+    }
+
     CalendarWidget& q;
     bv::FormWindow* form{};  // a Qt child of the widget
     bv::ControlHost* host{};
@@ -194,6 +219,7 @@ public:
     bv::Calendar* calendar{};
     bool hasDate{true};
     QPoint lastPress;
+    bool isForwardingKey{};
 };
 
 CalendarWidget::CalendarWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>(*this))
@@ -401,24 +427,11 @@ void CalendarWidget::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
-// Keys sent to the widget itself (not through its focus proxy) reach the control's focus box.
-void CalendarWidget::keyPressEvent(QKeyEvent* event)
-{
-    if (QWidget* focus = d->focusChild()) {
-        QCoreApplication::sendEvent(focus, event);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
+// Keys sent to the widget itself (not through its focus proxy) reach the control's focus box; what
+// the box leaves unhandled comes back up through its parents and stops here.
+void CalendarWidget::keyPressEvent(QKeyEvent* event) { d->forwardKey(event); }
 
-void CalendarWidget::keyReleaseEvent(QKeyEvent* event)
-{
-    if (QWidget* focus = d->focusChild()) {
-        QCoreApplication::sendEvent(focus, event);
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
-}
+void CalendarWidget::keyReleaseEvent(QKeyEvent* event) { d->forwardKey(event); }
 
 bool CalendarWidget::eventFilter(QObject* watched, QEvent* event)
 {

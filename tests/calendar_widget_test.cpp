@@ -1,0 +1,321 @@
+// brookvale::CalendarWidget through its public API and real Qt input: the date property and its
+// veto, the no-date state a NULL from a model leaves, the Qt properties and their NOTIFY signals,
+// hit testing, layouts, and the widget as the editor of an item view.
+#include <QApplication>
+#include <QItemEditorFactory>
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <brookvale/calendarwidget.h>
+
+#include "control/calendar.h"
+#include "host/qt/control_host.h"
+#include "host/qt/sited_object.h"
+
+namespace {
+
+using brookvale::CalendarWidget;
+using Area = CalendarWidget::Area;
+
+const QDate kFeb14(1997, 2, 14);  // a Friday; February 1997 begins on a Saturday
+
+bv::Calendar& ControlOf(CalendarWidget& widget)
+{
+    return dynamic_cast<bv::Calendar&>(bv::SitedObject::Of(widget.controlHost().control())->Callbacks());
+}
+
+// A shown widget on 14 February 1997, Sunday first, as the hit-test examples lay it out.
+class CalendarWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        widget.setFirstDayOfWeek(CalendarWidget::FirstDayOfWeek::Sunday);
+        widget.setDate(kFeb14);
+        widget.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    }
+
+    // dateChanged as "new<-previous" texts, in order.
+    std::vector<QString> changes;
+    void Record()
+    {
+        QObject::connect(&widget, &CalendarWidget::dateChanged, [this](QDate date, QDate previous) {
+            changes.push_back(date.toString(Qt::ISODate) + "<-" + previous.toString(Qt::ISODate));
+        });
+    }
+
+    CalendarWidget widget;
+};
+
+TEST_F(CalendarWidgetTest, SetDateGoesThroughTheControlAndRefusesWhatItCannotShow)
+{
+    struct Case {
+        const char* name;
+        QDate date;
+        QDate expected;
+        std::vector<QString> changes;
+    };
+    const Case cases[] = {
+        {"another day", QDate(1997, 2, 3), QDate(1997, 2, 3), {"1997-02-03<-1997-02-14"}},
+        {"another month", QDate(2024, 2, 29), QDate(2024, 2, 29), {"2024-02-29<-1997-02-14"}},
+        {"the same day: no signal", kFeb14, kFeb14, {}},
+        {"the first year the control shows", QDate(100, 1, 1), QDate(100, 1, 1), {"0100-01-01<-1997-02-14"}},
+        {"the last day it shows", QDate(9999, 12, 31), QDate(9999, 12, 31), {"9999-12-31<-1997-02-14"}},
+        {"year 99", QDate(99, 12, 31), kFeb14, {}},
+        {"year 10000", QDate(10000, 1, 1), kFeb14, {}},
+        {"a year before the common era", QDate(-5, 3, 1), kFeb14, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        widget.setDate(kFeb14);
+        changes.clear();
+        Record();
+        widget.setDate(c.date);
+        QObject::disconnect(&widget, &CalendarWidget::dateChanged, nullptr, nullptr);
+        EXPECT_EQ(widget.date(), c.expected);
+        EXPECT_EQ(QDate(1899, 12, 30).addDays(static_cast<qint64>(ControlOf(widget).Value())), c.expected)
+            << "the control holds it";
+        EXPECT_EQ(changes, c.changes);
+    }
+}
+
+TEST_F(CalendarWidgetTest, TheVetoRefusesEveryKindOfChangeAndTheControlSeesItAsCancel)
+{
+    std::vector<QDate> offered;
+    QObject::connect(&widget, &CalendarWidget::aboutToChangeDate, [&](QDate date, bool* accept) {
+        offered.push_back(date);
+        *accept = date.dayOfWeek() < 6;  // no weekends
+    });
+    int controlSawCancel = 0;
+    widget.controlHost().addEventListener([&](int32_t dispid, std::vector<bv::Variant>& args) {
+        if (dispid == bv::kEventWillChangeDate && bv::IsTrue(args.at(1))) ++controlSawCancel;
+    });
+    Record();
+
+    widget.setDate(QDate(1997, 2, 15));                                           // a Saturday, by code
+    QTest::mouseClick(widget.controlWindow(), Qt::LeftButton, {}, QPoint(20, 50));  // Sunday 26 January
+    QTest::keyClick(&widget, Qt::Key_Right);                                      // Saturday 15 February
+    EXPECT_EQ(widget.date(), kFeb14);
+    EXPECT_EQ(changes, std::vector<QString>{});
+    EXPECT_EQ(controlSawCancel, 3);
+    EXPECT_EQ(offered, (std::vector<QDate>{QDate(1997, 2, 15), QDate(1997, 1, 26), QDate(1997, 2, 15)}));
+
+    QTest::keyClick(&widget, Qt::Key_Left);  // Thursday 13 February is allowed
+    EXPECT_EQ(widget.date(), QDate(1997, 2, 13));
+    EXPECT_EQ(changes, std::vector<QString>{"1997-02-13<-1997-02-14"});
+}
+
+TEST_F(CalendarWidgetTest, MouseAndKeysChangeTheDateBeforeClickedAndDoubleClicked)
+{
+    std::vector<QString> order;
+    QObject::connect(&widget, &CalendarWidget::dateChanged,
+                     [&](QDate date, QDate) { order.push_back("dateChanged " + date.toString(Qt::ISODate)); });
+    QObject::connect(&widget, &CalendarWidget::clicked, [&] { order.push_back("clicked"); });
+    QObject::connect(&widget, &CalendarWidget::doubleClicked, [&] { order.push_back("doubleClicked"); });
+
+    QTest::mouseClick(widget.controlWindow(), Qt::LeftButton, {}, QPoint(40, 70));
+    QTest::mouseDClick(widget.controlWindow(), Qt::LeftButton, {}, QPoint(40, 70));
+    QTest::keyClick(&widget, Qt::Key_Down);
+    EXPECT_EQ(order, (std::vector<QString>{"dateChanged 1997-02-03", "clicked", "doubleClicked",
+                                           "dateChanged 1997-02-10"}));
+}
+
+TEST_F(CalendarWidgetTest, HitTestIsTheControls)
+{
+    struct Case {
+        QPoint at;
+        Area area;
+        QDate date;
+    };
+    const Case cases[] = {
+        {{100, 10}, Area::Navigation, {}}, {{100, 30}, Area::DayNames, {}},
+        {{20, 50}, Area::Dates, QDate(1997, 1, 26)}, {{34, 67}, Area::Dates, QDate(1997, 2, 3)},
+        {{225, 175}, Area::Dates, QDate(1997, 3, 8)}, {{229, 100}, Area::Unknown, {}},
+        {{-5, 50}, Area::Unknown, {}}, {{100, 500}, Area::Unknown, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("(%1, %2)").arg(c.at.x()).arg(c.at.y()).toStdString());
+        const CalendarWidget::HitResult hit = widget.hitTest(c.at);
+        EXPECT_EQ(hit.area, c.area);
+        EXPECT_EQ(hit.date, c.date);
+    }
+}
+
+TEST_F(CalendarWidgetTest, ANullDateIsReportedAsNoDateUntilTheUserPicksOne)
+{
+    Record();
+    widget.setDate(QDate());
+    EXPECT_FALSE(widget.date().isValid());
+    EXPECT_FALSE(widget.hasDate());
+    EXPECT_EQ(ControlOf(widget).Day(), 14) << "the control changes nothing";
+    widget.setDate(QDate());
+    widget.setDate(QDate(10000, 1, 1));
+    EXPECT_FALSE(widget.hasDate()) << "a date the control cannot show is no pick";
+    widget.setDayBold(3, true);
+    QTest::mouseClick(widget.controlWindow(), Qt::LeftButton, {}, QPoint(100, 30));  // the day names
+    EXPECT_FALSE(widget.hasDate());
+    EXPECT_EQ(widget.property("date").toDate(), QDate());
+    EXPECT_EQ(changes, std::vector<QString>{"<-1997-02-14"});
+
+    // A click on the day shown selected is a pick, asked of the veto like any other.
+    bool refuse = true;
+    QObject::connect(&widget, &CalendarWidget::aboutToChangeDate, [&](QDate, bool* accept) { *accept = !refuse; });
+    const QPoint selected(162, 89);
+    ASSERT_EQ(widget.hitTest(selected).date, kFeb14);
+    QTest::mouseClick(widget.controlWindow(), Qt::LeftButton, {}, selected);
+    EXPECT_FALSE(widget.hasDate());
+    refuse = false;
+    QTest::mouseClick(widget.controlWindow(), Qt::LeftButton, {}, selected);
+    EXPECT_TRUE(widget.hasDate());
+    EXPECT_EQ(widget.date(), kFeb14);
+    EXPECT_EQ(changes, (std::vector<QString>{"<-1997-02-14", "1997-02-14<-"}));
+
+    // A key moves on from the day shown.
+    widget.setDate(QDate());
+    QTest::keyClick(&widget, Qt::Key_Right);
+    EXPECT_EQ(widget.date(), QDate(1997, 2, 15));
+    EXPECT_EQ(changes.back(), "1997-02-15<-");
+}
+
+// Each setting: a write through the Qt property system reads back, notifies once, and a second
+// write of the same value does not notify.
+TEST_F(CalendarWidgetTest, EverySettingIsAQtPropertyWithItsNotifySignal)
+{
+    QFont courier("DejaVu Sans Mono");
+    courier.setPointSize(11);
+    courier.setBold(true);
+    const struct {
+        const char* property;
+        QVariant value;
+    } cases[] = {
+        {"firstDayOfWeek", QVariant::fromValue(CalendarWidget::FirstDayOfWeek::Wednesday)},
+        {"dayNameFormat", QVariant::fromValue(CalendarWidget::DayNameFormat::Long)},
+        {"dayFont", courier},
+        {"dayNameFont", courier},
+        {"dayColor", QColor(200, 10, 20)},
+        {"dayNameColor", QColor(0, 0, 255)},
+        {"navigationButtonsShown", false},
+        {"monthReadOnly", true},
+        {"yearReadOnly", true},
+        {"locked", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.property);
+        const QMetaObject* meta = widget.metaObject();
+        const QMetaProperty property = meta->property(meta->indexOfProperty(c.property));
+        ASSERT_TRUE(property.hasNotifySignal());
+        QSignalSpy spy(&widget, property.notifySignal());
+        ASSERT_TRUE(widget.setProperty(c.property, c.value));
+        const QVariant readBack = widget.property(c.property);
+        if (c.value.typeId() == QMetaType::QFont) {  // the control's font keeps what it stores
+            const QFont font = readBack.value<QFont>();
+            EXPECT_EQ(font.family(), courier.family());
+            EXPECT_EQ(font.pointSizeF(), courier.pointSizeF());
+            EXPECT_EQ(font.bold(), courier.bold());
+        } else {
+            EXPECT_EQ(readBack, c.value);
+        }
+        EXPECT_EQ(spy.count(), 1);
+        widget.setProperty(c.property, c.value);
+        EXPECT_EQ(spy.count(), 1);
+    }
+    const bv::Calendar& control = ControlOf(widget);
+    EXPECT_EQ(control.StartOfWeek(), 4);
+    EXPECT_EQ(control.DayNameFormat(), 2);
+    EXPECT_EQ(control.DayFont()->Size(), 110000);
+    EXPECT_TRUE(control.DayFont()->Bold());
+    EXPECT_EQ(control.DayColor(), 0x00140AC8u);
+    EXPECT_TRUE(control.Locked());
+    EXPECT_FALSE(widget.controlHost().qtWidget("btnNext")->isVisible());
+    EXPECT_FALSE(widget.controlHost().qtWidget("cbxMonth")->isVisible());
+}
+
+TEST_F(CalendarWidgetTest, SystemColorsReadAsTheColorsTheyStandFor)
+{
+    QSignalSpy spy(&widget, &CalendarWidget::dayColorChanged);
+    ControlOf(widget).LetDayColor(0x80000000u | 15);  // button face, as a saved form may hold it
+    EXPECT_EQ(widget.dayColor(), QColor(192, 192, 192));
+    widget.setDayColor(QColor());  // invalid: nothing
+    EXPECT_EQ(ControlOf(widget).DayColor(), 0x8000000Fu);
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST_F(CalendarWidgetTest, FirstDayOfWeekDefaultsToTheLocale)
+{
+    CalendarWidget fresh;
+    EXPECT_EQ(fresh.firstDayOfWeek(), CalendarWidget::FirstDayOfWeek::UseSystem);
+    EXPECT_EQ(fresh.date(), QDate::currentDate());
+}
+
+TEST_F(CalendarWidgetTest, PerDayBoldAndItalicStayWithTheDayNumber)
+{
+    const bool dayFontBold = widget.dayFont().bold();
+    EXPECT_EQ(widget.dayBold(5), dayFontBold);
+    widget.setDayBold(5, !dayFontBold);
+    widget.setDayItalic(31, true);
+    widget.setDate(QDate(1997, 3, 1));
+    EXPECT_EQ(widget.dayBold(5), !dayFontBold);
+    EXPECT_TRUE(widget.dayItalic(31));
+    EXPECT_FALSE(widget.dayBold(0));
+    EXPECT_FALSE(widget.dayItalic(32));
+    widget.setDayBold(32, true);  // refused by the control, nothing thrown
+}
+
+TEST_F(CalendarWidgetTest, ALayoutResizesTheControlAndItRelaysOut)
+{
+    EXPECT_EQ(widget.sizeHint(), QSize(232, 176));
+    const int narrowCell = ControlOf(widget).State().CellWidth;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* inLayout = new CalendarWidget;
+    layout->addWidget(inLayout);
+    window.resize(464, 352);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(inLayout->size(), QSize(464, 352));
+    EXPECT_EQ(inLayout->controlHost().ScaleWidth(), 464);
+    EXPECT_EQ(inLayout->controlWindow()->size(), QSize(464, 352));
+    EXPECT_GT(ControlOf(*inLayout).State().CellWidth, narrowCell);
+    EXPECT_EQ(ControlOf(*inLayout).State().DateArea.Bottom, 352);
+}
+
+TEST(CalendarWidgetEditor, AnItemViewEditsThroughTheUserProperty)
+{
+    EXPECT_STREQ(CalendarWidget::staticMetaObject.userProperty().name(), "date");
+    QStandardItemModel model(2, 1);
+    model.setData(model.index(0, 0), QDate(2024, 5, 6));
+    model.setData(model.index(1, 0), QVariant());  // NULL
+    QTableView view;
+    view.setModel(&model);
+    QItemEditorFactory factory;
+    factory.registerEditor(QMetaType::QDate, new QStandardItemEditorCreator<CalendarWidget>());
+    auto* delegate = new QStyledItemDelegate(&view);
+    delegate->setItemEditorFactory(&factory);
+    view.setItemDelegate(delegate);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    view.edit(model.index(0, 0));
+    auto* editor = view.findChild<CalendarWidget*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->date(), QDate(2024, 5, 6));
+    QTest::keyClick(editor, Qt::Key_Right);
+    delegate->setModelData(editor, &model, model.index(0, 0));
+    EXPECT_EQ(model.data(model.index(0, 0)).toDate(), QDate(2024, 5, 7));
+
+    // The NULL row: the editor holds no date, and writing it back writes no date.
+    delegate->setEditorData(editor, model.index(1, 0));
+    EXPECT_FALSE(editor->hasDate());
+    delegate->setModelData(editor, &model, model.index(1, 0));
+    EXPECT_FALSE(model.data(model.index(1, 0)).toDate().isValid());
+}
+
+}  // namespace
