@@ -20,6 +20,7 @@ install(FILES ${PROJECT_BINARY_DIR}/BrookvaleCalendarConfig.cmake
 
 # Relocatable: the prefix is found from where the file lies, so `--prefix` at install time works.
 file(RELATIVE_PATH BROOKVALE_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" BROOKVALE_PC_TO_PREFIX "${BROOKVALE_PC_TO_PREFIX}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/brookvale-calendar.pc.in ${PROJECT_BINARY_DIR}/brookvale-calendar.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/brookvale-calendar.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
@@ -33,6 +34,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
 # Building against the CMake package needs Qt's own development files.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-base-dev (>= 6.4)")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)

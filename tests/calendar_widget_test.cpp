@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <brookvale/calendardelegate.h>
 #include <brookvale/calendarwidget.h>
 
 #include "control/calendar.h"
@@ -316,6 +317,40 @@ TEST(CalendarWidgetEditor, AnItemViewEditsThroughTheUserProperty)
     EXPECT_FALSE(editor->hasDate());
     delegate->setModelData(editor, &model, model.index(1, 0));
     EXPECT_FALSE(model.data(model.index(1, 0)).toDate().isValid());
+}
+
+}  // namespace
+
+namespace {
+
+// Models of SQL tables hand dates over as text and NULL as a null string, which Qt's own delegate
+// cannot write into a QDate property: the calendar delegate gives no date and writes none back.
+TEST(CalendarDelegateTest, ANullFromTheModelIsNoDateAndIsNeverWrittenBack)
+{
+    const QVariant nullText{QMetaType(QMetaType::QString)};
+    QStandardItemModel model(2, 1);
+    model.setData(model.index(0, 0), QString("2024-05-06"));
+    model.setData(model.index(1, 0), nullText);
+    brookvale::CalendarDelegate delegate;
+    CalendarWidget editor;
+
+    delegate.setEditorData(&editor, model.index(0, 0));
+    EXPECT_EQ(editor.date(), QDate(2024, 5, 6));
+    delegate.setEditorData(&editor, model.index(1, 0));
+    EXPECT_FALSE(editor.hasDate()) << "not the previous row's date";
+    delegate.setModelData(&editor, &model, model.index(1, 0));
+    EXPECT_TRUE(model.data(model.index(1, 0)).isNull());
+
+    // A row with a date whose editor was given no date by code becomes NULL, of the column's type.
+    delegate.setModelData(&editor, &model, model.index(0, 0));
+    EXPECT_TRUE(model.data(model.index(0, 0)).isNull());
+    EXPECT_EQ(model.data(model.index(0, 0)).metaType(), QMetaType(QMetaType::QString));
+
+    // What is no date at all is no date either.
+    model.setData(model.index(0, 0), QString("next Tuesday"));
+    editor.setDate(QDate(2024, 5, 6));
+    delegate.setEditorData(&editor, model.index(0, 0));
+    EXPECT_FALSE(editor.hasDate());
 }
 
 }  // namespace

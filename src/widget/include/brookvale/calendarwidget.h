@@ -113,8 +113,9 @@ public Q_SLOTS:
     // An invalid QDate (what a NULL model value becomes) leaves the control showing what it
     // showed, and the widget holds no date: date() is invalid and hasDate() false until the user
     // picks a date (a click on any day, the selected one included, a key or the navigation bar)
-    // or code sets one. So a delegate or a QDataWidgetMapper writes back an invalid QDate, which
-    // Qt's SQL models store as NULL, never a date the user did not pick.
+    // or code sets one. Qt's own delegate cannot hand a NULL string to this property (the
+    // conversion fails and the previous row's date would stay): bind with CalendarDelegate
+    // (calendardelegate.h), which sets no date for a NULL and never writes one back.
     void setDate(const QDate& date);
 
 Q_SIGNALS:
