@@ -308,6 +308,7 @@ public:
                   NameOf("date_next_month/qt", size));
             Ratio(NameOf("paint vs floor", size), NameOf("paint/ours", size), NameOf("floor", size));
         }
+        Ratio("create and show vs Qt", "create_show/ours", "create_show/qt");
     }
 
 private:
