@@ -151,6 +151,7 @@ TEST_F(CalendarWidgetTest, HitTestIsTheControls)
 
 TEST_F(CalendarWidgetTest, ANullDateIsReportedAsNoDateUntilTheUserPicksOne)
 {
+    QSignalSpy hasDateSpy(&widget, &CalendarWidget::hasDateChanged);
     Record();
     widget.setDate(QDate());
     EXPECT_FALSE(widget.date().isValid());
@@ -177,6 +178,9 @@ TEST_F(CalendarWidgetTest, ANullDateIsReportedAsNoDateUntilTheUserPicksOne)
     EXPECT_TRUE(widget.hasDate());
     EXPECT_EQ(widget.date(), kFeb14);
     EXPECT_EQ(changes, (std::vector<QString>{"<-1997-02-14", "1997-02-14<-"}));
+    ASSERT_EQ(hasDateSpy.count(), 2);
+    EXPECT_FALSE(hasDateSpy.at(0).at(0).toBool());
+    EXPECT_TRUE(hasDateSpy.at(1).at(0).toBool());
 
     // A key moves on from the day shown.
     widget.setDate(QDate());

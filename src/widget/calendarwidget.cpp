@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "control/calendar.h"
 #include "host/qt/control_host.h"
@@ -156,7 +157,7 @@ public:
     {
         switch (dispid) {
         case bv::kEventWillChangeDate: {
-            bool accept = true;
+            bool accept = !bv::IsTrue(args.at(1));  // a listener before us may have refused
             emit q.aboutToChangeDate(DateOfSerial(bv::ToDate(args.at(0))), &accept);
             if (!accept) {
                 args.at(1).Assign(bv::Variant::Bool(true));
@@ -167,9 +168,12 @@ public:
             host->takeChangeNotices();  // the widget's NOTIFY is the change notice; keep none
             const QDate previous = hasDate ? DateOfSerial(bv::ToDate(args.at(0))) : QDate();
             const QDate date = DateOfSerial(bv::ToDate(args.at(1)));
-            hasDate = true;
+            const bool hadDate = std::exchange(hasDate, true);
             if (date != previous) {
                 emit q.dateChanged(date, previous);
+            }
+            if (!hadDate) {
+                emit q.hasDateChanged(true);
             }
             break;
         }
@@ -247,6 +251,7 @@ void CalendarWidget::setDate(const QDate& date)
             const QDate previous = d->controlDate();
             d->hasDate = false;
             emit dateChanged(QDate(), previous);
+            emit hasDateChanged(false);
         }
         return;
     }

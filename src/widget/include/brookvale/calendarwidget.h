@@ -23,7 +23,7 @@ class CalendarWidget : public QWidget {
     // The picked date. An invalid QDate means "no date": see setDate.
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged USER true)
     // False while the widget holds no date (after a NULL from a model); never written by itself.
-    Q_PROPERTY(bool hasDate READ hasDate NOTIFY dateChanged STORED false)
+    Q_PROPERTY(bool hasDate READ hasDate NOTIFY hasDateChanged STORED false)
     Q_PROPERTY(FirstDayOfWeek firstDayOfWeek READ firstDayOfWeek WRITE setFirstDayOfWeek NOTIFY firstDayOfWeekChanged)
     Q_PROPERTY(DayNameFormat dayNameFormat READ dayNameFormat WRITE setDayNameFormat NOTIFY dayNameFormatChanged)
     Q_PROPERTY(QFont dayFont READ dayFont WRITE setDayFont NOTIFY dayFontChanged)
@@ -127,6 +127,8 @@ Q_SIGNALS:
     // answer is in before anything changes. Connect directly (the default within one thread): a
     // queued connection would answer too late. *accept starts true; a handler may read it.
     void aboutToChangeDate(QDate date, bool* accept);
+    // When the widget comes to hold no date, and when it holds one again; after dateChanged.
+    void hasDateChanged(bool hasDate);
     void clicked();
     void doubleClicked();
     void firstDayOfWeekChanged(brookvale::CalendarWidget::FirstDayOfWeek day);
