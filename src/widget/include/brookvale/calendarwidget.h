@@ -125,7 +125,7 @@ Q_SIGNALS:
     // A signal with a reply pointer, as QWidget::nativeEvent answers through `result`, so that any
     // number of parties (a form, a validator, a tool) can take part without subclassing, and the
     // answer is in before anything changes. Connect directly (the default within one thread): a
-    // queued connection would answer too late. *accept starts true; a handler may read it.
+    // queued connection would answer too late. *accept starts true, false once a party refused.
     void aboutToChangeDate(QDate date, bool* accept);
     // When the widget comes to hold no date, and when it holds one again; after dateChanged.
     void hasDateChanged(bool hasDate);
