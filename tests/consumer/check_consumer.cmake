@@ -1,5 +1,6 @@
 # Installs the build into a fresh prefix, builds the consumer project against it with
-# find_package and runs it offscreen. Arguments: BUILD_DIR, SOURCE_DIR, WORK_DIR, GENERATOR.
+# find_package and runs it offscreen. Arguments: BUILD_DIR, SOURCE_DIR, WORK_DIR, GENERATOR, and
+# FLAGS for compiling and linking the consumer (the sanitizers of a sanitized build).
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 function(run)
@@ -9,7 +10,8 @@ function(run)
   endif()
 endfunction()
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix})
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix}
+    "-DCMAKE_CXX_FLAGS=${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 set(ENV{QT_QPA_PLATFORM} offscreen)
 run(${WORK_DIR}/build/consumer)
