@@ -22,7 +22,7 @@ std::string PlatformErrorText(PlatformError number)
     case kErrTypeMismatch:
         return "The value cannot be converted to the type required.";
     case kErrOutOfStackSpace:
-        return "The calls nest too deeply; the innermost was refused.";
+        return "Too many changes are nested inside event handlers; this one was refused.";
     case kErrObjectNotSet:
         return "The object reference is not set.";
     case kErrResourceNotFound:
