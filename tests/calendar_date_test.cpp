@@ -156,6 +156,50 @@ TEST_F(DateProtocol, AHandlerThatChangesTheDateRunsANestedChangeFirst)
     EXPECT_EQ(ShownDate(), "1997-02-20");
 }
 
+// A handler that changes the date on every WillChangeDate: the nesting stops at its bound, the
+// change past it is refused to the handler that asked for it, and every change begun completes.
+TEST_F(DateProtocol, DateChangesFromHandlersNestOnlySoDeep)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Calendar&, int depth)> change;
+    };
+    const Case cases[] = {
+        {"Month", [](Calendar& c, int depth) { c.LetMonth(depth % 12 + 1); }},
+        {"Value", [](Calendar& c, int depth) { c.LetValue(DateServices().MakeDate(2000 + depth, 1, 1)); }},
+        {"Day", [](Calendar& c, int) { c.LetDay(c.Day() % 28 + 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Site();
+        int depth = 0;
+        int deepest = 0;
+        std::vector<int32_t> refusals;
+        onWillChangeDate = [&](double) {
+            ++depth;
+            deepest = std::max(deepest, depth);
+            try {
+                c.change(*calendar, depth);
+            } catch (const AutomationError& e) {
+                refusals.push_back(e.Number());
+            }
+            --depth;
+            return false;
+        };
+        calendar->LetMonth(5);
+        EXPECT_EQ(deepest, Calendar::kMaxNestedDateChanges);
+        EXPECT_EQ(refusals, std::vector<int32_t>{kErrOutOfStackSpace});
+        const auto dateChanges = std::count_if(events.begin(), events.end(),
+                                               [](const std::string& e) { return e.rfind("DateChange", 0) == 0; });
+        EXPECT_EQ(dateChanges, Calendar::kMaxNestedDateChanges) << "each change begun completes";
+        EXPECT_EQ(ShownDate(), "1997-05-14") << "the outer change ends on its own date";
+        EXPECT_GE(calendar->Day(), 1);
+        EXPECT_LE(calendar->Day(), Calendar::DaysInMonth(calendar->Month(), calendar->Year()));
+        onWillChangeDate = nullptr;
+        EXPECT_NO_THROW(calendar->LetDay(2)) << "the bound is of nesting, not of changes";
+    }
+}
+
 TEST_F(DateProtocol, AWidgetErrorClearsTheSyncFlagAndKeepsTheDate)
 {
     Site();

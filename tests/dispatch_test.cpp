@@ -167,12 +167,23 @@ TEST_F(Dispatch, FontsAreSetByReferenceAndSharedNotCopied)
     EXPECT_EQ(number.argError, 0u);
     EXPECT_EQ(calendar->DayFont(), font);
 
-    // Nothing is stored, and a later use of the font fails.
-    ASSERT_EQ(SetRef("DayFont", {Variant()}).hr, S_OK);
-    EXPECT_EQ(calendar->DayFont(), nullptr);
+    // Nothing, let or set by reference, is an invalid property value; the font stays in use.
+    for (const char* name : {"DayFont", "DayNameFont"}) {
+        for (uint16_t flags : {uint16_t(DISPATCH_PROPERTYPUTREF), uint16_t(DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)}) {
+            for (const Variant& nothing : {Variant(), Variant::Null(), Variant(std::shared_ptr<Dispatchable>())}) {
+                SCOPED_TRACE(std::string(name) + " flags " + std::to_string(flags) + " type " +
+                             std::to_string(int(nothing.Type())));
+                const FontRef before = name == std::string("DayFont") ? calendar->DayFont() : calendar->DayNameFont();
+                const Invoked set = InvokeMember(*dispatch, DispidOf(*dispatch, name), flags, {nothing});
+                EXPECT_EQ(set.hr, DISP_E_EXCEPTION);
+                EXPECT_EQ(set.excep.scode, kErrInvalidPropertyValue);
+                EXPECT_FALSE(set.excep.description.empty());
+                EXPECT_EQ(Get(name).result.AsDispatch(), before);
+            }
+        }
+    }
     const Invoked bold = Get("DayBold", {Variant(int32_t{9})});
-    EXPECT_EQ(bold.hr, DISP_E_EXCEPTION);
-    EXPECT_EQ(bold.excep.scode, kErrObjectNotSet);
+    EXPECT_EQ(bold.hr, S_OK);
 }
 
 TEST_F(Dispatch, RaisedErrorsComeBackWithNumberSourceAndDescription)

@@ -296,10 +296,10 @@ TEST_F(FormFiles, EntriesOfUnexpectedTypesReachTheControlWhichKeepsWhatItCan)
     ControlHost& host = *form->controls()[0];
     Calendar& calendar = CalendarOf(host);
     EXPECT_EQ(calendar.Value(), form->dates().MakeDate(1997, 2, 14));  // "abc" is no day: today
-    EXPECT_EQ(calendar.DayFont(), nullptr);
+    EXPECT_EQ(calendar.DayFont(), host.ControlFont());  // no font object: the default, as if missing
     EXPECT_EQ(calendar.StartOfWeek(), 2);  // 2.5 rounds to the even neighbour
     EXPECT_EQ(calendar.Locked(), -1);
-    host.Refresh();  // without a day font the paint ends quietly
+    host.Refresh();
     calendar.LetDay(20);
     EXPECT_EQ(calendar.Day(), 20);
 }

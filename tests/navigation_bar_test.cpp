@@ -241,6 +241,13 @@ TEST_F(NavigationBarTest, TypedTextsOnEnterOrOnLeaving)
         {1997, 5, 15, "", Then::Leave, nullptr},
         {1997, 5, 15, "abc", Then::Leave, nullptr},
         {1997, 5, 15, "1e5", Then::Leave, nullptr},
+        // Texts that read as the shown year, or as no year, give way to the year's digits.
+        {1000, 5, 15, "1e3", Then::Leave, nullptr},
+        {1000, 5, 15, "1e3", Then::Enter, "1000-05-15"},
+        {100, 1, 15, "abc", Then::Leave, nullptr},
+        {101, 1, 15, "0", Then::Enter, nullptr},
+        {1000, 5, 15, "99", Then::Leave, nullptr},
+        {1997, 5, 15, "1997", Then::Leave, nullptr},
     };
     SiteActive();
     for (const auto& c : cases) {
@@ -259,10 +266,11 @@ TEST_F(NavigationBarTest, TypedTextsOnEnterOrOnLeaving)
             EXPECT_TRUE(events.empty());
             EXPECT_EQ(ShownDate(), start);
         }
-        // A rejected text gives way to the year; an accepted one stays when it reads as the year.
+        // Whatever was typed, the box shows the year once its text has been taken.
         EXPECT_EQ(DateServices::LeadingNumber(YearBox().Text()), State().Year);
+        EXPECT_EQ(YearBox().Text(), std::to_string(State().Year));
         if (!c.taken) {
-            EXPECT_EQ(YearBox().Text(), "1997");
+            EXPECT_EQ(YearBox().Text(), std::to_string(c.y));
         }
         FocusOffChildren();  // a restored or accepted box has nothing more to take
         EXPECT_EQ(events.size(), c.taken ? 2u : 0u);
@@ -278,17 +286,36 @@ TEST_F(NavigationBarTest, AYearFromALeapDayIsShortenedAfterWillChangeDate)
     EXPECT_EQ(events, (Events{"WillChangeDate(1997-03-01)", "DateChange(1996-02-29,1997-02-28)"}));
 }
 
-TEST_F(NavigationBarTest, AVetoedYearStaysInTheBoxAndIsOfferedAgainOnLeaving)
+// A vetoed or refused year gives way to the shown one, so it is not offered again on leaving.
+TEST_F(NavigationBarTest, AVetoedOrRefusedYearGivesWayToTheShownYear)
 {
+    enum class Then { Enter, Leave };
+    struct Case {
+        const char* name;
+        bool veto;
+        Then then;
+    };
+    const Case cases[] = {
+        {"veto, Enter", true, Then::Enter},
+        {"veto, leaving", true, Then::Leave},
+        {"refusal, Enter", false, Then::Enter},
+        {"refusal, leaving", false, Then::Leave},
+    };
     SiteActive();
-    Select(1997, 5, 15);
-    onWillChangeDate = [](double) { return true; };
-    TypeYear("2001");
-    QTest::keyClick(YearEdit(), Qt::Key_Return);
-    EXPECT_EQ(YearBox().Text(), "2001");
-    QTest::keyClick(YearEdit(), Qt::Key_Tab);
-    EXPECT_EQ(events, (Events{"WillChangeDate(2001-05-15)", "WillChangeDate(2001-05-15)"}));
-    EXPECT_EQ(ShownDate(), "1997-05-15");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(1997, 5, 15);
+        onWillChangeDate = [&](double) { return c.veto; };
+        host->setRefuseEdits(!c.veto);
+        TypeYear("2001");
+        QTest::keyClick(YearEdit(), c.then == Then::Enter ? Qt::Key_Return : Qt::Key_Tab);
+        EXPECT_EQ(YearBox().Text(), "1997");
+        FocusOffChildren();
+        EXPECT_EQ(events, (Events{"WillChangeDate(2001-05-15)"}));
+        EXPECT_EQ(ShownDate(), "1997-05-15");
+        onWillChangeDate = nullptr;
+        host->setRefuseEdits(false);
+    }
 }
 
 TEST_F(NavigationBarTest, ATypedYearTakenWhenTheGridIsPressedKeepsOneFrame)

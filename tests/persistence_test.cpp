@@ -337,16 +337,29 @@ TEST_F(Persistence, StoredFormatsAndWeekStartsAreKeptInRange)
     }
 }
 
-TEST_F(Persistence, AFontEntryThatIsNoFontLeavesTheFontUnsetAndTheControlUsable)
+// As a missing entry does: the control's own font object, so the control paints and saves.
+TEST_F(Persistence, AFontEntryThatIsNoFontReadsAsItsDefault)
 {
-    for (const Variant& value : {Variant(int32_t{5}), Variant("DejaVu Sans"), Variant::Null()}) {
-        SCOPED_TRACE(ToString(value.Type() == VarType::Null ? Variant("null") : value));
+    auto withoutFont = BagOf({{"Day", int32_t{9}}, {"Month", int32_t{4}}, {"Year", int32_t{2002}}});
+    Load(*withoutFont);
+    const QImage painted = host->windowImage();
+    const std::pair<const char*, Variant> entries[] = {{"5", Variant(int32_t{5})},
+                                                       {"a name", Variant("DejaVu Sans")},
+                                                       {"null", Variant::Null()},
+                                                       {"no object", Variant(std::shared_ptr<Dispatchable>())}};
+    for (const auto& [what, value] : entries) {
+        SCOPED_TRACE(what);
         auto bag = BagOf({{"DayFont", value}, {"Day", int32_t{9}}, {"Month", int32_t{4}}, {"Year", int32_t{2002}}});
         Load(*bag);
-        EXPECT_EQ(calendar->DayFont(), nullptr);
+        EXPECT_EQ(calendar->DayFont(), host->ControlFont());
         EXPECT_EQ(calendar->DayNameFont(), host->ControlFont());
+        EXPECT_EQ(calendar->DayBold(9), ToVariantBool(host->ControlFont()->Bold()));
+        MemoryPropertyBag saved;
+        calendar->WriteProperties(saved);
+        EXPECT_NE(Find(saved, "Day"), nullptr);
+        EXPECT_EQ(Find(saved, "DayFont"), nullptr) << "the control's own font is the default, left out";
         ExpectShows("2002-04-09");
-        // Painting without a day font must end quietly, and the control still changes dates.
+        EXPECT_EQ(host->windowImage(), painted);
         host->Refresh();
         calendar->LetDay(20);
         EXPECT_EQ(ShownDate(), "2002-04-20");
@@ -378,6 +391,12 @@ TEST_F(Persistence, FailingReadsCostOnlyTheirOwnStep)
         ExpectShows(c.shown);
         EXPECT_EQ(calendar->StartOfWeek(), c.startOfWeek);
         EXPECT_EQ(calendar->DayFont() != nullptr, c.hasFonts);
+        if (!c.hasFonts) {
+            // A font left unset by a failing read: its uses fail, a flagged day needs none.
+            EXPECT_THROW((void)calendar->DayBold(9), AutomationError);
+            calendar->LetDayBold(5, 0);
+            EXPECT_EQ(calendar->DayBold(5), 0);
+        }
         EXPECT_EQ(calendar->Locked(), c.failing.count("Locked") ? 0 : -1);
         EXPECT_NO_THROW(host->Refresh());
     }

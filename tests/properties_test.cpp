@@ -38,9 +38,32 @@ TEST_F(Properties, DayBoldAndItalicFollowTheirFlagOrTheDayFont)
         EXPECT_EQ(ErrorOf([&] { (void)calendar->DayItalic(day); }), kErrSubscriptOutOfRange);
         EXPECT_EQ(ErrorOf([&] { calendar->LetDayItalic(day, -1); }), kErrSubscriptOutOfRange);
     }
-    calendar->SetDayFont(nullptr);
-    EXPECT_EQ(ErrorOf([&] { (void)calendar->DayBold(9); }), kErrObjectNotSet);
-    EXPECT_EQ(calendar->DayBold(5), 0);  // a flagged day needs no font
+}
+
+// Nothing is no font: refused, and the control keeps the font it has and goes on painting.
+TEST_F(Properties, AFontSetToNothingIsRefusedAndTheFontStays)
+{
+    struct Case {
+        const char* name;
+        std::function<FontRef()> get;
+        std::function<void(FontRef)> set;
+    };
+    Site();
+    const Case cases[] = {
+        {"DayFont", [&] { return calendar->DayFont(); }, [&](FontRef f) { calendar->SetDayFont(std::move(f)); }},
+        {"DayNameFont", [&] { return calendar->DayNameFont(); },
+         [&](FontRef f) { calendar->SetDayNameFont(std::move(f)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FontRef before = c.get();
+        const QImage shown = host->windowImage();
+        EXPECT_EQ(ErrorOf([&] { c.set(nullptr); }), kErrInvalidPropertyValue);
+        EXPECT_EQ(c.get(), before);
+        calendar->Refresh();
+        EXPECT_EQ(host->windowImage(), shown);
+        EXPECT_EQ(calendar->DayBold(9), 0);
+    }
 }
 
 TEST_F(Properties, RangeErrorsNameTheirPropertyAndLimits)

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -250,6 +251,40 @@ TEST_F(AppearancePage, UseSystemIsShownAndMondayChosenBecomesTheFirstColumn)
     ASSERT_EQ(page->Apply(), S_OK);
     EXPECT_EQ(ToI4(Get(*first, kDispStartOfWeek)), 2);
     EXPECT_FALSE(IsDirty());
+}
+
+// After each input and after Apply, a window shows what a Refresh would show: a hidden list or box
+// leaves its painted panel, a hidden pair of buttons a bar relaid and repainted across its width.
+TEST_F(AppearancePage, ThePreviewAndTheAppliedCalendarShowWhatARefreshWouldShow)
+{
+    struct Row {
+        const char* input;
+        std::function<void()> change;
+    };
+    OpenAndLoad({first});
+    ControlHost& calendarHost = *calendars.form.controls().front();
+    ControlHost& previewHost = *site->nestedControl("calPreview");
+    const auto expectNothingStale = [](ControlHost& host, IDispatch& calendar, const char* what) {
+        const QImage shown = host.windowImage();
+        ASSERT_EQ(InvokeMember(calendar, kDispRefresh, DISPATCH_METHOD).hr, S_OK);
+        EXPECT_TRUE(shown == host.windowImage()) << what;
+    };
+    const Row rows[] = {
+        {"Month Read-Only ticked", [&] { ClickBox(Part("chkMonthRO")); }},
+        {"Show Iterration Buttons unticked", [&] { ClickBox(Part("chkShowIterration")); }},
+        {"Year Read-Only ticked", [&] { ClickBox(Part("chkYearRO")); }},
+        {"Show Iterration Buttons ticked again", [&] { ClickBox(Part("chkShowIterration")); }},
+        {"Month Read-Only unticked", [&] { ClickBox(Part("chkMonthRO")); }},
+        {"Long day names", [&] { PickEntry(List("cbxDayFormat"), 2); }},
+        {"Monday first", [&] { PickEntry(List("cbxStartOfWeek"), 2); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.input);
+        row.change();
+        expectNothingStale(previewHost, Preview(), "the preview");
+        ASSERT_EQ(page->Apply(), S_OK);
+        expectNothingStale(calendarHost, *first, "the calendar after Apply");
+    }
 }
 
 TEST_F(AppearancePage, NothingIsLeftToApplyRightAfterALoad)

@@ -4,7 +4,7 @@
 // geometry and drawing in src/render.
 #include "control/calendar.h"
 
-#include "control/guarded.h"
+#include "host/guard.h"
 #include "platform/checked_math.h"
 #include "platform/gdi.h"
 #include "render/layout.h"
@@ -15,12 +15,17 @@ namespace bv {
 
 Calendar::Calendar(ControlSite& site) : m_site(site), m_dates(site.Dates())
 {
-    // Designed places at 96 dpi; Initialize and Resize move them where they belong.
-    m_widgets.ctlFocus = &site.AddTextBox("ctlFocus", -20, 60, 10, 19);
-    m_widgets.btnPrev = &site.AddPictureButton("btnPrev", 4, 8, 17, 17);
-    m_widgets.cbxMonth = &site.AddDropDownList("cbxMonth", 24, 8, 113, 21);
-    m_widgets.txtYear = &site.AddTextBox("txtYear", 144, 8, 33, 19);
-    m_widgets.btnNext = &site.AddPictureButton("btnNext", 184, 8, 17, 17);
+    // At their designed places; Initialize and Resize move them where they belong.
+    const auto& f = kFocusBoxPlace;
+    m_widgets.ctlFocus = &site.AddTextBox("ctlFocus", f.left, f.top, f.width, f.height);
+    const auto& p = kPreviousButtonPlace;
+    m_widgets.btnPrev = &site.AddPictureButton("btnPrev", p.left, p.top, p.width, p.height);
+    const auto& m = kMonthListPlace;
+    m_widgets.cbxMonth = &site.AddDropDownList("cbxMonth", m.left, m.top, m.width, m.height);
+    const auto& y = kYearBoxPlace;
+    m_widgets.txtYear = &site.AddTextBox("txtYear", y.left, y.top, y.width, y.height);
+    const auto& n = kNextButtonPlace;
+    m_widgets.btnNext = &site.AddPictureButton("btnNext", n.left, n.top, n.width, n.height);
 
     m_widgets.ctlFocus->SetTabIndex(0);
     m_widgets.btnPrev->SetTabIndex(1);
@@ -56,7 +61,7 @@ void Calendar::RaiseUserError(int32_t errorId, const std::vector<Variant>& param
 
 void Calendar::Resize()
 {
-    Guarded([&] {
+    IgnoringAnyError([&] {
         LayoutCalendar(m_state, m_widgets, m_site.ScaleWidth(), m_site.ScaleHeight());
         PlaceFocusRect();
     });
@@ -64,12 +69,12 @@ void Calendar::Resize()
 
 void Calendar::Paint()
 {
-    PaintCalendar(m_state, m_widgets, m_site, m_dates);
+    IgnoringAnyError([&] { PaintCalendar(m_state, m_widgets, m_site, m_dates); });
 }
 
 void Calendar::Click()
 {
-    Guarded([&] {
+    IgnoringAnyError([&] {
         std::vector<Variant> none;
         m_site.RaiseEvent(kEventClick, none);
     });
@@ -77,7 +82,7 @@ void Calendar::Click()
 
 void Calendar::DblClick()
 {
-    Guarded([&] {
+    IgnoringAnyError([&] {
         std::vector<Variant> none;
         m_site.RaiseEvent(kEventDblClick, none);
     });
@@ -85,7 +90,7 @@ void Calendar::DblClick()
 
 void Calendar::MouseDown(int16_t /*button*/, int16_t /*shift*/, float x, float y)
 {
-    Guarded([&] {
+    IgnoringAnyError([&] {
         const double selected = Value();
         int32_t area = calUnknownArea;
         double hitDate = 0;

@@ -91,6 +91,8 @@ public:
     // The one path of every date change: veto, edit request, clamp, update, repaint, notify.
     void SetDate(int32_t day, int32_t month, int32_t year);
     static int32_t DaysInMonth(int32_t month, int32_t year);
+    // Date changes that may be in progress at once, the outer one and those its handlers make.
+    static constexpr int kMaxNestedDateChanges = 16;
 
     const CalendarState& State() const { return m_state; }
     const CalendarWidgets& Widgets() const { return m_widgets; }
@@ -109,9 +111,22 @@ private:
         bool& m_flag;
     };
 
+    // Counts one date change in progress for its lifetime.
+    class NestingScope {
+    public:
+        explicit NestingScope(int& depth) : m_depth(depth) { ++m_depth; }
+        ~NestingScope() { --m_depth; }
+        NestingScope(const NestingScope&) = delete;
+        NestingScope& operator=(const NestingScope&) = delete;
+
+    private:
+        int& m_depth;
+    };
+
     void LoadMonthNames();
     void BuildDayNames();
-    static void CopyFont(Dispatchable& source, FontRef& target);
+    // The saved format's defaults, stored directly: those of every setting but the fonts.
+    void StoreSavedDefaults();
     void SyncNavigation(int32_t month, int32_t year);
     // Takes a date without events or notices, as a new instance takes today's.
     void AdoptDate(double date);
@@ -127,8 +142,10 @@ private:
     void OnFocusLostFocus();
     void OnMonthClick();
     void OnYearKeyPress(int16_t& keyAscii);
-    // SetDate with a typed year, or the shown year back in the box when it is no year to show.
-    bool TakeTypedYear(double number);
+    // SetDate with a typed year when it is one the calendar can show; either way the box then
+    // shows the shown year, whatever was typed.
+    void TakeTypedYear(double number);
+    void ShowYearInBox();
     void OnYearGotFocus();
     void OnYearLostFocus();
     void OnStepMonth(int32_t amount);
@@ -138,6 +155,7 @@ private:
     CalendarWidgets m_widgets;
     std::unique_ptr<ResLoader> m_resLoader;
     CalendarState m_state;
+    int m_dateChangeDepth{};
 };
 
 }  // namespace bv

@@ -1,6 +1,7 @@
 // The date model: the four date properties and SetDate, the one path of every date change.
 #include "control/calendar.h"
 
+#include "platform/automation_error.h"
 #include "render/grid_mapping.h"
 
 namespace bv {
@@ -83,6 +84,9 @@ void Calendar::PlaceFocusRect()
 
 void Calendar::SetDate(int32_t day, int32_t month, int32_t year)
 {
+    // A handler that always changes the date again would recurse until the stack ran out.
+    if (m_dateChangeDepth >= kMaxNestedDateChanges) RaisePlatformError(kErrOutOfStackSpace);
+    const NestingScope nesting(m_dateChangeDepth);
     const double newDate = m_dates.MakeDate(year, month, day);
     bool cancel = false;
     RaiseWillChangeDate(newDate, cancel);

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "host/guard.h"
+#include "platform/automation_error.h"
 #include "platform/checked_math.h"
 #include "platform/gdi.h"
 #include "render/grid_mapping.h"
@@ -21,42 +23,47 @@ enum VirtualKey : int16_t { kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight 
 
 // One row per key and modifier, tested top to bottom within a key; the first match decides.
 enum class KeyAction { Step, StartOfMonth, EndOfMonth, StartOfYear, EndOfYear };
+enum class DateStep { None, Day, Week, Month, Year };
 struct KeyRule {
     int16_t keyCode;
     int16_t modifier;  // 0: matches whatever is held
     KeyAction action;
-    const char* interval;
+    DateStep step;
     int32_t amount;
 };
 constexpr std::array<KeyRule, 12> kKeyTable{{
-    {kLeft, kShiftBit, KeyAction::Step, "m", -1},
-    {kLeft, kCtrlBit, KeyAction::Step, "yyyy", -1},
-    {kLeft, 0, KeyAction::Step, "d", -1},
-    {kRight, kShiftBit, KeyAction::Step, "m", +1},
-    {kRight, kCtrlBit, KeyAction::Step, "yyyy", +1},
-    {kRight, 0, KeyAction::Step, "d", +1},
-    {kUp, 0, KeyAction::Step, "ww", -1},
-    {kDown, 0, KeyAction::Step, "ww", +1},
-    {kHome, kCtrlBit, KeyAction::StartOfYear, nullptr, 0},
-    {kHome, 0, KeyAction::StartOfMonth, nullptr, 0},
-    {kEnd, kCtrlBit, KeyAction::EndOfYear, nullptr, 0},
-    {kEnd, 0, KeyAction::EndOfMonth, nullptr, 0},
+    {kLeft, kShiftBit, KeyAction::Step, DateStep::Month, -1},
+    {kLeft, kCtrlBit, KeyAction::Step, DateStep::Year, -1},
+    {kLeft, 0, KeyAction::Step, DateStep::Day, -1},
+    {kRight, kShiftBit, KeyAction::Step, DateStep::Month, +1},
+    {kRight, kCtrlBit, KeyAction::Step, DateStep::Year, +1},
+    {kRight, 0, KeyAction::Step, DateStep::Day, +1},
+    {kUp, 0, KeyAction::Step, DateStep::Week, -1},
+    {kDown, 0, KeyAction::Step, DateStep::Week, +1},
+    {kHome, kCtrlBit, KeyAction::StartOfYear, DateStep::None, 0},
+    {kHome, 0, KeyAction::StartOfMonth, DateStep::None, 0},
+    {kEnd, kCtrlBit, KeyAction::EndOfYear, DateStep::None, 0},
+    {kEnd, 0, KeyAction::EndOfMonth, DateStep::None, 0},
 }};
+
+// The interval of the date services that moves a date by one step.
+const char* IntervalOf(DateStep step)
+{
+    switch (step) {
+    case DateStep::Day: return "d";
+    case DateStep::Week: return "ww";
+    case DateStep::Month: return "m";
+    case DateStep::Year: return "yyyy";
+    case DateStep::None: break;
+    }
+    RaisePlatformError(kErrInvalidCall);
+}
 
 const KeyRule* FindKeyRule(int16_t keyCode, int16_t shift)
 {
     for (const auto& rule : kKeyTable)
         if (rule.keyCode == keyCode && (rule.modifier == 0 || (shift & rule.modifier) != 0)) return &rule;
     return nullptr;
-}
-
-template <typename Body>
-void IgnoringErrors(Body&& body)
-{
-    try {
-        body();
-    } catch (const AutomationError&) {
-    }
 }
 
 // A ceiling-based cell index: a cell owns its right and bottom boundary line.
@@ -99,11 +106,11 @@ void Calendar::OnFocusKeyDown(int16_t keyCode, int16_t shift)
 {
     const KeyRule* rule = FindKeyRule(keyCode, shift);
     if (!rule) return;
-    IgnoringErrors([&] {
+    IgnoringAnyError([&] {
         const int32_t year = m_state.Year;
         switch (rule->action) {
         case KeyAction::Step: {
-            const double moved = m_dates.AddToDate(rule->interval, rule->amount, Value());
+            const double moved = m_dates.AddToDate(IntervalOf(rule->step), rule->amount, Value());
             SetDate(m_dates.DayOf(moved), m_dates.MonthOf(moved), m_dates.YearOf(moved));
             break;
         }
@@ -129,7 +136,7 @@ void Calendar::OnFocusLostFocus()
 void Calendar::OnMonthClick()
 {
     if (m_state.SyncingNavigation) return;
-    IgnoringErrors([&] {
+    IgnoringAnyError([&] {
         if (m_state.Locked != 0) {
             SyncingScope syncing(m_state);
             m_widgets.cbxMonth->SetListIndex(m_state.Month - 1);
@@ -138,30 +145,38 @@ void Calendar::OnMonthClick()
     });
 }
 
-bool Calendar::TakeTypedYear(double number)
+void Calendar::TakeTypedYear(double number)
 {
     const double year = RoundHalfEven(number);
-    if (!(year >= 100 && year <= 9999)) {
-        // Not a year the calendar can show: the box goes back to the shown one.
-        m_widgets.txtYear->SetText(std::to_string(m_state.Year));
-        return false;
-    }
-    SetDate(m_state.Day, m_state.Month, static_cast<int32_t>(year));
-    return true;
+    // Whether the year was taken, vetoed, refused or no year at all, the box ends on the shown one.
+    struct ShowsYearOnExit {
+        Calendar& calendar;
+        ~ShowsYearOnExit() { IgnoringAnyError([&] { calendar.ShowYearInBox(); }); }
+    } showsYear{*this};
+    if (year >= 100 && year <= 9999) SetDate(m_state.Day, m_state.Month, static_cast<int32_t>(year));
+}
+
+void Calendar::ShowYearInBox()
+{
+    const std::string shown = std::to_string(m_state.Year);
+    if (m_widgets.txtYear->Text() != shown) m_widgets.txtYear->SetText(shown);
 }
 
 void Calendar::OnYearKeyPress(int16_t& keyAscii)
 {
     if (m_state.SyncingNavigation || keyAscii != kEnter) return;
-    IgnoringErrors([&] { TakeTypedYear(DateServices::LeadingNumber(m_widgets.txtYear->Text())); });
+    IgnoringAnyError([&] { TakeTypedYear(DateServices::LeadingNumber(m_widgets.txtYear->Text())); });
     keyAscii = 0;
 }
 
 void Calendar::OnYearLostFocus()
 {
-    IgnoringErrors([&] {
+    IgnoringAnyError([&] {
         const double typed = DateServices::LeadingNumber(m_widgets.txtYear->Text());
-        if (typed != m_state.Year) TakeTypedYear(typed);
+        if (typed != m_state.Year)
+            TakeTypedYear(typed);
+        else
+            ShowYearInBox();  // "1e3" while 1000 is shown
     });
 }
 
@@ -173,8 +188,8 @@ void Calendar::OnYearGotFocus()
 
 void Calendar::OnStepMonth(int32_t amount)
 {
-    IgnoringErrors([&] {
-        const double moved = m_dates.AddToDate("m", amount, Value());
+    IgnoringAnyError([&] {
+        const double moved = m_dates.AddToDate(IntervalOf(DateStep::Month), amount, Value());
         SetDate(m_dates.DayOf(moved), m_dates.MonthOf(moved), m_dates.YearOf(moved));
         m_widgets.ctlFocus->SetFocus();
     });

@@ -1,9 +1,8 @@
-// Creation: Initialize, the defaults of a new instance, and the names and font copies they use.
+// Creation: Initialize, the defaults of a new instance, and the month and day names they use.
 #include "control/calendar.h"
 
-#include "platform/automation_error.h"
-#include "platform/checked_math.h"
-#include "platform/gdi.h"
+#include "host/guard.h"
+#include "render/layout.h"
 
 namespace bv {
 
@@ -18,71 +17,34 @@ std::string FirstCharacter(const std::string& text)
     return text.substr(0, length);
 }
 
-// A site may answer with no font at all; copying from it is then a failing step, not a crash.
-Dispatchable& Required(const FontRef& font)
-{
-    if (!font) RaisePlatformError(kErrObjectNotSet);
-    return *font;
-}
-
 }  // namespace
 
 void Calendar::Initialize()
 {
-    try {
+    IgnoringAnyError([&] {
         m_resLoader = std::make_unique<ResLoader>();
         LoadMonthNames();
-
-        auto& nav = m_state.NavigationArea;
-        nav.Left = 1;
-        nav.Top = 1;
-        nav.Bottom = RoundToLong(m_widgets.cbxMonth->Height() + 4);
-        auto& names = m_state.DayNameArea;
-        names.Left = 1;
-        names.Top = nav.Bottom;
-        names.Bottom = RoundToLong(m_site.TextHeight("A") + names.Top + 6);
-        m_state.DateArea.Left = 1;
-        m_state.DateArea.Top = names.Bottom;
-
-        const double barHeight = nav.Bottom - nav.Top;
-        m_widgets.btnPrev->Move(nav.Left, nav.Top, m_widgets.btnPrev->Width(), barHeight);
-        m_widgets.btnNext->SetTop(nav.Top);
-        m_widgets.btnNext->SetHeight(barHeight);
-        m_widgets.cbxMonth->SetLeft(m_widgets.btnPrev->Width() + nav.Left + 2);
-        m_widgets.cbxMonth->SetTop(nav.Top + 2);
-        m_widgets.txtYear->SetHeight(m_widgets.cbxMonth->Height());
-        m_widgets.txtYear->SetTop(nav.Top + 2);
-
+        PlaceBands(m_state, m_widgets, m_site.TextHeight("A"));
         // Locked buttons keep their arrows: the disabled picture is the picture itself.
         m_widgets.btnPrev->SetDisabledPicture(m_widgets.btnPrev->GetPicture());
         m_widgets.btnNext->SetDisabledPicture(m_widgets.btnNext->GetPicture());
-    } catch (...) {
-    }
+    });
 }
 
 void Calendar::InitProperties()
 {
-    try {
+    IgnoringAnyError([&] {
         AdoptDate(m_dates.Today());
-
+        // A site may answer with no font at all: the callback then ends here, not in a crash.
         m_state.DayFont = StdFont::Create();
-        CopyFont(Required(m_site.ContainerFont()), m_state.DayFont);
+        CopyFont(RequiredFont(m_site.ContainerFont()), *m_state.DayFont);
         m_state.DayNameFont = StdFont::Create();
-        CopyFont(Required(m_site.ContainerFont()), m_state.DayNameFont);
+        CopyFont(RequiredFont(m_site.ContainerFont()), *m_state.DayNameFont);
         m_state.DayNameFont->SetBold(true);
-
-        m_state.DayColor = 0;
-        m_state.DayNameColor = 0;
-        m_state.DayNameFormat = 1;
+        // Stored directly: the widgets show the bar's flags since their creation.
+        StoreSavedDefaults();
         BuildDayNames();
-
-        // Stored directly: the widgets show these values since their creation.
-        m_state.ShowIterrationButtons = kVariantTrue;
-        m_state.MonthReadOnly = kVariantFalse;
-        m_state.YearReadOnly = kVariantFalse;
-        m_state.Locked = kVariantFalse;
-    } catch (...) {
-    }
+    });
 }
 
 void Calendar::AdoptDate(double date)
@@ -121,15 +83,6 @@ void Calendar::BuildDayNames()
         }
         m_state.DayNames[i - 1] = caption;
     }
-}
-
-void Calendar::CopyFont(Dispatchable& source, FontRef& target)
-{
-    if (!target) target = StdFont::Create();
-    // Weight goes last, after bold, so the target ends with the source's exact weight.
-    for (int32_t dispid : {kFontBold, kFontCharset, kFontItalic, kFontName, kFontSize, kFontStrikethrough,
-                           kFontUnderline, kFontWeight})
-        target->PutProperty(dispid, source.GetProperty(dispid));
 }
 
 }  // namespace bv

@@ -1,8 +1,12 @@
-// Saving to and restoring from the host's property bag. Each step is guarded on its own, so a bad
-// entry costs only itself; values a bag can hold but the control never writes are kept in range.
+// Saving to and restoring from the host's property bag, driven by one table of the saved settings.
+// Each step is guarded on its own, so a bad entry costs only itself; values a bag can hold but the
+// control never writes are kept in range.
 #include "control/calendar.h"
 
-#include "control/guarded.h"
+#include <climits>
+#include <variant>
+
+#include "host/guard.h"
 #include "platform/automation_error.h"
 #include "platform/dispatchable.h"
 
@@ -10,56 +14,130 @@ namespace bv {
 
 namespace {
 
+// The state field behind an entry; its type is the entry's type: a Long, a color, a Boolean or a
+// font object.
+using SavedField = std::variant<int32_t CalendarState::*, OLE_COLOR CalendarState::*, int16_t CalendarState::*,
+                                FontRef CalendarState::*>;
+
+// One saved setting besides the date. Fonts default to the control's own font object.
+struct SavedSetting {
+    const char* key;
+    SavedField field;
+    int32_t defaultValue;                     // a Boolean as -1 or 0
+    int32_t low = INT32_MIN, high = INT32_MAX;  // a stored Long outside reads as the default
+    void (Calendar::*let)(int16_t) = nullptr;  // a Boolean is restored through its property
+};
+
+// In the order of writing; the date ("Day", "Month", "Year") comes before them all.
+const SavedSetting kSavedSettings[] = {
+    {"StartOfWeek", &CalendarState::StartOfWeek, 0, 0, 7},
+    {"DayNameFont", &CalendarState::DayNameFont, 0},
+    {"DayFont", &CalendarState::DayFont, 0},
+    {"DayNameFormat", &CalendarState::DayNameFormat, 1, 0, 2},
+    {"DayColor", &CalendarState::DayColor, 0},
+    {"DayNameColor", &CalendarState::DayNameColor, 0},
+    {"ShowIterrationButtons", &CalendarState::ShowIterrationButtons, kVariantTrue, INT32_MIN, INT32_MAX,
+     &Calendar::LetShowIterrationButtons},
+    {"MonthReadOnly", &CalendarState::MonthReadOnly, kVariantFalse, INT32_MIN, INT32_MAX, &Calendar::LetMonthReadOnly},
+    {"YearReadOnly", &CalendarState::YearReadOnly, kVariantFalse, INT32_MIN, INT32_MAX, &Calendar::LetYearReadOnly},
+    {"Locked", &CalendarState::Locked, kVariantFalse, INT32_MIN, INT32_MAX, &Calendar::LetLocked},
+};
+
+template <typename... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
 // An entry the control itself never writes out of range (or as garbage) reads as its default:
 // painting indexes the day names by it.
-int32_t ReadInRange(PropertyBag& bag, const char* name, int32_t defaultValue, int32_t low, int32_t high)
+int32_t ReadInRange(PropertyBag& bag, const SavedSetting& setting)
 {
     try {
-        const int32_t value = ToI4(bag.Read(name, defaultValue));
-        return (value >= low && value <= high) ? value : defaultValue;
+        const int32_t value = ToI4(bag.Read(setting.key, setting.defaultValue));
+        return (value >= setting.low && value <= setting.high) ? value : setting.defaultValue;
     } catch (const AutomationError&) {
-        return defaultValue;
+        return setting.defaultValue;
     }
 }
 
-FontRef AsFont(const Variant& value)
+// An entry that holds no font object reads as its default, as a missing entry does.
+FontRef FontOr(const Variant& value, const Variant& defaultFont)
 {
-    auto font = std::dynamic_pointer_cast<StdFont>(ToDispatch(value));
-    if (!font) RaisePlatformError(kErrTypeMismatch);
-    return font;
+    const auto fontIn = [](const Variant& v) -> FontRef {
+        return v.Type() == VarType::Dispatch ? std::dynamic_pointer_cast<StdFont>(v.AsDispatch()) : nullptr;
+    };
+    if (FontRef font = fontIn(value)) return font;
+    return fontIn(defaultFont);
 }
 
+Variant FontVariant(const FontRef& font) { return Variant{std::static_pointer_cast<Dispatchable>(font)}; }
+
 }  // namespace
+
+void Calendar::StoreSavedDefaults()
+{
+    for (const auto& setting : kSavedSettings) {
+        std::visit(Overloaded{[&](FontRef CalendarState::*) {},
+                              [&](int16_t CalendarState::*field) { m_state.*field = int16_t(setting.defaultValue); },
+                              [&](auto field) { m_state.*field = setting.defaultValue; }},
+                   setting.field);
+    }
+}
 
 void Calendar::WriteProperties(PropertyBag& bag)
 {
     // Asking the site is a step too: nothing may reach the host from here.
     Variant ownFont;
-    Guarded([&] { ownFont = Variant{std::static_pointer_cast<Dispatchable>(m_site.ControlFont())}; });
-    Guarded([&] { bag.Write("Day", m_state.Day); });
-    Guarded([&] { bag.Write("Month", m_state.Month); });
-    Guarded([&] { bag.Write("Year", m_state.Year); });
-    Guarded([&] { bag.Write("StartOfWeek", m_state.StartOfWeek, int32_t{0}); });
-    Guarded([&] { bag.Write("DayNameFont", std::static_pointer_cast<Dispatchable>(m_state.DayNameFont), ownFont); });
-    Guarded([&] { bag.Write("DayFont", std::static_pointer_cast<Dispatchable>(m_state.DayFont), ownFont); });
-    Guarded([&] { bag.Write("DayNameFormat", m_state.DayNameFormat, int32_t{1}); });
-    Guarded([&] { bag.Write("DayColor", static_cast<int32_t>(m_state.DayColor), int32_t{0}); });
-    Guarded([&] { bag.Write("DayNameColor", static_cast<int32_t>(m_state.DayNameColor), int32_t{0}); });
-    Guarded([&] { bag.Write("ShowIterrationButtons", Variant::RawBool(m_state.ShowIterrationButtons), Variant::Bool(true)); });
-    Guarded([&] { bag.Write("MonthReadOnly", Variant::RawBool(m_state.MonthReadOnly), Variant::Bool(false)); });
-    Guarded([&] { bag.Write("YearReadOnly", Variant::RawBool(m_state.YearReadOnly), Variant::Bool(false)); });
-    Guarded([&] { bag.Write("Locked", Variant::RawBool(m_state.Locked), Variant::Bool(false)); });
+    IgnoringAnyError([&] { ownFont = FontVariant(m_site.ControlFont()); });
+    IgnoringAnyError([&] { bag.Write("Day", m_state.Day); });
+    IgnoringAnyError([&] { bag.Write("Month", m_state.Month); });
+    IgnoringAnyError([&] { bag.Write("Year", m_state.Year); });
+    for (const auto& setting : kSavedSettings) {
+        IgnoringAnyError([&] {
+            std::visit(Overloaded{[&](int32_t CalendarState::*field) {
+                                      bag.Write(setting.key, m_state.*field, setting.defaultValue);
+                                  },
+                                  [&](OLE_COLOR CalendarState::*field) {
+                                      bag.Write(setting.key, static_cast<int32_t>(m_state.*field), setting.defaultValue);
+                                  },
+                                  [&](int16_t CalendarState::*field) {
+                                      bag.Write(setting.key, Variant::RawBool(m_state.*field),
+                                                Variant::Bool(setting.defaultValue != 0));
+                                  },
+                                  [&](FontRef CalendarState::*field) {
+                                      bag.Write(setting.key, FontVariant(m_state.*field), ownFont);
+                                  }},
+                       setting.field);
+        });
+    }
 }
 
 void Calendar::ReadProperties(PropertyBag& bag)
 {
     double today = 0;
-    Guarded([&] { today = m_dates.Today(); });
+    IgnoringAnyError([&] { today = m_dates.Today(); });
     Variant ownFont;
-    Guarded([&] { ownFont = Variant{std::static_pointer_cast<Dispatchable>(m_site.ControlFont())}; });
+    IgnoringAnyError([&] { ownFont = FontVariant(m_site.ControlFont()); });
 
-    Guarded([&] { m_state.StartOfWeek = ReadInRange(bag, "StartOfWeek", 0, 0, 7); });
-    Guarded([&] {
+    const auto readSetting = [&](const SavedSetting& setting) {
+        IgnoringAnyError([&] {
+            std::visit(Overloaded{[&](int32_t CalendarState::*field) { m_state.*field = ReadInRange(bag, setting); },
+                                  [&](OLE_COLOR CalendarState::*field) {
+                                      m_state.*field = static_cast<OLE_COLOR>(ReadInRange(bag, setting));
+                                  },
+                                  [&](int16_t CalendarState::*) {
+                                      (this->*setting.let)(ToBool(bag.Read(setting.key,
+                                                                           Variant::Bool(setting.defaultValue != 0))));
+                                  },
+                                  [&](FontRef CalendarState::*field) {
+                                      m_state.*field = FontOr(bag.Read(setting.key, ownFont), ownFont);
+                                  }},
+                       setting.field);
+        });
+    };
+    // The week's first day before the date: the focus frame's cell depends on it.
+    readSetting(kSavedSettings[0]);
+    IgnoringAnyError([&] {
         const int32_t day = ToI4(bag.Read("Day", m_dates.DayOf(today)));
         const int32_t month = ToI4(bag.Read("Month", m_dates.MonthOf(today)));
         const int32_t year = ToI4(bag.Read("Year", m_dates.YearOf(today)));
@@ -67,19 +145,15 @@ void Calendar::ReadProperties(PropertyBag& bag)
         if (day < 1 || month < 1 || month > 12 || year < 100 || year > 9999) RaisePlatformError(kErrInvalidPropertyValue);
         SetDate(day, month, year);
     });
-    Guarded([&] { m_state.DayNameFont = AsFont(bag.Read("DayNameFont", ownFont)); });
-    Guarded([&] { m_state.DayFont = AsFont(bag.Read("DayFont", ownFont)); });
-    Guarded([&] { m_state.DayColor = static_cast<OLE_COLOR>(ToI4(bag.Read("DayColor", int32_t{0}))); });
-    Guarded([&] { m_state.DayNameColor = static_cast<OLE_COLOR>(ToI4(bag.Read("DayNameColor", int32_t{0}))); });
-    Guarded([&] { m_state.DayNameFormat = ReadInRange(bag, "DayNameFormat", 1, 0, 2); });
-    Guarded([&] { BuildDayNames(); });
-    Guarded([&] { LetShowIterrationButtons(ToBool(bag.Read("ShowIterrationButtons", Variant::Bool(true)))); });
-    Guarded([&] { LetMonthReadOnly(ToBool(bag.Read("MonthReadOnly", Variant::Bool(false)))); });
-    Guarded([&] { LetYearReadOnly(ToBool(bag.Read("YearReadOnly", Variant::Bool(false)))); });
-    Guarded([&] { LetLocked(ToBool(bag.Read("Locked", Variant::Bool(false)))); });
+    // Stored directly first, then the day names, then the flags through their properties.
+    for (const auto& setting : kSavedSettings)
+        if (&setting != &kSavedSettings[0] && !setting.let) readSetting(setting);
+    IgnoringAnyError([&] { BuildDayNames(); });
+    for (const auto& setting : kSavedSettings)
+        if (setting.let) readSetting(setting);
     // Never left without a date to paint and navigate from.
-    if (m_state.Day < 1) Guarded([&] { AdoptDate(today); });
-    Guarded([&] { Resize(); });
+    if (m_state.Day < 1) IgnoringAnyError([&] { AdoptDate(today); });
+    IgnoringAnyError([&] { Resize(); });
 }
 
 }  // namespace bv

@@ -13,12 +13,6 @@ void CheckDayNumber(int32_t dayNumber)
     if (dayNumber < 1 || dayNumber > 31) RaisePlatformError(kErrSubscriptOutOfRange);
 }
 
-const StdFont& Required(const FontRef& font)
-{
-    if (!font) RaisePlatformError(kErrObjectNotSet);
-    return *font;
-}
-
 }  // namespace
 
 std::string Calendar::Version() const
@@ -29,12 +23,14 @@ std::string Calendar::Version() const
 
 void Calendar::SetDayFont(FontRef font)
 {
+    if (!font) RaisePlatformError(kErrInvalidPropertyValue);
     m_state.DayFont = std::move(font);
     m_site.Refresh();
 }
 
 void Calendar::SetDayNameFont(FontRef font)
 {
+    if (!font) RaisePlatformError(kErrInvalidPropertyValue);
     m_state.DayNameFont = std::move(font);
     m_site.Refresh();
 }
@@ -45,7 +41,7 @@ int16_t Calendar::DayBold(int32_t dayNumber) const
     // A flag of -1 is on, 1 off, 0 follows the day font.
     const int32_t flag = m_state.DayBoldFlags[dayNumber];
     if (flag != 0) return ToVariantBool(flag == -1);
-    return ToVariantBool(Required(m_state.DayFont).Bold());
+    return ToVariantBool(RequiredFont(m_state.DayFont).Bold());
 }
 
 void Calendar::LetDayBold(int32_t dayNumber, int16_t value)
@@ -59,7 +55,7 @@ int16_t Calendar::DayItalic(int32_t dayNumber) const
     CheckDayNumber(dayNumber);
     const int32_t flag = m_state.DayItalicFlags[dayNumber];
     if (flag != 0) return ToVariantBool(flag == -1);
-    return ToVariantBool(Required(m_state.DayFont).Italic());
+    return ToVariantBool(RequiredFont(m_state.DayFont).Italic());
 }
 
 void Calendar::LetDayItalic(int32_t dayNumber, int16_t value)
@@ -91,6 +87,8 @@ void Calendar::LetShowIterrationButtons(int16_t value)
     m_widgets.btnPrev->SetVisible(value != 0);
     m_widgets.btnNext->SetVisible(value != 0);
     Resize();
+    // The bar is painted under and between its widgets: moved widgets need a fresh picture.
+    m_site.Refresh();
 }
 
 void Calendar::LetMonthReadOnly(int16_t value)
@@ -98,6 +96,8 @@ void Calendar::LetMonthReadOnly(int16_t value)
     if (value == m_state.MonthReadOnly) return;
     m_state.MonthReadOnly = value;
     m_widgets.cbxMonth->SetVisible(value == 0);
+    // A hidden list leaves its place to the month painted as text.
+    m_site.Refresh();
 }
 
 void Calendar::LetYearReadOnly(int16_t value)
@@ -105,6 +105,7 @@ void Calendar::LetYearReadOnly(int16_t value)
     if (value == m_state.YearReadOnly) return;
     m_state.YearReadOnly = value;
     m_widgets.txtYear->SetVisible(value == 0);
+    m_site.Refresh();
 }
 
 void Calendar::LetLocked(int16_t value)

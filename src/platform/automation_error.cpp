@@ -21,6 +21,8 @@ std::string PlatformErrorText(PlatformError number)
         return "The index is outside the range of the list.";
     case kErrTypeMismatch:
         return "The value cannot be converted to the type required.";
+    case kErrOutOfStackSpace:
+        return "Too many changes are nested inside event handlers; this one was refused.";
     case kErrObjectNotSet:
         return "The object reference is not set.";
     case kErrResourceNotFound:

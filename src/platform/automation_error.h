@@ -14,6 +14,7 @@ enum PlatformError : int32_t {
     kErrOverflow = 6,
     kErrSubscriptOutOfRange = 9,
     kErrTypeMismatch = 13,
+    kErrOutOfStackSpace = 28,
     kErrObjectNotSet = 91,
     kErrResourceNotFound = 326,
     kErrInvalidPropertyValue = 380,

@@ -120,4 +120,17 @@ void StdFont::PutProperty(int32_t dispid, const Variant& value)
     throw AutomationError(kMemberNotFound, kPlatformSource, "The font object has no such property.");
 }
 
+void CopyFont(Dispatchable& source, StdFont& target)
+{
+    for (int32_t dispid : {kFontBold, kFontCharset, kFontItalic, kFontName, kFontSize, kFontStrikethrough,
+                           kFontUnderline, kFontWeight})
+        target.PutProperty(dispid, source.GetProperty(dispid));
+}
+
+StdFont& RequiredFont(const FontRef& font)
+{
+    if (!font) RaisePlatformError(kErrObjectNotSet);
+    return *font;
+}
+
 }  // namespace bv

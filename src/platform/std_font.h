@@ -62,4 +62,11 @@ private:
 
 using FontRef = std::shared_ptr<StdFont>;
 
+// Copies the eight properties by their dispatch identifiers, from any object that answers them.
+// Weight goes last, after bold, so the target ends with the source's exact weight.
+void CopyFont(Dispatchable& source, StdFont& target);
+
+// The font a reference holds; the platform's object-not-set error when it holds none.
+StdFont& RequiredFont(const FontRef& font);
+
 }  // namespace bv

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "host/guard.h"
 #include "host/memory_property_bag.h"
 #include "host/server_objects.h"
 #include "host/type_library.h"
@@ -239,11 +240,8 @@ void PPAppearance::SelectionChanged(uint32_t count, IDispatch* const* objects)
 
     // Loading leaves nothing to apply, although its clicks marked the inputs and set the flag.
     m_marks.fill(false);
-    try {
-        SetChanged(false);
-    } catch (...) {
-        // What the host does with the flag is no failure of the load.
-    }
+    // What the host does with the flag is no failure of the load.
+    IgnoringAnyError([&] { SetChanged(false); });
 }
 
 void PPAppearance::ApplyChanges()

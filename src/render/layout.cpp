@@ -5,6 +5,29 @@
 
 namespace bv {
 
+void PlaceBands(CalendarState& state, const CalendarWidgets& widgets, double textHeight)
+{
+    auto& nav = state.NavigationArea;
+    nav.Left = 1;
+    nav.Top = 1;
+    nav.Bottom = RoundToLong(widgets.cbxMonth->Height() + 4);
+    auto& names = state.DayNameArea;
+    names.Left = 1;
+    names.Top = nav.Bottom;
+    names.Bottom = RoundToLong(textHeight + names.Top + 6);
+    state.DateArea.Left = 1;
+    state.DateArea.Top = names.Bottom;
+
+    const double barHeight = nav.Bottom - nav.Top;
+    widgets.btnPrev->Move(nav.Left, nav.Top, widgets.btnPrev->Width(), barHeight);
+    widgets.btnNext->SetTop(nav.Top);
+    widgets.btnNext->SetHeight(barHeight);
+    widgets.cbxMonth->SetLeft(widgets.btnPrev->Width() + nav.Left + 2);
+    widgets.cbxMonth->SetTop(nav.Top + 2);
+    widgets.txtYear->SetHeight(widgets.cbxMonth->Height());
+    widgets.txtYear->SetTop(nav.Top + 2);
+}
+
 void LayoutCalendar(CalendarState& state, const CalendarWidgets& widgets, double clientWidth, double clientHeight)
 {
     const int32_t width = RoundToLong(clientWidth);

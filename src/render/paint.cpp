@@ -20,12 +20,6 @@ COLORREF Translated(OLE_COLOR color)
     return rgb;
 }
 
-StdFont& Required(const FontRef& font)
-{
-    if (!font) RaisePlatformError(kErrObjectNotSet);
-    return *font;
-}
-
 // Puts the day font's Bold and Italic back however the paint ends. Bold goes back as the exact
 // weight: setting Bold would turn a weight of 600 into 700.
 class DayFontStyleRestorer {
@@ -164,26 +158,22 @@ void DrawGrid(const CalendarState& state, const DateServices& dates, DayFontStyl
 void PaintCalendar(const CalendarState& state, const CalendarWidgets& widgets, ControlSite& site,
                    const DateServices& dates)
 {
-    try {
-        DayFontStyleRestorer saved(Required(state.DayFont));
-        OffScreenDC surface;
-        const int32_t width = RoundToLong(site.ScaleWidth());
-        const int32_t height = RoundToLong(site.ScaleHeight());
-        surface.Initialize(site.Window().Dc(), width, height);
-        surface.SetTextColor(Translated(state.DayNameColor));
-        surface.FillRect(0, 0, width, height, Translated(site.ContainerBackColor()), {}, 0);
-        // Everything drawn later lies inside this block and leaves a one-pixel black outline.
-        surface.FillRect(0, 0, CheckedAdd(state.NavigationArea.Right, 1),
-                         CheckedAdd(CheckedAdd(CheckedMul(6, state.CellHeight), state.DayNameArea.Bottom), 1), kBlack,
-                         {}, 0);
-        DrawNavigationBar(state, widgets, surface);
-        DrawDayNameRow(state, dates, surface);
-        DrawGrid(state, dates, saved, surface);
-        surface.BlastToScreen(0, 0, -1, -1);
-        if (site.FocusedChild() == widgets.ctlFocus) DrawFocusRect(site.Window().Dc(), &state.FocusRect);
-    } catch (...) {
-        // A failed paint ends silently; the restorer has put the day font back.
-    }
+    DayFontStyleRestorer saved(RequiredFont(state.DayFont));
+    OffScreenDC surface;
+    const int32_t width = RoundToLong(site.ScaleWidth());
+    const int32_t height = RoundToLong(site.ScaleHeight());
+    surface.Initialize(site.Window().Dc(), width, height);
+    surface.SetTextColor(Translated(state.DayNameColor));
+    surface.FillRect(0, 0, width, height, Translated(site.ContainerBackColor()), {}, 0);
+    // Everything drawn later lies inside this block and leaves a one-pixel black outline.
+    surface.FillRect(0, 0, CheckedAdd(state.NavigationArea.Right, 1),
+                     CheckedAdd(CheckedAdd(CheckedMul(6, state.CellHeight), state.DayNameArea.Bottom), 1), kBlack,
+                     {}, 0);
+    DrawNavigationBar(state, widgets, surface);
+    DrawDayNameRow(state, dates, surface);
+    DrawGrid(state, dates, saved, surface);
+    surface.BlastToScreen(0, 0, -1, -1);
+    if (site.FocusedChild() == widgets.ctlFocus) DrawFocusRect(site.Window().Dc(), &state.FocusRect);
 }
 
 }  // namespace bv

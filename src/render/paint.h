@@ -1,5 +1,5 @@
 // Draws the whole control: composed on a fresh off-screen surface, copied to the window in one
-// piece, then the focus frame on top while the grid has the focus. Reports nothing to the host.
+// piece, then the focus frame on top while the grid has the focus.
 #pragma once
 
 #include "control/calendar_state.h"
@@ -9,7 +9,7 @@
 namespace bv {
 
 // Reads the state record and the geometry; changes only DayFont's Bold and Italic while it draws
-// the grid, and always sets them back.
+// the grid, and always sets them back, also when it fails part way and throws.
 void PaintCalendar(const CalendarState& state, const CalendarWidgets& widgets, ControlSite& site,
                    const DateServices& dates);
 

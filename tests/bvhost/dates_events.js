@@ -51,3 +51,18 @@ Connect(other, {DateChange() { throw new Error("handler failed"); }});
 const error = assertThrows(() => { other.Day = 3; });
 assertEqual(error.message, "handler failed", "the handler's own error");
 assertEqual(other.Day, 3, "the change itself went through");
+
+// A handler that changes the date on every WillChangeDate nests only so deep: the change past the
+// bound is refused with error 28 where it was made; uncaught, it reaches every statement out to
+// the first, while each change begun completes.
+const runaway = CreateObject("Brookvale.Calendar");
+let depth = 0, deepest = 0;
+Connect(runaway, {WillChangeDate() { ++depth; deepest = Math.max(deepest, depth); try { runaway.Month = depth % 12 + 1; } finally { --depth; } }});
+const refused = assertThrows(() => { runaway.Month = 5; }, 28);
+assert(/nest/.test(refused.description), "the description says why: " + refused.description);
+assertEqual([deepest, String(runaway.Value)], [16, "1997-05-14"], "sixteen changes at most; the first ends on its own date");
+// A handler that catches the refusal lets every change it began complete.
+let caught = [];
+Connect(runaway, {WillChangeDate() { try { runaway.Day = 1 + (caught.length % 27); } catch (e) { caught.push(e.number); } }});
+runaway.Month = 6;
+assertEqual([caught.length >= 1, caught[0], String(runaway.Value)], [true, 28, "1997-06-14"], "the outer change completes");

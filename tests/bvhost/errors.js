@@ -24,6 +24,8 @@ const cases = [
     [() => { cal.Day = "abc"; }, DISP_E_TYPEMISMATCH, "bvhost", /Day/],
     [() => cal.HitTest(1, 2), DISP_E_BADPARAMCOUNT, "bvhost", /HitTest/],
     [() => { cal.DayFont = [1, 2]; }, 13, "bvhost", /array/],
+    [() => { cal.DayFont = null; }, 380, "Brookvale", /./],
+    [() => SetRef(cal, "DayNameFont", null), 380, "Brookvale", /./],
     [() => CreateObject("Brookvale.NoSuchClass"), CO_E_CLASSSTRING, "bvhost", /Brookvale\.NoSuchClass/],
     [() => CreateObject("Brookvale.Calendar", {width: -1}), 5, "bvhost", /width/],
     [() => Host.focus(cal, "txtNothing"), 5, "bvhost", /txtNothing/],
@@ -37,6 +39,8 @@ for (const [action, number, source, description] of cases) {
     assertEqual(error.message, error.description, "message is the description");
 }
 assertEqual([cal.Day, cal.Month, cal.Year, cal.StartOfWeek], [14, 2, 1997, 0], "refused values changed nothing");
+assert(cal.DayFont.Bold === false && cal.DayNameFont.Bold === true, "the fonts refused Nothing and stayed");
+assertEqual(cal.DayBold(5), false, "the day font is still there to answer");
 
 // The same error again after a success: nothing is left over from the last failure.
 cal.Month = 3;

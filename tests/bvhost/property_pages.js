@@ -146,3 +146,23 @@ for (const [box, property] of boxes) {
     pages.close();
     pages.close();  // once closed, closing again does nothing
 }
+
+// After each Apply the calendar shows what a Refresh would show: a hidden list leaves its painted
+// panel, hidden buttons a bar spread across its width.
+{
+    const cal = calendar({});
+    const picture = object => {
+        const samples = [];
+        for (let y = 0; y < 30; ++y) for (let x = 0; x < 232; x += 2) samples.push(Host.pixel(object, x, y));
+        return samples.join(",");
+    };
+    const pages = Host.propertyPages(cal);
+    for (const [box, value] of [["chkMonthRO", 1], ["chkShowIterration", 0], ["chkYearRO", 1], ["chkShowIterration", 1]]) {
+        assert(pages.check(box, value), box);
+        pages.apply();
+        const applied = picture(cal);
+        cal.Refresh();
+        assertEqual(picture(cal), applied, box + ": the calendar as a Refresh paints it");
+    }
+    pages.close();
+}

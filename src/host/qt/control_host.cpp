@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "host/qt/form_window.h"
-#include "host/qt/guarded_call.h"
+#include "host/guard.h"
 #include "host/qt/qt_check_box.h"
 #include "host/qt/qt_dialog_services.h"
 #include "host/qt/qt_drop_down_list.h"
@@ -32,17 +32,11 @@ void CheckClientSize(int width, int height)
     }
 }
 
-// A font object of its own with the same eight properties, weight last so it ends exact.
-FontRef CopyOfFont(const StdFont& source)
+// A font object of its own with the same eight properties.
+FontRef CopyOfFont(StdFont& source)
 {
     auto copy = StdFont::Create();
-    copy->SetName(source.Name());
-    copy->SetSize(source.Size());
-    copy->SetItalic(source.Italic());
-    copy->SetUnderline(source.Underline());
-    copy->SetStrikethrough(source.Strikethrough());
-    copy->SetCharset(source.Charset());
-    copy->SetWeight(source.Weight());
+    CopyFont(source, *copy);
     return copy;
 }
 
@@ -79,13 +73,13 @@ void ControlHost::siteControl(const ControlFactory& factory, PropertyBag* bag)
     if (!m_control) {
         RaisePlatformError(kErrInvalidCall);
     }
-    GuardedCall([&] { m_control->Initialize(); });
+    IgnoringAnyError([&] { m_control->Initialize(); });
     if (bag) {
-        GuardedCall([&] { m_control->ReadProperties(*bag); });
+        IgnoringAnyError([&] { m_control->ReadProperties(*bag); });
     } else {
-        GuardedCall([&] { m_control->InitProperties(); });
+        IgnoringAnyError([&] { m_control->InitProperties(); });
     }
-    GuardedCall([&] { m_control->Resize(); });
+    IgnoringAnyError([&] { m_control->Resize(); });
     m_siteWidget->show();
     m_isShown = true;
     Refresh();
@@ -200,7 +194,7 @@ void ControlHost::Resize(int clientWidth, int clientHeight)
     allocateFramebuffer();
     m_form.updateGeometry();
     if (m_control) {
-        GuardedCall([&] { m_control->Resize(); });
+        IgnoringAnyError([&] { m_control->Resize(); });
     }
     InvalidateRect(nullptr, false);
     UpdateWindow();
@@ -240,7 +234,7 @@ void ControlHost::UpdateWindow()
     }
     m_invalid = QRegion();
     m_isPainting = true;
-    GuardedCall([&] { m_control->Paint(); });
+    IgnoringAnyError([&] { m_control->Paint(); });
     m_isPainting = false;
     m_siteWidget->update();
 }
@@ -275,7 +269,7 @@ void ControlHost::RaiseEvent(int32_t dispid, std::vector<Variant>& args)
     // A copy, so a listener may add or remove listeners; what a listener throws is its own.
     const auto listeners = m_listeners;
     for (const auto& entry : listeners) {
-        GuardedCall([&] { entry.second(dispid, args); });
+        IgnoringAnyError([&] { entry.second(dispid, args); });
     }
 }
 
@@ -310,21 +304,21 @@ uint32_t ControlHost::pixel(int x, int y) const
 void ControlHost::deliverMouseDown(int16_t button, int16_t shift, float x, float y)
 {
     if (m_control) {
-        GuardedCall([&] { m_control->MouseDown(button, shift, x, y); });
+        IgnoringAnyError([&] { m_control->MouseDown(button, shift, x, y); });
     }
 }
 
 void ControlHost::deliverClick()
 {
     if (m_control) {
-        GuardedCall([&] { m_control->Click(); });
+        IgnoringAnyError([&] { m_control->Click(); });
     }
 }
 
 void ControlHost::deliverDblClick()
 {
     if (m_control) {
-        GuardedCall([&] { m_control->DblClick(); });
+        IgnoringAnyError([&] { m_control->DblClick(); });
     }
 }
 

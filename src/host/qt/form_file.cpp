@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "host/qt/form_window.h"
-#include "host/qt/guarded_call.h"
+#include "host/guard.h"
 #include "host/qt/site_widget.h"
 #include "platform/std_font.h"
 
@@ -299,7 +299,7 @@ QJsonArray SaveControlEntries(ControlHost& host)
         return list;
     }
     MemoryPropertyBag bag;
-    GuardedCall([&] { host.control()->WriteProperties(bag); });
+    IgnoringAnyError([&] { host.control()->WriteProperties(bag); });
     const auto& entries = bag.Entries();
     for (size_t i = 0; i < entries.size(); ++i) {
         const std::string where = "control \"" + host.name() + "\": " + EntryPlace(static_cast<int>(i), entries[i].name);

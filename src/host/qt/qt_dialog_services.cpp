@@ -14,7 +14,7 @@
 #include <array>
 #include <string_view>
 
-#include "host/qt/guarded_call.h"
+#include "host/guard.h"
 #include "host/qt/qt_dialog_form.h"
 
 namespace bv {
@@ -206,7 +206,7 @@ void QtDialogServices::notifyOpened(ModalDriver& driver)
     // A copy: the observer may replace itself while it runs.
     const ModalObserver observer = m_observer;
     if (observer) {
-        GuardedCall([&] { observer(driver); });
+        IgnoringAnyError([&] { observer(driver); });
     }
 }
 

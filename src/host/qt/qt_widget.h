@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "host/qt/guarded_call.h"
+#include "host/qt/widget_event.h"
 #include "host/widgets.h"
 #include "platform/automation_error.h"
 #include "platform/gdi_qt.h"

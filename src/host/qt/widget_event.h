@@ -1,20 +1,11 @@
-// The container calls into control code from Qt's event loop, which an exception must never
-// cross: every such call goes through GuardedCall, which swallows whatever the control throws.
+// Widget events reach the control's handlers through RaiseWidgetEvent, behind the host's guard.
 #pragma once
 
 #include <functional>
 
-namespace bv {
+#include "host/guard.h"
 
-template <class Call>
-void GuardedCall(Call&& call) noexcept
-{
-    try {
-        call();
-    } catch (...) {
-        // Host callbacks report nothing to the host.
-    }
-}
+namespace bv {
 
 // Calls a widget event handler if one is installed. The handler is copied first, so a handler
 // that replaces itself while it runs does not destroy the function being called.
@@ -25,7 +16,7 @@ void RaiseWidgetEvent(const std::function<void(Args&...)>& handler, Args&... arg
         return;
     }
     const auto call = handler;
-    GuardedCall([&] { call(args...); });
+    IgnoringAnyError([&] { call(args...); });
 }
 
 }  // namespace bv
