@@ -71,6 +71,13 @@ void PrintError(const std::string& where, const AutomationError& error)
                  static_cast<unsigned>(error.Number()), error.Source().c_str(), error.Description().c_str());
 }
 
+// Why the registry store refused the library's last call, as "; why" or nothing.
+std::string StoreProblem()
+{
+    const std::string why = RegistryLastError();
+    return why.empty() ? std::string() : "; " + why;
+}
+
 int RunRegistration(const std::vector<std::string>& args, bool isRegister)
 {
     std::optional<std::string> library;
@@ -92,7 +99,8 @@ int RunRegistration(const std::vector<std::string>& args, bool isRegister)
         const ServerLibrary& server = loader.Load(LibraryArgument(*library));
         const HRESULT hr = isRegister ? server.Register() : server.Unregister();
         if (Failed(hr)) {
-            PrintError(*library, AutomationError(hr, kHostSource, std::string(entry) + " failed: " + DescribeHresult(hr)));
+            PrintError(*library, AutomationError(hr, kHostSource, std::string(entry) + " failed: " + DescribeHresult(hr) +
+                                                                      StoreProblem()));
             return kExitFailed;
         }
     } catch (const AutomationError& error) {
@@ -215,7 +223,7 @@ int RunScript(char* executable, const std::vector<std::string>& args)
         try {
             const HRESULT hr = loader.Load(LibraryArgument(*library)).Register();
             if (Failed(hr)) {
-                throw AutomationError(hr, kHostSource, "DllRegisterServer failed: " + DescribeHresult(hr));
+                throw AutomationError(hr, kHostSource, "DllRegisterServer failed: " + DescribeHresult(hr) + StoreProblem());
             }
         } catch (const AutomationError& error) {
             PrintError(*library, error);
