@@ -214,8 +214,12 @@ HDC ControlHost::Dc()
 
 void ControlHost::InvalidateRect(const Rect* rect, bool /*erase*/)
 {
+    if (std::exchange(m_isPaintedSinceInvalidation, false)) {
+        m_invalidatedRects.clear();
+    }
     if (!rect) {
         m_invalid += QRect(0, 0, m_width, m_height);
+        m_invalidatedRects.push_back(QRect(0, 0, m_width, m_height));
         return;
     }
     // Clipped to the client area in 64 bits, so no edge of a Long overflows.
@@ -228,6 +232,7 @@ void ControlHost::InvalidateRect(const Rect* rect, bool /*erase*/)
     const int bottom = clampTo(rect->Bottom, m_height);
     if (right > left && bottom > top) {
         m_invalid += QRect(left, top, right - left, bottom - top);
+        m_invalidatedRects.push_back(QRect(left, top, right - left, bottom - top));
     }
 }
 
@@ -240,9 +245,26 @@ void ControlHost::UpdateWindow()
     }
     m_invalid = QRegion();
     m_isPainting = true;
+    ++m_paintCount;
     GuardedCall([&] { m_control->Paint(); });
     m_isPainting = false;
+    m_isPaintedSinceInvalidation = true;
     m_siteWidget->update();
+}
+
+void ControlHost::PropertyChanged(const std::string& property)
+{
+    m_changeNotices.push_back(property);
+    if (m_changeNotices.size() > kKeptChangeNotices) {
+        m_changeNotices.pop_front();
+    }
+}
+
+std::vector<std::string> ControlHost::takeChangeNotices()
+{
+    std::vector<std::string> notices(m_changeNotices.begin(), m_changeNotices.end());
+    m_changeNotices.clear();
+    return notices;
 }
 
 void ControlHost::Refresh()
