@@ -55,7 +55,8 @@ public:
     // A check box, which the contract leaves to pages and forms; the site's lists have none.
     CheckBox& AddCheckBox(const std::string& name, double left, double top, double width, double height);
 
-    // The host changes the client size: the control relayouts and repaints.
+    // The host changes the client size: the control relayouts and repaints. A framebuffer that
+    // cannot be had (here or at siting) is AutomationError 7, and the size stays as it was.
     void Resize(int clientWidth, int clientHeight);
 
     // ControlWindow. Handing out the device context also schedules a presentation: whoever asks
@@ -126,7 +127,7 @@ private:
     QtChild& addChild(const std::string& name, double left, double top, double width, double height);
     void setTabIndex(const QWidget* qt, int index);
     void applyTabOrder();
-    void allocateFramebuffer();
+    void allocateFramebuffer(int width, int height);
 
     FormWindow& m_form;
     std::string m_name;
