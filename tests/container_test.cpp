@@ -202,31 +202,39 @@ struct InvalidationCase {
     const char* what;
     std::vector<std::optional<Rect>> rects;  // nullopt: the whole client area
     int paints;
+    std::vector<QRect> recorded;  // as the host's counters show them, clipped
 };
 
 TEST_F(ContainerTest, UpdateWindowPaintsOnceAndOnlyWhenSomethingIsInvalid)
 {
     const std::vector<InvalidationCase> cases = {
-        {"nothing invalid", {}, 0},
-        {"whole window", {std::nullopt}, 1},
-        {"a rectangle", {Rect{10, 10, 30, 30}}, 1},
-        {"two rectangles", {Rect{10, 10, 30, 30}, Rect{50, 50, 60, 60}}, 1},
-        {"empty rectangle", {Rect{10, 10, 10, 30}}, 0},
-        {"outside the client area", {Rect{500, 500, 600, 600}}, 0},
-        {"edges at the limits of a Long", {Rect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}}, 1},
+        {"nothing invalid", {}, 0, {}},
+        {"whole window", {std::nullopt}, 1, {QRect(0, 0, 200, 120)}},
+        {"a rectangle", {Rect{10, 10, 30, 30}}, 1, {QRect(10, 10, 20, 20)}},
+        {"two rectangles", {Rect{10, 10, 30, 30}, Rect{50, 50, 60, 60}}, 1, {QRect(10, 10, 20, 20), QRect(50, 50, 10, 10)}},
+        {"empty rectangle", {Rect{10, 10, 10, 30}}, 0, {}},
+        {"outside the client area", {Rect{500, 500, 600, 600}}, 0, {}},
+        {"edges at the limits of a Long", {Rect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}}, 1, {QRect(0, 0, 200, 120)}},
     };
     Site();
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
         fake->Take();
+        const int paintsBefore = host->paintCount();
+        host->Refresh();  // the last paint's rectangles stay until something is invalidated again
         for (const auto& rect : row.rects) {
             host->InvalidateRect(rect ? &*rect : nullptr, false);
         }
+        fake->Take();
         EXPECT_EQ(fake->Count("Paint"), 0) << "invalidating alone paints nothing";
         host->UpdateWindow();
         EXPECT_EQ(fake->Count("Paint"), row.paints);
         host->UpdateWindow();
         EXPECT_EQ(fake->Count("Paint"), row.paints) << "the region was emptied";
+        EXPECT_EQ(host->paintCount(), paintsBefore + 1 + row.paints);
+        if (!row.rects.empty()) {
+            EXPECT_EQ(host->invalidatedRects(), row.recorded);
+        }
     }
 }
 
@@ -630,6 +638,13 @@ TEST_F(ContainerTest, SiteServices)
     site.PropertyChanged("Day");
     EXPECT_EQ(host->takeChangeNotices(), (std::vector<std::string>{"Value", "Day"}));
     EXPECT_TRUE(host->takeChangeNotices().empty());
+    // A host that never asks keeps only the latest: a long session does not grow.
+    for (size_t i = 0; i < 3 * ControlHost::kKeptChangeNotices; ++i) {
+        site.PropertyChanged(std::to_string(i));
+    }
+    const std::vector<std::string> kept = host->takeChangeNotices();
+    ASSERT_EQ(kept.size(), ControlHost::kKeptChangeNotices);
+    EXPECT_EQ(kept.back(), std::to_string(3 * ControlHost::kKeptChangeNotices - 1));
 
     // Fonts: the control's own is a copy taken at siting; later changes of the container's stay there.
     EXPECT_NE(site.ControlFont(), site.ContainerFont());

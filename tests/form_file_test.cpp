@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,6 +23,7 @@
 #include "host/qt/form_file.h"
 #include "host/qt/form_window.h"
 #include "host/qt/site_widget.h"
+#include "platform/automation_error.h"
 
 namespace bv {
 namespace {
@@ -197,6 +201,9 @@ TEST_F(FormFiles, ABadFileIsRefusedByNameAndNothingIsSited)
     } cases[] = {
         {"{\"form\": ", "not JSON"},
         {"", "not JSON"},
+        // The parser places this error one past the last byte; the message names no such offset.
+        {"{\"form\": \"abc", "unterminated string at the end of the file (offset 13)"},
+        {"{\"form\": 1}x", "garbage at the end of the document at offset 11"},
         {"[1, 2]", "not a form file"},
         {R"({"form": "Other form", "version": 1, "controls": []})", "not a form file"},
         {R"({"form": "Brookvale form", "version": 2, "controls": []})", "version 2 is not supported"},
@@ -217,6 +224,12 @@ TEST_F(FormFiles, ABadFileIsRefusedByNameAndNothingIsSited)
         {form(R"({"progid": "Brookvale.Calendar", "name": "C", "width": 232, "height": -1})"),
          "\"height\" -1 is outside 0..16384"},
         {form(calendar(R"(, "left": 1e9)")), "\"left\" 1000000000 is outside -16384..16384"},
+        // A few bytes may not demand gigabytes: the client area of one form is limited.
+        {form(R"({"progid": "Brookvale.Calendar", "name": "Huge", "width": 16384, "height": 16384})"),
+         "control 1 (\"Huge\"): the controls up to this one ask for 268435456 pixels of client area, more than "
+         "the 67108864 one form may have"},
+        {form(QString(kCalendar1) + R"(, {"progid": "Brookvale.Calendar", "name": "Big", "width": 8192, "height": 8192})"),
+         "control 2 (\"Big\"): the controls up to this one ask for 67149696 pixels"},
         {form(QString(kCalendar1) + ", " + QString(kCalendar1).replace("Calendar1", "calendar1")),
          "control 2 (\"calendar1\"): the name is used by an earlier control"},
         {form(calendar(R"(, "properties": {"Day": 3})")), "\"properties\" is an object, not a list"},
@@ -254,6 +267,69 @@ TEST_F(FormFiles, ABadFileIsRefusedByNameAndNothingIsSited)
         ASSERT_EQ(target->controls().size(), 1u);
         EXPECT_EQ(target->controls()[0]->name(), "Existing");
     }
+}
+
+// Lowers the limit on the process's address space to what it uses now and `headroom` more, for
+// as long as it lives.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(rlim_t headroom)
+    {
+        getrlimit(RLIMIT_AS, &m_saved);
+        std::ifstream status("/proc/self/status");
+        rlim_t used = 0;
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("VmSize:", 0) == 0) used = std::stoull(line.substr(7)) * 1024;
+        }
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = used + headroom;
+        m_isSet = used > 0 && setrlimit(RLIMIT_AS, &lowered) == 0;
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_saved); }
+    bool IsSet() const { return m_isSet; }
+
+private:
+    rlimit m_saved{};
+    bool m_isSet = false;
+};
+
+TEST_F(FormFiles, AFramebufferThatCannotBeHadIsAClearError)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit this test sets";
+#else
+    // 8000 x 8000 is within the form's limit, but its 244 MiB framebuffer is not to be had here.
+    const QString path = Write("big.json", R"({"form": "Brookvale form", "version": 1, "controls": [
+        {"progid": "Brookvale.Calendar", "name": "Big", "width": 8000, "height": 8000}]})");
+    auto form = NewForm();
+    ControlHost& kept = AddCalendar(*form, "Kept");
+    std::string loadError;
+    bool isResizeRefused = false;
+    {
+        const AddressSpaceLimit limit(96 * 1024 * 1024);
+        if (!limit.IsSet()) GTEST_SKIP() << "the address space limit cannot be lowered here";
+        try {
+            LoadForm(*form, path, controls);
+        } catch (const FormFileError& error) {
+            loadError = error.what();
+        }
+        try {
+            kept.Resize(8000, 8000);
+        } catch (const AutomationError& error) {
+            isResizeRefused = error.Number() == 7;
+        }
+    }
+    EXPECT_NE(loadError.find(path.toStdString() + ": control 1 (\"Big\"): could not be created: Out of memory"),
+              std::string::npos)
+        << loadError;
+    EXPECT_NE(loadError.find("framebuffer of 8000 x 8000 pixels"), std::string::npos) << loadError;
+    ASSERT_EQ(form->controls().size(), 1u);
+    EXPECT_TRUE(isResizeRefused) << "a resize whose framebuffer cannot be had is error 7";
+    EXPECT_EQ(kept.ScaleWidth(), 232);
+    EXPECT_EQ(kept.framebuffer().width(), 232) << "the window keeps its size and its picture";
+    kept.Refresh();
+    EXPECT_EQ(kept.framebuffer().size(), QSize(232, 176));
+#endif
 }
 
 TEST_F(FormFiles, AMissingFileOrANameAlreadyOnTheFormIsRefused)

@@ -1,16 +1,26 @@
 // The registry store: keys and typed values in one JSON file, names without regard to case,
-// the query's size protocol, handles, deletion, and what a broken or unwritable file does.
+// the query's size protocol, handles, deletion, what a broken, unreadable or unwritable file does,
+// whole operations, and two processes changing the store at once.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/registry.h"
 
@@ -231,9 +241,30 @@ TEST_F(RegistryTest, ACorruptStoreReadsAsEmptyAndIsKeptAsideByTheNextWrite)
         EXPECT_TRUE(RegWriteString(HKEY_CLASSES_ROOT, "CLSID", "", "fresh"));
         EXPECT_TRUE(RegReadString(HKEY_CLASSES_ROOT, "CLSID", "", &text));
         EXPECT_EQ(text, "fresh");
-        QFile aside(QString::fromStdString(path + ".corrupt"));
-        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
-        EXPECT_EQ(aside.readAll(), bad);
+    }
+    // Each corrupt store has a copy of its own: the second does not overwrite the first.
+    const std::vector<std::pair<std::string, QByteArray>> copies{{".corrupt", garbage}, {".corrupt.2", "[1, 2]"}};
+    for (const auto& [suffix, bad] : copies) {
+        QFile aside(QString::fromStdString(path + suffix));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly)) << suffix;
+        EXPECT_EQ(aside.readAll(), bad) << suffix;
+    }
+}
+
+TEST(RegistryText, IsAStoreOnlyWhenItIsAJsonObject)
+{
+    const std::vector<std::tuple<std::string, bool, std::string>> cases{
+        {R"({"HKEY_CLASSES_ROOT": {"keys": {}}})", true, ""},
+        {"{}", true, ""},
+        {"[1, 2]", false, "not a JSON object"},
+        {"{\"HKEY_CLASSES_ROOT\": ", false, "not JSON: "},
+        {std::string("{\0}", 3), false, "not JSON: "},
+    };
+    for (const auto& [text, isStore, problemStart] : cases) {
+        std::string problem;
+        EXPECT_EQ(ParseRegistryText(text, &problem), isStore) << text;
+        EXPECT_TRUE(problem.starts_with(problemStart)) << text << ": " << problem;
+        EXPECT_EQ(problem.empty(), isStore) << text;
     }
 }
 
@@ -244,6 +275,163 @@ TEST_F(RegistryTest, AStoreThatCannotBeWrittenRefusesChanges)
     HKEY key = 0;
     EXPECT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "CLSID", &key), ERROR_ACCESS_DENIED);
     EXPECT_FALSE(RegWriteString(HKEY_CLASSES_ROOT, "CLSID", "", "x"));
+}
+
+// Runs `check` (which returns what went wrong, or nothing) in a process of its own that holds
+// no privileges, so that permission bits stop it even when the tests run as root.
+std::string RunUnprivileged(const std::function<std::string()>& check)
+{
+    if (geteuid() != 0) {
+        return check();
+    }
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        const gid_t nobody = 65534;
+        std::string problems = setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0
+                                   ? check()
+                                   : "cannot drop privileges";
+        const ssize_t written = write(pipeEnds[1], problems.data(), problems.size());
+        _exit(written == ssize_t(problems.size()) ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    std::string problems;
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) problems.append(buffer, size_t(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? problems : "the unprivileged check ended abnormally";
+}
+
+// What every call does with a store that exists but cannot be read: fail, say why, write nothing.
+std::string CheckRefusedUnreadable(const std::string& path)
+{
+    std::string problems;
+    const auto expect = [&](bool isTrue, const std::string& what) {
+        if (!isTrue) problems += what + "; ";
+    };
+    HKEY key = 0;
+    expect(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Added", &key) == ERROR_ACCESS_DENIED, "a key was created");
+    expect(!RegWriteString(HKEY_CLASSES_ROOT, "Added", "", "x"), "a value was written");
+    expect(RegDeleteTreeA(HKEY_CLASSES_ROOT, "Kept") == ERROR_ACCESS_DENIED, "a delete did not fail");
+    expect(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Kept", 0, 0, &key) == ERROR_ACCESS_DENIED, "an open did not fail");
+    const std::string why = RegistryLastError();
+    expect(why.find("cannot read the registry store " + path) != std::string::npos, "the error says \"" + why + "\"");
+    RegistryOperation operation;
+    expect(operation.Status() == ERROR_ACCESS_DENIED, "an operation began");
+    expect(operation.Commit() == ERROR_ACCESS_DENIED, "an operation committed");
+    return problems;
+}
+
+TEST_F(RegistryTest, AStoreThatCannotBeReadIsNeverWritten)
+{
+    const QByteArray kept = R"({"HKEY_CLASSES_ROOT": {"keys": {"Kept": {"values": {"": "all of it"}}}}})";
+    WriteFile(kept);
+    {
+        SCOPED_TRACE("no read permission");
+        ASSERT_EQ(chmod(path.c_str(), 0), 0);
+        // The unprivileged process needs the folders, not the store.
+        chmod(dir.path().toLocal8Bit().constData(), 0777);
+        chmod(dir.filePath("store").toLocal8Bit().constData(), 0777);
+        EXPECT_EQ(RunUnprivileged([&] { return CheckRefusedUnreadable(path); }), "");
+        ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+        EXPECT_EQ(FileBytes(), kept);
+    }
+    {
+        SCOPED_TRACE("a folder where the store would be");
+        const std::string folder = dir.filePath("folder.json").toStdString();
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder + "/inside")));
+        SetRegistryPath(folder);
+        EXPECT_EQ(CheckRefusedUnreadable(folder), "");
+        EXPECT_TRUE(QFileInfo(QString::fromStdString(folder + "/inside")).isDir());
+    }
+}
+
+TEST_F(RegistryTest, AnOperationReadsOnceAndWritesOnceOrNotAtAll)
+{
+    ASSERT_TRUE(RegWriteString(HKEY_CLASSES_ROOT, "Before", "", "1"));
+    const QByteArray before = FileBytes();
+    {
+        RegistryOperation dropped;
+        ASSERT_EQ(dropped.Status(), ERROR_SUCCESS);
+        ASSERT_TRUE(RegWriteString(HKEY_CLASSES_ROOT, "Dropped", "", "x"));
+        std::string text;
+        EXPECT_TRUE(RegReadString(HKEY_CLASSES_ROOT, "Dropped", "", &text)) << "the operation sees its changes";
+    }
+    EXPECT_EQ(FileBytes(), before) << "an operation not committed writes nothing";
+
+    RegistryOperation operation;
+    ASSERT_EQ(operation.Status(), ERROR_SUCCESS);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(RegWriteString(HKEY_CLASSES_ROOT, "Many\\" + std::to_string(i), "", "v"));
+    }
+    {
+        RegistryOperation nested;  // joins the open one: its commit writes nothing yet
+        ASSERT_TRUE(RegWriteString(HKEY_CLASSES_ROOT, "Nested", "", "n"));
+        EXPECT_EQ(nested.Commit(), ERROR_SUCCESS);
+    }
+    EXPECT_EQ(FileBytes(), before) << "nothing is written before the commit";
+    // Read once: a change made to the file meanwhile (by no one who takes the lock) is not seen.
+    WriteFile(R"({"HKEY_CLASSES_ROOT": {"keys": {"Sneaked": {}}}})");
+    HKEY key = 0;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Sneaked", 0, 0, &key), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(operation.Commit(), ERROR_SUCCESS);
+
+    const QJsonObject roots = QJsonDocument::fromJson(FileBytes()).object();
+    const QJsonObject keys = roots["HKEY_CLASSES_ROOT"]["keys"].toObject();
+    EXPECT_EQ(keys["Many"]["keys"].toObject().size(), 20);
+    for (const char* name : {"Before", "Nested"}) EXPECT_TRUE(keys.contains(name)) << name;
+    EXPECT_FALSE(keys.contains("Dropped"));
+    EXPECT_FALSE(keys.contains("Sneaked"));
+}
+
+// Two real processes register at once, many times over, each its own keys: none is lost.
+TEST_F(RegistryTest, TwoProcessesChangingTheStoreAtOnceLoseNothing)
+{
+    constexpr int kProcesses = 2;
+    constexpr int kRounds = 60;
+    ASSERT_TRUE(RegWriteString(HKEY_CLASSES_ROOT, "Start", "", "0"));
+    std::vector<pid_t> children;
+    for (int process = 0; process < kProcesses; ++process) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool ok = true;
+            for (int round = 0; round < kRounds; ++round) {
+                const std::string key = "P" + std::to_string(process) + "\\" + std::to_string(round);
+                if (round % 2 == 0) {
+                    ok = RegWriteString(HKEY_CLASSES_ROOT, key, "", "single") && ok;
+                } else {
+                    RegistryOperation operation;
+                    ok = RegWriteString(HKEY_CLASSES_ROOT, key, "", "whole") &&
+                         RegWriteString(HKEY_CLASSES_ROOT, key, "Second", "too") &&
+                         operation.Commit() == ERROR_SUCCESS && ok;
+                }
+            }
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a process failed to write";
+    }
+    int missing = 0;
+    for (int process = 0; process < kProcesses; ++process) {
+        for (int round = 0; round < kRounds; ++round) {
+            std::string text;
+            const std::string key = "P" + std::to_string(process) + "\\" + std::to_string(round);
+            missing += RegReadString(HKEY_CLASSES_ROOT, key, "", &text) ? 0 : 1;
+            if (round % 2 == 1) missing += RegReadString(HKEY_CLASSES_ROOT, key, "Second", &text) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(missing, 0) << "values lost to the other process";
+    std::string text;
+    EXPECT_TRUE(RegReadString(HKEY_CLASSES_ROOT, "Start", "", &text));
 }
 
 TEST_F(RegistryTest, PathComesFromTheProgramThenTheEnvironmentThenTheDataDirectory)

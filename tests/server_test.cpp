@@ -184,5 +184,18 @@ TEST_F(Registration, UnregisteringRemovesAllOfItAndIsHarmlessWhenNothingIsThere)
     EXPECT_EQ(Read(calendarKey + "\\ProgID"), "Brookvale.Calendar");
 }
 
+TEST_F(Registration, AStoreThatCannotBeReadFailsBothWaysAndIsLeftAlone)
+{
+    // A folder stands where the store would be: it exists and cannot be read, even by root.
+    const std::string folder = dir.filePath("folder.json").toStdString();
+    ASSERT_TRUE(std::filesystem::create_directories(folder + "/inside"));
+    SetRegistryPath(folder);
+    EXPECT_EQ(DllRegisterServer(), SELFREG_E_CLASS);
+    EXPECT_NE(RegistryLastError().find("cannot read the registry store " + folder), std::string::npos)
+        << RegistryLastError();
+    EXPECT_EQ(DllUnregisterServer(), SELFREG_E_CLASS) << "a failed unregister says so";
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/inside"));
+}
+
 }  // namespace
 }  // namespace bv

@@ -135,6 +135,29 @@ QJSValue HostServices::changeNotices(int id)
     });
 }
 
+QJSValue HostServices::paints(int id)
+{
+    return m_session.Guard([&] { return QJSValue(m_session.SitedOf(id).Host().paintCount()); });
+}
+
+QJSValue HostServices::invalidated(int id)
+{
+    return m_session.Guard([&] {
+        const std::vector<QRect>& rects = m_session.SitedOf(id).Host().invalidatedRects();
+        QJSEngine& engine = m_session.Values().Engine();
+        QJSValue list = engine.newArray(static_cast<uint>(rects.size()));
+        for (size_t i = 0; i < rects.size(); ++i) {
+            QJSValue rect = engine.newObject();
+            rect.setProperty(QStringLiteral("left"), rects[i].left());
+            rect.setProperty(QStringLiteral("top"), rects[i].top());
+            rect.setProperty(QStringLiteral("right"), rects[i].left() + rects[i].width());
+            rect.setProperty(QStringLiteral("bottom"), rects[i].top() + rects[i].height());
+            list.setProperty(static_cast<quint32>(i), rect);
+        }
+        return list;
+    });
+}
+
 void HostServices::SendMouse(SitedControl& sited, const QString& action, QPoint at, Qt::MouseButton button,
                              Qt::KeyboardModifiers modifiers)
 {

@@ -25,6 +25,10 @@ public:
     Q_INVOKABLE QJSValue setLocale(const QString& name);
     Q_INVOKABLE QJSValue refuseEdits(int id, bool refuse);
     Q_INVOKABLE QJSValue changeNotices(int id);
+    // How many times the control's Paint has run; the rectangles ({left, top, right, bottom})
+    // invalidated since the paint before the last one (ControlHost::invalidatedRects).
+    Q_INVOKABLE QJSValue paints(int id);
+    Q_INVOKABLE QJSValue invalidated(int id);
     // action "down" (a press), "click" (press and release) or "dblclick" (a click, then the
     // double click and its release); button 1 left, 2 right, 4 middle; shift bits 1, 2, 4.
     Q_INVOKABLE QJSValue mouse(int id, const QString& action, double x, double y, double button, double shift);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/server_objects.h"
 #include "host/type_library.h"
 #include "host_services.h"
 #include "platform/automation_error.h"
@@ -71,6 +72,13 @@ void PrintError(const std::string& where, const AutomationError& error)
                  static_cast<unsigned>(error.Number()), error.Source().c_str(), error.Description().c_str());
 }
 
+// Why the registry store refused the library's last call, as "; why" or nothing.
+std::string StoreProblem()
+{
+    const std::string why = RegistryLastError();
+    return why.empty() ? std::string() : "; " + why;
+}
+
 int RunRegistration(const std::vector<std::string>& args, bool isRegister)
 {
     std::optional<std::string> library;
@@ -92,7 +100,8 @@ int RunRegistration(const std::vector<std::string>& args, bool isRegister)
         const ServerLibrary& server = loader.Load(LibraryArgument(*library));
         const HRESULT hr = isRegister ? server.Register() : server.Unregister();
         if (Failed(hr)) {
-            PrintError(*library, AutomationError(hr, kHostSource, std::string(entry) + " failed: " + DescribeHresult(hr)));
+            PrintError(*library, AutomationError(hr, kHostSource, std::string(entry) + " failed: " + DescribeHresult(hr) +
+                                                                      StoreProblem()));
             return kExitFailed;
         }
     } catch (const AutomationError& error) {
@@ -112,13 +121,12 @@ int RunTypelib(const std::vector<std::string>& args)
     const std::string library = args.size() == 2 ? LibraryArgument(args[1]) : DefaultLibraryPath();
     ServerLoader loader;
     try {
-        ITypeLib* typeLib = loader.Load(library).TypeLib();
+        const HeldInterface<ITypeLib> typeLib(loader.Load(library).TypeLib());
         if (!typeLib) {
             PrintError(library, AutomationError(HRESULT_PROC_NOT_FOUND, kHostSource, "the library has no type library"));
             return kExitFailed;
         }
         std::fputs(TypeLibraryText(*typeLib).c_str(), stdout);
-        typeLib->Release();
     } catch (const AutomationError& error) {
         PrintError(library, error);
         return kExitFailed;
@@ -158,95 +166,125 @@ void ReportScriptError(const QJSValue& error, const QStringList& trace, const QS
     std::fprintf(stderr, "bvhost: %s: %s\n", where.c_str(), error.toString().toUtf8().constData());
 }
 
-int RunScript(char* executable, const std::vector<std::string>& args)
-{
+struct ScriptOptions {
     std::optional<std::string> library;
     std::optional<std::string> registry;
     bool isDisplayed = false;
+    std::string script;
+    QStringList scriptArgs;
+};
+
+// The options before SCRIPT, then SCRIPT and its arguments; a usage error as its text.
+std::optional<std::string> ParseScriptOptions(const std::vector<std::string>& args, ScriptOptions& options)
+{
     size_t at = 0;
     for (; at < args.size(); ++at) {
         if ((args[at] == "--library" || args[at] == "--registry") && at + 1 < args.size()) {
-            (args[at] == "--library" ? library : registry) = args[at + 1];
+            (args[at] == "--library" ? options.library : options.registry) = args[at + 1];
             ++at;
         } else if (args[at] == "--display") {
-            isDisplayed = true;
+            options.isDisplayed = true;
         } else if (args[at] == "--") {
             ++at;
             break;
         } else if (args[at].rfind("--", 0) == 0) {
-            return UsageError("unknown option \"" + args[at] + "\"");
+            return "unknown option \"" + args[at] + "\"";
         } else {
             break;
         }
     }
     if (at >= args.size()) {
-        return UsageError("no SCRIPT given");
+        return "no SCRIPT given";
     }
-    const QString scriptPath = QString::fromStdString(args[at]);
-    QStringList scriptArgs;
+    options.script = args[at];
     for (size_t i = at + 1; i < args.size(); ++i) {
-        scriptArgs.append(QString::fromStdString(args[i]));
+        options.scriptArgs.append(QString::fromStdString(args[i]));
     }
-    QFile scriptFile(scriptPath);
+    return std::nullopt;
+}
+
+// The store the run uses, and the library registered into it first when --library names one;
+// false once the failure is reported.
+bool PrepareRegistry(const ScriptOptions& options, const QTemporaryDir& privateStore, ServerLoader& loader)
+{
+    if (options.registry) {
+        UseRegistry(*options.registry);
+    } else if (options.library) {
+        if (!privateStore.isValid()) {
+            std::fprintf(stderr, "bvhost: cannot make a private registry store\n");
+            return false;
+        }
+        UseRegistry(privateStore.filePath(QStringLiteral("registry.json")).toStdString());
+    }
+    if (!options.library) {
+        return true;
+    }
+    try {
+        const HRESULT hr = loader.Load(LibraryArgument(*options.library)).Register();
+        if (Failed(hr)) {
+            throw AutomationError(hr, kHostSource, "DllRegisterServer failed: " + DescribeHresult(hr) + StoreProblem());
+        }
+    } catch (const AutomationError& error) {
+        PrintError(*options.library, error);
+        return false;
+    }
+    return true;
+}
+
+// Runs the program with the globals installed, and the event loop after it while forms are
+// shown on the display; the exit status.
+int Evaluate(const QString& program, const ScriptOptions& options, ServerLoader& loader)
+{
+    const QString scriptPath = QString::fromStdString(options.script);
+    QJSEngine engine;
+    ScriptSession session(engine, loader);
+    HostServices host(session);
+    try {
+        session.Install(host, options.scriptArgs);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bvhost: %s\n", error.what());
+        return kExitFailed;
+    }
+    int status = kExitOk;
+    QStringList trace;
+    const QJSValue result = engine.evaluate(program, QFileInfo(scriptPath).absoluteFilePath(), 1, &trace);
+    // The trace is filled only when something was thrown: a script may well end on an Error
+    // value it made, as assertThrows returns one.
+    if (!trace.isEmpty()) {
+        ReportScriptError(result, trace, scriptPath);
+        status = kExitFailed;
+    } else if (options.isDisplayed && session.HasControls()) {
+        QApplication::exec();
+    }
+    session.Shutdown();
+    return status;
+}
+
+int RunScript(char* executable, const std::vector<std::string>& args)
+{
+    ScriptOptions options;
+    if (const auto usage = ParseScriptOptions(args, options)) {
+        return UsageError(*usage);
+    }
+    QFile scriptFile(QString::fromStdString(options.script));
     if (!scriptFile.open(QIODevice::ReadOnly)) {
-        return UsageError("cannot read " + args[at] + ": " + scriptFile.errorString().toStdString());
+        return UsageError("cannot read " + options.script + ": " + scriptFile.errorString().toStdString());
     }
     const QString program = QString::fromUtf8(scriptFile.readAll());
 
-    if (!isDisplayed) {
+    if (!options.isDisplayed) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     int qtArgc = 1;  // Qt sees none of the script's arguments
     char* qtArgv[] = {executable, nullptr};
     QApplication app(qtArgc, qtArgv);
 
-    QTemporaryDir privateStore;
-    if (registry) {
-        UseRegistry(*registry);
-    } else if (library) {
-        if (!privateStore.isValid()) {
-            std::fprintf(stderr, "bvhost: cannot make a private registry store\n");
-            return kExitFailed;
-        }
-        UseRegistry(privateStore.filePath(QStringLiteral("registry.json")).toStdString());
-    }
+    const QTemporaryDir privateStore;
     ServerLoader loader;
-    if (library) {
-        try {
-            const HRESULT hr = loader.Load(LibraryArgument(*library)).Register();
-            if (Failed(hr)) {
-                throw AutomationError(hr, kHostSource, "DllRegisterServer failed: " + DescribeHresult(hr));
-            }
-        } catch (const AutomationError& error) {
-            PrintError(*library, error);
-            return kExitFailed;
-        }
+    if (!PrepareRegistry(options, privateStore, loader)) {
+        return kExitFailed;
     }
-
-    int status = kExitOk;
-    {
-        QJSEngine engine;
-        ScriptSession session(engine, loader);
-        HostServices host(session);
-        try {
-            session.Install(host, scriptArgs);
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "bvhost: %s\n", error.what());
-            return kExitFailed;
-        }
-        QStringList trace;
-        const QJSValue result = engine.evaluate(program, QFileInfo(scriptPath).absoluteFilePath(), 1, &trace);
-        // The trace is filled only when something was thrown: a script may well end on an Error
-        // value it made, as assertThrows returns one.
-        if (!trace.isEmpty()) {
-            ReportScriptError(result, trace, scriptPath);
-            status = kExitFailed;
-        } else if (isDisplayed && session.HasControls()) {
-            QApplication::exec();
-        }
-        session.Shutdown();
-    }
-    return status;
+    return Evaluate(program, options, loader);
 }
 
 }  // namespace

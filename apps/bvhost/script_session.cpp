@@ -1,5 +1,6 @@
 #include "script_session.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QJSValueIterator>
 
@@ -14,7 +15,6 @@
 #include "host/qt/control_host.h"
 #include "host/qt/form_window.h"
 #include "host/qt/qt_dialog_services.h"
-#include "prelude.h"
 #include "property_entries.h"
 #include "property_pages_driver.h"
 
@@ -22,7 +22,7 @@ namespace bv::bvhost {
 
 namespace {
 
-const QString kPreludeFile = QStringLiteral("bvhost:prelude.js");
+const QString kPreludeFile = QStringLiteral(":/bvhost/prelude.js");
 
 Access AccessOf(const QString& access)
 {
@@ -91,7 +91,11 @@ void ScriptSession::Install(QObject& hostServices, const QStringList& scriptArgs
 {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     QJSEngine::setObjectOwnership(&hostServices, QJSEngine::CppOwnership);
-    const QJSValue prelude = m_engine.evaluate(QString::fromUtf8(kPrelude), kPreludeFile);
+    QFile preludeFile(kPreludeFile);
+    if (!preludeFile.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("the prelude is missing from bvhost: " + preludeFile.errorString().toStdString());
+    }
+    const QJSValue prelude = m_engine.evaluate(QString::fromUtf8(preludeFile.readAll()), QStringLiteral("bvhost:prelude.js"));
     QJSValue args = m_engine.newArray(static_cast<uint>(scriptArgs.size()));
     for (int i = 0; i < scriptArgs.size(); ++i) {
         args.setProperty(static_cast<quint32>(i), scriptArgs[i]);
@@ -108,7 +112,7 @@ void ScriptSession::Shutdown()
 {
     // Events and dialogs reach the script no more; the script's references go before the sites',
     // so each object ends while its site is still there.
-    for (EventSink* sink : m_sinks) {
+    for (const auto& sink : m_sinks) {
         sink->Detach();
     }
     m_dialogHandlers.clear();
@@ -125,9 +129,6 @@ void ScriptSession::Shutdown()
         control->Close();
     }
     m_controls.clear();
-    for (EventSink* sink : m_sinks) {
-        sink->Release();
-    }
     m_sinks.clear();
     m_pendingError.reset();
 }
@@ -163,7 +164,7 @@ std::string ScriptSession::NextControlName(const std::string& className)
 }
 
 QJSValue ScriptSession::createObject(const QString& progIdText, const QJSValue& size, const QJSValue& bagValue,
-                                     bool isLoad)
+                                     bool isLoad, const QJSValue& sinks)
 {
     return Guard([&] {
         const std::string progId = progIdText.toStdString();
@@ -183,8 +184,20 @@ QJSValue ScriptSession::createObject(const QString& progIdText, const QJSValue& 
             bag = BagFromScript(bagValue, m_values);
         }
         const CreatedObject created = m_loader.Create(progId);
+        // Connected before the load, so that the events loading raises reach the script.
+        std::function<void(SitedControl&)> connect;
+        if (!sinks.isUndefined() && !sinks.isNull()) {
+            EventSink* sink = nullptr;
+            try {
+                sink = NewSink(*created.library, created.clsid, sinks);
+            } catch (...) {
+                created.dispatch->Release();
+                throw;
+            }
+            connect = [sink](SitedControl& sited) { sited.Advise(sink); };
+        }
         const std::string className = ClassNameOf(progId);
-        auto sited = std::make_unique<SitedControl>(created, NextControlName(className), options, bag.get());
+        auto sited = std::make_unique<SitedControl>(created, NextControlName(className), options, bag.get(), connect);
         created.dispatch->AddRef();  // the script's own reference, beside the site's
         const int id = m_objects.Add(std::make_unique<ScriptObject>(created.dispatch, sited.get(), className));
         ObserveDialogs(sited->Form(), id);
@@ -276,42 +289,49 @@ QJSValue ScriptSession::newFont(const QJSValue& properties)
     });
 }
 
+EventSink* ScriptSession::NewSink(const ServerLibrary& library, const CLSID& clsid, const QJSValue& handlers)
+{
+    const std::map<std::string, int32_t> events = EventsOfClass(library, clsid);
+    if (events.empty()) {
+        throw AutomationError(E_NOINTERFACE, kHostSource, "The object's class describes no events");
+    }
+    if (!handlers.isObject()) {
+        throw AutomationError(kErrTypeMismatch, kHostSource, "Type mismatch: the sinks are an object of event handlers");
+    }
+    std::map<int32_t, QString> handlerNames;
+    QJSValueIterator it(handlers);
+    while (it.hasNext()) {
+        it.next();
+        const std::string wanted = Lowered(it.name().toStdString());
+        const auto event = std::find_if(events.begin(), events.end(),
+                                        [&](const auto& entry) { return Lowered(entry.first) == wanted; });
+        if (event == events.end()) {
+            std::string known;
+            for (const auto& entry : events) {
+                known += (known.empty() ? "" : ", ") + entry.first;
+            }
+            throw AutomationError(DISP_E_UNKNOWNNAME, kHostSource,
+                                  "The object has no event " + it.name().toStdString() + " (it has " + known + ")");
+        }
+        if (!it.value().isCallable()) {
+            throw AutomationError(kErrTypeMismatch, kHostSource,
+                                  "Type mismatch: the handler of " + event->first + " is no function");
+        }
+        handlerNames[event->second] = it.name();
+    }
+    m_sinks.emplace_back(new EventSink([this, handlers, handlerNames](int32_t dispid, std::vector<Variant*>& eventArgs) {
+        if (const auto found = handlerNames.find(dispid); found != handlerNames.end()) {
+            RunHandler(handlers, found->second, eventArgs);
+        }
+    }));
+    return m_sinks.back().get();
+}
+
 QJSValue ScriptSession::connectEvents(int id, const QJSValue& handlers)
 {
     return Guard([&] {
         SitedControl& sited = SitedOf(id);
-        const std::map<std::string, int32_t> events = EventsOfClass(sited.Library(), sited.Clsid());
-        if (events.empty()) {
-            throw AutomationError(E_NOINTERFACE, kHostSource, "The object's class describes no events");
-        }
-        std::map<int32_t, QString> handlerNames;
-        QJSValueIterator it(handlers);
-        while (it.hasNext()) {
-            it.next();
-            const std::string wanted = Lowered(it.name().toStdString());
-            const auto event = std::find_if(events.begin(), events.end(),
-                                            [&](const auto& entry) { return Lowered(entry.first) == wanted; });
-            if (event == events.end()) {
-                std::string known;
-                for (const auto& entry : events) {
-                    known += (known.empty() ? "" : ", ") + entry.first;
-                }
-                throw AutomationError(DISP_E_UNKNOWNNAME, kHostSource,
-                                      "The object has no event " + it.name().toStdString() + " (it has " + known + ")");
-            }
-            if (!it.value().isCallable()) {
-                throw AutomationError(kErrTypeMismatch, kHostSource,
-                                      "Type mismatch: the handler of " + event->first + " is no function");
-            }
-            handlerNames[event->second] = it.name();
-        }
-        auto* sink = new EventSink([this, handlers, handlerNames](int32_t dispid, std::vector<Variant*>& eventArgs) {
-            if (const auto found = handlerNames.find(dispid); found != handlerNames.end()) {
-                RunHandler(handlers, found->second, eventArgs);
-            }
-        });
-        m_sinks.push_back(sink);
-        sited.Advise(sink);
+        sited.Advise(NewSink(sited.Library(), sited.Clsid(), handlers));
         return QJSValue();
     });
 }

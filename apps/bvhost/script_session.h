@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 
 #include "host/date_services.h"
 #include "host/dialog_services.h"
+#include "host/server_objects.h"
 #include "platform/automation_error.h"
 #include "script_objects.h"
 #include "script_values.h"
@@ -65,7 +67,9 @@ public:
     template <class Action>
     QJSValue Guard(Action&& action);
 
-    Q_INVOKABLE QJSValue createObject(const QString& progId, const QJSValue& size, const QJSValue& bag, bool isLoad);
+    // sinks: null, or an object of event handlers connected before the object loads.
+    Q_INVOKABLE QJSValue createObject(const QString& progId, const QJSValue& size, const QJSValue& bag, bool isLoad,
+                                      const QJSValue& sinks);
     Q_INVOKABLE QJSValue saveObject(int id, const QString& path);
     Q_INVOKABLE QJSValue get(int id, const QString& name);
     Q_INVOKABLE bool has(int id, const QString& name);
@@ -84,6 +88,9 @@ public:
 private:
     void ThrowToScript(const AutomationError& error);
     bool ThrowPending();
+    // A sink that hands the events named in `handlers` to them, kept until Shutdown; throws
+    // AutomationError for a handler of no event of the class.
+    EventSink* NewSink(const ServerLibrary& library, const CLSID& clsid, const QJSValue& handlers);
     void RunHandler(const QJSValue& handlers, const QString& name, std::vector<Variant*>& args);
     std::string NextControlName(const std::string& className);
     // Hands the modal dialogs of the window to the script, as dialogs of object `id`.
@@ -96,7 +103,7 @@ private:
     ScriptValues m_values;
     DateServices m_dates;  // for the script's own dates: no locale or clock involved
     std::vector<std::unique_ptr<SitedControl>> m_controls;
-    std::vector<EventSink*> m_sinks;  // a reference each
+    std::vector<HeldInterface<EventSink>> m_sinks;
     std::optional<QJSValue> m_pendingError;
     std::optional<double> m_today;
     std::string m_locale;

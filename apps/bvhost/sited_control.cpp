@@ -31,7 +31,7 @@ namespace {
 }  // namespace
 
 SitedControl::SitedControl(const CreatedObject& created, const std::string& name, const SitingOptions& options,
-                           PropertyBag* bag)
+                           PropertyBag* bag, const std::function<void(SitedControl&)>& beforeLoad)
     : m_created(created)
 {
     void* sitedObject = nullptr;
@@ -50,12 +50,17 @@ SitedControl::SitedControl(const CreatedObject& created, const std::string& name
         m_form->dates().SetClock([today] { return today; });
     }
     try {
+        if (beforeLoad) {
+            beforeLoad(*this);
+        }
         const auto factory = SitedObject::Factory(created.clsid, sited, &RaiseRefusal);
         m_host = &m_form->AddControl(name, factory, options.width, options.height, 8, 8, bag);
     } catch (...) {
         sited->Release();
+        Disconnect();
         m_form.reset();
         created.dispatch->Release();
+        m_created.dispatch = nullptr;
         throw;
     }
     sited->Release();  // the control holds its own

@@ -3,6 +3,7 @@
 // Resize, shown and painted. It holds the connections of the script's event sinks.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,9 +29,10 @@ struct SitingOptions {
 
 class SitedControl {
 public:
-    // Throws AutomationError when the object cannot be sited or the size is refused.
+    // Throws AutomationError when the object cannot be sited or the size is refused. `beforeLoad`,
+    // when given, runs once the object exists and before its Initialize (to connect its events).
     SitedControl(const CreatedObject& created, const std::string& name, const SitingOptions& options,
-                 PropertyBag* bag);
+                 PropertyBag* bag, const std::function<void(SitedControl&)>& beforeLoad = {});
     ~SitedControl();
     SitedControl(const SitedControl&) = delete;
     SitedControl& operator=(const SitedControl&) = delete;

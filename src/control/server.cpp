@@ -147,17 +147,19 @@ HRESULT DllRegisterServer()
     const std::string path = LibraryPath();
     if (path.empty()) return SELFREG_E_CLASS;
     const std::string progIdKey = kCalendarProgId;
-    const bool ok = RegisterClass(CLSID_Calendar, "Calendar", path, true) &&
+    RegistryOperation operation;  // one read and one write of the store, all or nothing
+    const bool ok = operation.Status() == ERROR_SUCCESS && RegisterClass(CLSID_Calendar, "Calendar", path, true) &&
                     RegisterClass(CLSID_ppAppearance, "ppAppearance", path, false) &&
                     SetDefault(progIdKey, "Calendar") &&
                     SetDefault(progIdKey + "\\CLSID", GuidToString(CLSID_Calendar)) && RegisterTypeLib(path);
-    return ok ? S_OK : SELFREG_E_CLASS;
+    return ok && operation.Commit() == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
 }
 
 HRESULT DllUnregisterServer()
 {
-    const bool ok = DeleteTree("CLSID\\" + GuidToString(CLSID_Calendar)) &&
+    RegistryOperation operation;
+    const bool ok = operation.Status() == ERROR_SUCCESS && DeleteTree("CLSID\\" + GuidToString(CLSID_Calendar)) &&
                     DeleteTree("CLSID\\" + GuidToString(CLSID_ppAppearance)) && DeleteTree(kCalendarProgId) &&
                     DeleteTree("TypeLib\\" + GuidToString(LIBID_Brookvale));
-    return ok ? S_OK : SELFREG_E_CLASS;
+    return ok && operation.Commit() == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
 }

@@ -4,8 +4,10 @@
 //
 // A key is an object with optional "keys" (its subkeys) and "values"; a string value is REG_SZ and
 // a whole number 0..4294967295 is REG_DWORD. Names match without regard to case and keep the case
-// they were created with. A handle names an open key by its path only, so every call reads the
-// file as it is now; a file that does not parse reads as empty and is never replaced by a read.
+// they were created with. A handle names an open key by its path only, so a call outside an
+// operation reads the file as it is now; a file that does not parse reads as empty and is never
+// replaced by a read. Changes are written to a temporary file renamed over the store, so a
+// reader never sees half a store and needs no lock.
 #include "platform/registry.h"
 
 #include <QByteArray>
@@ -20,6 +22,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -41,11 +48,30 @@ struct KeyPath {
     QStringList path;
 };
 
+// The store as one operation read it.
+struct Document {
+    QJsonObject roots;
+    QByteArray text;  // as read, for the copy kept aside when it did not parse
+    bool isCorrupt = false;
+};
+
+// The operation under way: the lock, what was read, and whether anything changed.
+struct Session {
+    std::string path;
+    int lockFile = -1;
+    Document document;
+    bool isChanged = false;
+    int32_t status = ERROR_SUCCESS;
+    int depth = 0;
+};
+
 struct Store {
     std::mutex mutex;
     std::string path;  // empty: BROOKVALE_REGISTRY or the user's data directory
     std::map<HKEY, KeyPath> handles;
     HKEY nextHandle = 1;
+    std::optional<Session> session;
+    std::string lastError;
 };
 
 // One table of open keys for the process, as the platform keeps one.
@@ -96,43 +122,205 @@ std::optional<KeyPath> Resolve(const Store& store, HKEY key, const std::string& 
     return resolved;
 }
 
-struct Document {
-    QJsonObject roots;
-    bool isCorrupt = false;
-};
-
-Document Load(const std::string& path)
+std::string Problem(const std::string& what, const std::string& path, int error)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};  // no store yet
-    }
+    return what + " " + path + ": " + std::strerror(error);
+}
+
+std::optional<QJsonObject> ParseRoots(const QByteArray& text, std::string* problem)
+{
     QJsonParseError error{};
-    const QJsonDocument parsed = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !parsed.isObject()) {
-        return {{}, true};
+    const QJsonDocument parsed = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError) {
+        if (problem) *problem = "not JSON: " + error.errorString().toStdString();
+        return std::nullopt;
     }
-    return {parsed.object(), false};
+    if (!parsed.isObject()) {
+        if (problem) *problem = "not a JSON object";
+        return std::nullopt;
+    }
+    return parsed.object();
 }
 
-bool Save(const std::string& path, const Document& document)
+// The whole file, or the error that stopped the read. A missing file is an empty store.
+int ReadWhole(const std::string& path, QByteArray& text)
 {
-    const QString fileName = QString::fromStdString(path);
-    if (!QDir().mkpath(QFileInfo(fileName).absolutePath())) {
-        return false;
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        return errno == ENOENT ? 0 : errno;
     }
-    // What did not parse is kept beside the new store rather than lost.
-    if (document.isCorrupt) {
-        QFile::remove(fileName + QStringLiteral(".corrupt"));
-        QFile::copy(fileName, fileName + QStringLiteral(".corrupt"));
+    char buffer[65536];
+    int error = 0;
+    for (;;) {
+        const ssize_t got = ::read(file, buffer, sizeof buffer);
+        if (got > 0) {
+            text.append(buffer, got);
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            error = errno;
+            break;
+        }
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    file.write(QJsonDocument(document.roots).toJson(QJsonDocument::Indented));
-    return file.commit();
+    ::close(file);
+    return error;
 }
+
+// Reads the store into the session; a store that exists but cannot be read fails it.
+void ReadInto(Session& session, std::string& lastError)
+{
+    QByteArray text;
+    if (const int error = ReadWhole(session.path, text); error != 0) {
+        session.status = ERROR_ACCESS_DENIED;
+        lastError = Problem("cannot read the registry store", session.path, error);
+        return;
+    }
+    if (text.isEmpty()) {
+        return;
+    }
+    if (const auto roots = ParseRoots(text, nullptr)) {
+        session.document.roots = *roots;
+    } else {
+        session.document.isCorrupt = true;
+    }
+    session.document.text = std::move(text);
+}
+
+// Takes the lock that every change to the store holds; false (and why) when it cannot be had.
+bool Lock(Session& session, std::string& lastError)
+{
+    const QString fileName = QString::fromStdString(session.path);
+    if (!QDir().mkpath(QFileInfo(fileName).absolutePath())) {
+        lastError = "cannot make the folder of the registry store " + session.path;
+        return false;
+    }
+    const std::string lockPath = session.path + ".lock";
+    session.lockFile = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (session.lockFile < 0) {
+        lastError = Problem("cannot open the lock of the registry store", lockPath, errno);
+        return false;
+    }
+    while (::flock(session.lockFile, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            lastError = Problem("cannot lock the registry store", lockPath, errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Begin(Store& store)
+{
+    if (store.session) {
+        ++store.session->depth;
+        return;
+    }
+    Session& session = store.session.emplace();
+    session.path = PathLocked(store);
+    session.depth = 1;
+    std::string error;
+    if (!Lock(session, error)) {
+        session.status = ERROR_ACCESS_DENIED;
+    } else {
+        ReadInto(session, error);
+    }
+    store.lastError = error;
+}
+
+void End(Store& store)
+{
+    if (!store.session || --store.session->depth > 0) {
+        return;
+    }
+    if (store.session->lockFile >= 0) {
+        ::close(store.session->lockFile);  // and with it the lock
+    }
+    store.session.reset();
+}
+
+// A copy of what did not parse, under the first free name, so no earlier copy is lost.
+bool KeepAside(const Session& session, std::string& lastError)
+{
+    for (int number = 1; number < 10000; ++number) {
+        const std::string aside = session.path + ".corrupt" + (number == 1 ? "" : "." + std::to_string(number));
+        const int file = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (file < 0 && errno == EEXIST) {
+            continue;
+        }
+        if (file < 0) {
+            lastError = Problem("cannot keep the unreadable registry store aside as", aside, errno);
+            return false;
+        }
+        const QByteArray& text = session.document.text;
+        const bool isWritten = ::write(file, text.constData(), size_t(text.size())) == text.size();
+        const int error = errno;
+        ::close(file);
+        if (!isWritten) {
+            lastError = Problem("cannot keep the unreadable registry store aside as", aside, error);
+        }
+        return isWritten;
+    }
+    lastError = "too many copies of unreadable registry stores beside " + session.path;
+    return false;
+}
+
+int32_t Write(Session& session, std::string& lastError)
+{
+    if (session.status != ERROR_SUCCESS) {
+        return session.status;
+    }
+    if (!session.isChanged) {
+        return ERROR_SUCCESS;
+    }
+    if (session.document.isCorrupt && !KeepAside(session, lastError)) {
+        return ERROR_ACCESS_DENIED;
+    }
+    QSaveFile file(QString::fromStdString(session.path));
+    const QByteArray text = QJsonDocument(session.document.roots).toJson(QJsonDocument::Indented);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        lastError = "cannot write the registry store " + session.path + ": " + file.errorString().toStdString();
+        return ERROR_ACCESS_DENIED;
+    }
+    session.document = {session.document.roots, text, false};
+    session.isChanged = false;
+    return ERROR_SUCCESS;
+}
+
+// What one call works on: the open operation's store, or an operation of the call's own that
+// ends with it (a change then written at once). Reads alone take no lock: the store is only ever
+// replaced whole.
+class Access {
+public:
+    Access(Store& store, bool isChange) : m_store(store), m_isOwn(!store.session)
+    {
+        if (!m_isOwn) {
+            ++store.session->depth;
+        } else if (isChange) {
+            Begin(store);
+        } else {
+            Session& session = store.session.emplace();
+            session.path = PathLocked(store);
+            session.depth = 1;
+            ReadInto(session, store.lastError);
+        }
+    }
+    ~Access() { End(m_store); }
+    Access(const Access&) = delete;
+    Access& operator=(const Access&) = delete;
+
+    int32_t Status() const { return m_store.session->status; }
+    Document& Read() { return m_store.session->document; }
+    // Marks the store changed; a call of its own writes it now.
+    int32_t Changed()
+    {
+        m_store.session->isChanged = true;
+        return m_isOwn ? Write(*m_store.session, m_store.lastError) : ERROR_SUCCESS;
+    }
+
+private:
+    Store& m_store;
+    bool m_isOwn;
+};
 
 // The member of `object` whose name matches without regard to case.
 QJsonObject::const_iterator FindMember(const QJsonObject& object, const QString& name)
@@ -263,7 +451,11 @@ int32_t RegOpenKeyExA(HKEY root, const std::string& subKey, uint32_t /*options*/
     if (!at) {
         return ERROR_INVALID_HANDLE;
     }
-    if (!FindKey(Load(PathLocked(store)).roots, *at)) {
+    Access access(store, false);
+    if (access.Status() != ERROR_SUCCESS) {
+        return access.Status();
+    }
+    if (!FindKey(access.Read().roots, *at)) {
         return ERROR_FILE_NOT_FOUND;
     }
     *result = NewHandle(store, std::move(*at));
@@ -282,11 +474,13 @@ int32_t RegCreateKeyExA(HKEY root, const std::string& subKey, HKEY* result)
     if (!at) {
         return ERROR_INVALID_HANDLE;
     }
-    const std::string path = PathLocked(store);
-    Document document = Load(path);
+    Access access(store, true);
+    if (access.Status() != ERROR_SUCCESS) {
+        return access.Status();
+    }
     bool created = false;
-    ChangeRoot(document.roots, *at, true, created, [](QJsonObject&) { return true; });
-    if (created && !Save(path, document)) {
+    ChangeRoot(access.Read().roots, *at, true, created, [](QJsonObject&) { return true; });
+    if (created && access.Changed() != ERROR_SUCCESS) {
         return ERROR_ACCESS_DENIED;
     }
     *result = NewHandle(store, std::move(*at));
@@ -304,7 +498,11 @@ int32_t RegQueryValueExA(HKEY key, const std::string& valueName, uint32_t* type,
     if (!at) {
         return ERROR_INVALID_HANDLE;
     }
-    const auto found = FindKey(Load(PathLocked(store)).roots, *at);
+    Access access(store, false);
+    if (access.Status() != ERROR_SUCCESS) {
+        return access.Status();
+    }
+    const auto found = FindKey(access.Read().roots, *at);
     if (!found) {
         return ERROR_FILE_NOT_FOUND;  // the key went away while it was open
     }
@@ -358,11 +556,13 @@ int32_t RegSetValueExA(HKEY key, const std::string& valueName, uint32_t type, co
     if (!at) {
         return ERROR_INVALID_HANDLE;
     }
-    const std::string path = PathLocked(store);
-    Document document = Load(path);
+    Access access(store, true);
+    if (access.Status() != ERROR_SUCCESS) {
+        return access.Status();
+    }
     const QString name = QString::fromStdString(valueName);
     bool created = false;
-    const bool found = ChangeRoot(document.roots, *at, false, created, [&](QJsonObject& target) {
+    const bool found = ChangeRoot(access.Read().roots, *at, false, created, [&](QJsonObject& target) {
         QJsonObject values = target.value(kValues).toObject();
         values.insert(MemberName(values, name), stored);
         target.insert(kValues, values);
@@ -371,7 +571,7 @@ int32_t RegSetValueExA(HKEY key, const std::string& valueName, uint32_t type, co
     if (!found) {
         return ERROR_FILE_NOT_FOUND;
     }
-    return Save(path, document) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    return access.Changed();
 }
 
 int32_t RegCloseKey(HKEY key)
@@ -392,19 +592,22 @@ int32_t RegDeleteTreeA(HKEY root, const std::string& subKey)
     if (!at) {
         return ERROR_INVALID_HANDLE;
     }
-    const std::string path = PathLocked(store);
-    Document document = Load(path);
+    Access access(store, true);
+    if (access.Status() != ERROR_SUCCESS) {
+        return access.Status();
+    }
+    QJsonObject& roots = access.Read().roots;
     bool created = false;
     bool found = false;
     if (SplitPath(subKey).isEmpty()) {
         // No subkey: the key stays and loses everything in it, as the platform does.
-        found = ChangeRoot(document.roots, *at, false, created, [](QJsonObject& target) {
+        found = ChangeRoot(roots, *at, false, created, [](QJsonObject& target) {
             target = QJsonObject{};
             return true;
         });
     } else {
         const QString leaf = at->path.takeLast();
-        found = ChangeRoot(document.roots, *at, false, created, [&](QJsonObject& parent) {
+        found = ChangeRoot(roots, *at, false, created, [&](QJsonObject& parent) {
             QJsonObject subKeys = parent.value(kKeys).toObject();
             const auto member = FindMember(subKeys, leaf);
             if (member == subKeys.constEnd()) {
@@ -422,7 +625,54 @@ int32_t RegDeleteTreeA(HKEY root, const std::string& subKey)
     if (!found) {
         return ERROR_FILE_NOT_FOUND;
     }
-    return Save(path, document) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    return access.Changed();
+}
+
+RegistryOperation::RegistryOperation()
+{
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    m_isOutermost = !store.session;
+    Begin(store);
+}
+
+RegistryOperation::~RegistryOperation()
+{
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    End(store);
+}
+
+int32_t RegistryOperation::Status() const
+{
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    return store.session ? store.session->status : ERROR_INVALID_HANDLE;
+}
+
+int32_t RegistryOperation::Commit()
+{
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    if (!store.session) {
+        return ERROR_INVALID_HANDLE;
+    }
+    if (!m_isOutermost) {
+        return store.session->status;
+    }
+    return Write(*store.session, store.lastError);
+}
+
+std::string RegistryLastError()
+{
+    Store& store = TheStore();
+    const std::lock_guard lock(store.mutex);
+    return store.lastError;
+}
+
+bool ParseRegistryText(std::string_view text, std::string* problem)
+{
+    return ParseRoots(QByteArray(text.data(), static_cast<qsizetype>(text.size())), problem).has_value();
 }
 
 bool RegWriteString(HKEY root, const std::string& subKey, const std::string& valueName, const std::string& value)

@@ -1,10 +1,12 @@
 // A registry store of our own: keys with named values, kept in one file (the user's data
 // directory, or the path in BROOKVALE_REGISTRY), with the few calls the library and its hosts make.
-// Every call re-reads the file, and every change writes it back at once.
+// A call outside a RegistryOperation is an operation of its own: it reads the file as it is now,
+// and a change writes it back at once.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace bv {
 
@@ -36,6 +38,38 @@ int32_t RegSetValueExA(HKEY key, const std::string& valueName, uint32_t type, co
 int32_t RegCloseKey(HKEY key);
 // Removes the key and everything below it; ERROR_FILE_NOT_FOUND when there is no such key.
 int32_t RegDeleteTreeA(HKEY root, const std::string& subKey);
+
+// One whole operation on the store (a registration, say): the store is read once, when it
+// begins, and the calls made in this process while it is open work on what was read; Commit
+// writes all their changes at once, to a temporary file renamed over the store. From beginning
+// to end it holds an exclusive advisory lock (flock on the file "<store>.lock"), which every
+// change to the store takes, so two processes changing it at once lose nothing. A store that
+// exists but cannot be read makes every call fail and is never written. An operation begun while
+// another is open joins it; only the outermost one's Commit writes.
+class RegistryOperation {
+public:
+    RegistryOperation();
+    ~RegistryOperation();  // changes not committed are dropped
+    RegistryOperation(const RegistryOperation&) = delete;
+    RegistryOperation& operator=(const RegistryOperation&) = delete;
+
+    // ERROR_SUCCESS, or ERROR_ACCESS_DENIED when the store could not be read or locked.
+    int32_t Status() const;
+    // Writes the changes, if there are any. A store that did not parse is first copied aside, to
+    // "<store>.corrupt", or "<store>.corrupt.2" and on when that name is taken.
+    int32_t Commit();
+
+private:
+    bool m_isOutermost;
+};
+
+// Why the last failing call or operation of this process failed, naming the file; empty once an
+// operation has begun without trouble.
+std::string RegistryLastError();
+
+// The store's text as the calls read it: true when it is a store; false, and why in *problem,
+// when it would be read as empty and copied aside by the next change. For checking on its own.
+bool ParseRegistryText(std::string_view text, std::string* problem = nullptr);
 
 // Conveniences over the calls above.
 bool RegWriteString(HKEY root, const std::string& subKey, const std::string& valueName, const std::string& value);

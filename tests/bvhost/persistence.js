@@ -37,7 +37,7 @@ assert(path, "the form file's path is the first argument");
 SaveObject(original, path);
 const fromFile = LoadObject("Brookvale.Calendar", path);
 assertEqual(SaveObject(fromFile), saved, "a round trip through a form file");
-const resized = LoadObject("Brookvale.Calendar", path, {width: 300, height: 220});
+const resized = LoadObject("Brookvale.Calendar", path, null, {width: 300, height: 220});
 assertEqual(Host.widget(resized, "btnNext").left > Host.widget(fromFile, "btnNext").left, true, "a wider control");
 
 assertThrows(() => LoadObject("Brookvale.Calendar", path + ".missing"), 75);

@@ -1,5 +1,6 @@
 # Registers the library into a store of its own, creates a calendar through that store alone,
-# unregisters it, and finds that the same creation then fails.
+# unregisters it, and finds that the same creation then fails; a store that cannot be read is
+# refused both ways.
 #   BVHOST, LIBRARY, SCRIPT (creates a calendar), STORE (the registry file to use)
 function(run expectExit)
   execute_process(COMMAND ${BVHOST} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -26,4 +27,18 @@ run(1 --registry "${STORE}" "${SCRIPT}")
 string(FIND "${output}" "Invalid class string: Brookvale.Calendar" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "creation after unregistering failed otherwise:\n${output}")
+endif()
+
+# A store that exists but cannot be read (a folder stands there): both ways fail and say why.
+file(REMOVE_RECURSE "${STORE}.folder")
+file(MAKE_DIRECTORY "${STORE}.folder/inside")
+foreach(action register unregister)
+  run(1 ${action} "${LIBRARY}" --registry "${STORE}.folder")
+  string(FIND "${output}" "cannot read the registry store ${STORE}.folder" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${action} on an unreadable store did not say why:\n${output}")
+  endif()
+endforeach()
+if(NOT IS_DIRECTORY "${STORE}.folder/inside")
+  message(FATAL_ERROR "the unreadable store was touched")
 endif()

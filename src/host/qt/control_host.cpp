@@ -15,6 +15,7 @@
 #include "host/qt/qt_picture_button.h"
 #include "host/qt/qt_text_box.h"
 #include "host/qt/site_widget.h"
+#include "platform/automation_error.h"
 #include "platform/gdi.h"
 #include "platform/gdi_qt.h"
 
@@ -24,6 +25,7 @@ namespace {
 
 // 96 dots per inch, so point sizes map to the same pixels on every machine.
 constexpr int kDotsPerMeter = 3780;
+constexpr int32_t kErrOutOfMemory = 7;
 
 void CheckClientSize(int width, int height)
 {
@@ -47,7 +49,7 @@ ControlHost::ControlHost(FormWindow& form, std::string name, int clientWidth, in
 {
     CheckClientSize(clientWidth, clientHeight);
     m_controlFont = CopyOfFont(*form.containerFont());
-    allocateFramebuffer();
+    allocateFramebuffer(m_width, m_height);
     m_siteWidget = new SiteWidget(*this, &form);
     m_siteWidget->setObjectName(QString::fromStdString(m_name));
     m_siteWidget->setGeometry(left, top, m_width, m_height);
@@ -167,14 +169,21 @@ void ControlHost::applyTabOrder()
     }
 }
 
-void ControlHost::allocateFramebuffer()
+// A window of no width or height still has a pixel to draw into; its scale stays 0. When the
+// memory cannot be had, nothing changes and the caller hears why: never a blank window.
+void ControlHost::allocateFramebuffer(int width, int height)
 {
+    QImage framebuffer(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    if (framebuffer.isNull()) {
+        throw AutomationError(kErrOutOfMemory, kPlatformSource,
+                              "Out of memory: the window of control \"" + m_name + "\" cannot have a framebuffer of " +
+                                  std::to_string(width) + " x " + std::to_string(height) + " pixels");
+    }
     if (m_dc) {
         DeleteDC(m_dc);
         m_dc = nullptr;
     }
-    // A window of no width or height still has a pixel to draw into; its scale stays 0.
-    m_framebuffer = QImage(std::max(m_width, 1), std::max(m_height, 1), QImage::Format_RGB32);
+    m_framebuffer = std::move(framebuffer);
     m_framebuffer.setDotsPerMeterX(kDotsPerMeter);
     m_framebuffer.setDotsPerMeterY(kDotsPerMeter);
     COLORREF back = 0;
@@ -188,10 +197,10 @@ void ControlHost::allocateFramebuffer()
 void ControlHost::Resize(int clientWidth, int clientHeight)
 {
     CheckClientSize(clientWidth, clientHeight);
+    allocateFramebuffer(clientWidth, clientHeight);
     m_width = clientWidth;
     m_height = clientHeight;
     m_siteWidget->resize(m_width, m_height);
-    allocateFramebuffer();
     m_form.updateGeometry();
     if (m_control) {
         IgnoringAnyError([&] { m_control->Resize(); });
@@ -208,8 +217,12 @@ HDC ControlHost::Dc()
 
 void ControlHost::InvalidateRect(const Rect* rect, bool /*erase*/)
 {
+    if (std::exchange(m_isPaintedSinceInvalidation, false)) {
+        m_invalidatedRects.clear();
+    }
     if (!rect) {
         m_invalid += QRect(0, 0, m_width, m_height);
+        m_invalidatedRects.push_back(QRect(0, 0, m_width, m_height));
         return;
     }
     // Clipped to the client area in 64 bits, so no edge of a Long overflows.
@@ -222,6 +235,7 @@ void ControlHost::InvalidateRect(const Rect* rect, bool /*erase*/)
     const int bottom = clampTo(rect->Bottom, m_height);
     if (right > left && bottom > top) {
         m_invalid += QRect(left, top, right - left, bottom - top);
+        m_invalidatedRects.push_back(QRect(left, top, right - left, bottom - top));
     }
 }
 
@@ -234,9 +248,26 @@ void ControlHost::UpdateWindow()
     }
     m_invalid = QRegion();
     m_isPainting = true;
+    ++m_paintCount;
     IgnoringAnyError([&] { m_control->Paint(); });
     m_isPainting = false;
+    m_isPaintedSinceInvalidation = true;
     m_siteWidget->update();
+}
+
+void ControlHost::PropertyChanged(const std::string& property)
+{
+    m_changeNotices.push_back(property);
+    if (m_changeNotices.size() > kKeptChangeNotices) {
+        m_changeNotices.pop_front();
+    }
+}
+
+std::vector<std::string> ControlHost::takeChangeNotices()
+{
+    std::vector<std::string> notices(m_changeNotices.begin(), m_changeNotices.end());
+    m_changeNotices.clear();
+    return notices;
 }
 
 void ControlHost::Refresh()

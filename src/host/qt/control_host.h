@@ -8,10 +8,12 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QRegion>
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,7 +55,8 @@ public:
     // A check box, which the contract leaves to pages and forms; the site's lists have none.
     CheckBox& AddCheckBox(const std::string& name, double left, double top, double width, double height);
 
-    // The host changes the client size: the control relayouts and repaints.
+    // The host changes the client size: the control relayouts and repaints. A framebuffer that
+    // cannot be had (here or at siting) is AutomationError 7, and the size stays as it was.
     void Resize(int clientWidth, int clientHeight);
 
     // ControlWindow. Handing out the device context also schedules a presentation: whoever asks
@@ -75,7 +78,7 @@ public:
     DateServices& Dates() override;
     DialogServices& Dialogs() override;  // the form window's
     bool RequestEdit(const std::string& /*property*/) override { return !m_isRefusingEdits; }
-    void PropertyChanged(const std::string& property) override { m_changeNotices.push_back(property); }
+    void PropertyChanged(const std::string& property) override;
     void RaiseEvent(int32_t dispid, std::vector<Variant>& args) override;
     TextBox& AddTextBox(const std::string& name, double left, double top, double width, double height) override;
     DropDownList& AddDropDownList(const std::string& name, double left, double top, double width,
@@ -85,8 +88,15 @@ public:
 
     // What the host answers to edit requests: refused while set.
     void setRefuseEdits(bool refuse) { m_isRefusingEdits = refuse; }
-    // The change notices received since the last call, in order.
-    std::vector<std::string> takeChangeNotices() { return std::exchange(m_changeNotices, {}); }
+    // The change notices received since the last call, in order; only the last
+    // kKeptChangeNotices of them, so that a host that never asks keeps no growing list.
+    static constexpr size_t kKeptChangeNotices = 1000;
+    std::vector<std::string> takeChangeNotices();
+    // How many times the control's Paint has run, and the rectangles invalidated since the paint
+    // before the last one: after a change, what it invalidated (and its paint redrew), until
+    // something is invalidated again. A null rectangle is recorded as the whole client area.
+    int paintCount() const { return m_paintCount; }
+    const std::vector<QRect>& invalidatedRects() const { return m_invalidatedRects; }
     // Listeners are called synchronously, in the order added; a listener may write to by-reference
     // arguments. Returns an id for removeEventListener.
     int addEventListener(EventListener listener);
@@ -117,7 +127,7 @@ private:
     QtChild& addChild(const std::string& name, double left, double top, double width, double height);
     void setTabIndex(const QWidget* qt, int index);
     void applyTabOrder();
-    void allocateFramebuffer();
+    void allocateFramebuffer(int width, int height);
 
     FormWindow& m_form;
     std::string m_name;
@@ -134,7 +144,10 @@ private:
     bool m_isShown{};  // a window paints only once it is on the form
     bool m_isPainting{};
     bool m_isRefusingEdits{};
-    std::vector<std::string> m_changeNotices;
+    std::deque<std::string> m_changeNotices;
+    int m_paintCount{};
+    std::vector<QRect> m_invalidatedRects;
+    bool m_isPaintedSinceInvalidation{};
     std::vector<std::pair<int, EventListener>> m_listeners;
     int m_nextListenerId{1};
 };

@@ -379,8 +379,11 @@ std::vector<FormControlRecord> ParseForm(const QByteArray& text, const QString& 
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        Refuse(where, "not JSON: " + parseError.errorString().toStdString() + " at offset " +
-                          std::to_string(parseError.offset));
+        // The parser may place an error one past the last byte; the file has no such offset.
+        const qsizetype offset = std::min<qsizetype>(parseError.offset, text.size());
+        Refuse(where, "not JSON: " + parseError.errorString().toStdString() +
+                          (offset >= text.size() ? " at the end of the file (offset " + std::to_string(offset) + ")"
+                                                 : " at offset " + std::to_string(offset)));
     }
     const QJsonObject top = document.object();
     if (!document.isObject() || top.value("form") != QJsonValue(kFormMarker)) {
@@ -401,8 +404,15 @@ std::vector<FormControlRecord> ParseForm(const QByteArray& text, const QString& 
                           std::to_string(kMaxFormControls));
     }
     std::vector<FormControlRecord> records;
+    qint64 area = 0;
     for (int i = 0; i < list.size(); ++i) {
         FormControlRecord record = ParseControl(list.at(i), i, registry, where);
+        area += qint64(std::max(record.width, 1)) * std::max(record.height, 1);
+        if (area > kMaxFormClientArea) {
+            Refuse(Within(where, ControlPlace(i, record.name)),
+                   "the controls up to this one ask for " + std::to_string(area) + " pixels of client area, more than the " +
+                       std::to_string(kMaxFormClientArea) + " one form may have");
+        }
         for (const auto& earlier : records) {
             if (EqualNoCase(earlier.name, record.name)) {
                 Refuse(Within(where, ControlPlace(i, record.name)), "the name is used by an earlier control");

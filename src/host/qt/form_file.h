@@ -58,6 +58,9 @@ using ControlRegistry = std::map<std::string, ControlClass>;
 inline constexpr const char* kFormMarker = "Brookvale form";
 inline constexpr int kFormVersion = 1;
 inline constexpr int kMaxFormControls = 1024;
+// The client area all the controls of one form may ask for together, in pixels (64 megapixels:
+// 256 MiB of framebuffers), so that a small file cannot demand any amount of memory.
+inline constexpr qint64 kMaxFormClientArea = 64 * 1024 * 1024;
 inline constexpr qint64 kMaxFormFileBytes = 16 * 1024 * 1024;
 inline constexpr double kMaxFontPoints = 2048;
 

@@ -1,12 +1,9 @@
 // The script side of bvhost: the globals a script sees, written in JavaScript over the native
 // helpers. A control is a Proxy whose traps turn property reads, assignments and calls into
 // late-bound calls by name; dates, typed values and by-reference boxes are small classes the
-// native side recognises by their `__bv` kind.
-#include "prelude.h"
-
-namespace bv::bvhost {
-
-const char* const kPrelude = R"JS(
+// native side recognises by their `__bv` kind. Compiled into bvhost as a Qt resource; evaluated,
+// it is a function of the native helpers, the host services and the script's arguments that
+// returns the factories the native side calls back.
 (function (native, host, scriptArgs) {
 'use strict';
 
@@ -172,8 +169,10 @@ function handlerOrNull(handler) { return handler === undefined ? null : handler;
 function toSize(size) { return size === undefined ? {} : size; }
 
 const globals = {
-    CreateObject(progId, size) { return native.createObject(String(progId), toSize(size), undefined, false); },
-    LoadObject(progId, bag, size) { return native.createObject(String(progId), toSize(size), bag, true); },
+    CreateObject(progId, size) { return native.createObject(String(progId), toSize(size), undefined, false, null); },
+    LoadObject(progId, bag, sinks, size) {
+        return native.createObject(String(progId), toSize(size), bag, true, sinks === undefined ? null : sinks);
+    },
     SaveObject(object, path) { return native.saveObject(idOf(object), path === undefined ? '' : String(path)); },
 
     Get(object, name, ...args) { return native.call(idOf(object), String(name), args, 'get'); },
@@ -208,6 +207,8 @@ const globals = {
         setLocale(name) { host.setLocale(name === undefined ? '' : String(name)); },
         refuseEdits(object, flag) { host.refuseEdits(idOf(object), flag === undefined ? true : !!flag); },
         changeNotices(object) { return host.changeNotices(idOf(object)); },
+        paints(object) { return host.paints(idOf(object)); },
+        invalidated(object) { return host.invalidated(idOf(object)); },
         mouseDown(object, x, y, button, shift) {
             host.mouse(idOf(object), 'down', x, y, button === undefined ? 1 : button, shift === undefined ? 0 : shift);
         },
@@ -267,6 +268,3 @@ for (const name of Object.keys(globals)) {
 return {makeDate: serial => new BvDate(serial), proxyFor, memberFunction, makeBox: value => new BvBox(value), makeDialog,
         makePages, makeError};
 })
-)JS";
-
-}  // namespace bv::bvhost
