@@ -5,6 +5,7 @@
 #include "control/guarded.h"
 #include "platform/automation_error.h"
 #include "platform/dispatchable.h"
+#include "platform/gdi.h"
 
 namespace bv {
 
@@ -12,6 +13,13 @@ namespace {
 
 // An entry the control itself never writes out of range (or as garbage) reads as its default:
 // painting indexes the day names by it.
+// A color the platform cannot translate reads as the default, black, so the control paints.
+OLE_COLOR ReadColor(PropertyBag& bag, const char* name)
+{
+    const auto color = static_cast<OLE_COLOR>(ToI4(bag.Read(name, int32_t{0})));
+    return OleTranslateColor(color, nullptr) ? color : 0;
+}
+
 int32_t ReadInRange(PropertyBag& bag, const char* name, int32_t defaultValue, int32_t low, int32_t high)
 {
     try {
@@ -69,8 +77,8 @@ void Calendar::ReadProperties(PropertyBag& bag)
     });
     Guarded([&] { m_state.DayNameFont = AsFont(bag.Read("DayNameFont", ownFont)); });
     Guarded([&] { m_state.DayFont = AsFont(bag.Read("DayFont", ownFont)); });
-    Guarded([&] { m_state.DayColor = static_cast<OLE_COLOR>(ToI4(bag.Read("DayColor", int32_t{0}))); });
-    Guarded([&] { m_state.DayNameColor = static_cast<OLE_COLOR>(ToI4(bag.Read("DayNameColor", int32_t{0}))); });
+    Guarded([&] { m_state.DayColor = ReadColor(bag, "DayColor"); });
+    Guarded([&] { m_state.DayNameColor = ReadColor(bag, "DayNameColor"); });
     Guarded([&] { m_state.DayNameFormat = ReadInRange(bag, "DayNameFormat", 1, 0, 2); });
     Guarded([&] { BuildDayNames(); });
     Guarded([&] { LetShowIterrationButtons(ToBool(bag.Read("ShowIterrationButtons", Variant::Bool(true)))); });
