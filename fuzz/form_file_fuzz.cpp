@@ -17,6 +17,8 @@ using namespace bv::fuzz;
 // Siting allocates a framebuffer per control; the reader's own limits allow far more than one
 // input should cost, so larger forms are only parsed.
 constexpr qint64 kMostPixels = 4 * 1024 * 1024;
+// Each control costs its widgets and two sitings; a form of a thousand is only parsed.
+constexpr size_t kMostControls = 16;
 
 std::vector<std::string> SiteAndDescribe(FormWindow& form, const std::vector<FormControlRecord>& records,
                                          const ControlRegistry& registry)
@@ -53,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     qint64 pixels = 0;
     for (const auto& record : records) pixels += qint64(record.width) * record.height;
-    if (pixels > kMostPixels) return 0;
+    if (pixels > kMostPixels || records.size() > kMostControls) return 0;
 
     auto form = fuzz::NewForm();
     std::vector<std::string> loaded;

@@ -194,6 +194,12 @@ public:
     void PutProperty(int32_t, const Variant&) override {}
 };
 
+// Text as a font name can hold it: a saved form keeps names as Unicode text.
+inline std::string Utf8(const std::string& bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
+}
+
 // A font object whose properties were set through its dispatch identifiers, as a script sets
 // them; a refused value leaves that property as it was.
 inline FontRef RandomFont(Bytes& in)
@@ -206,7 +212,7 @@ inline FontRef RandomFont(Bytes& in)
         const int32_t dispid = kDispids[in.U8() % std::size(kDispids)];
         Variant value;
         switch (in.U8() % 5) {
-        case 0: value = Variant(in.Text(12)); break;
+        case 0: value = Variant(Utf8(in.Text(12))); break;
         case 1: value = Variant(in.Interesting()); break;
         case 2: value = Variant::Currency(int64_t(in.I32()) * (in.U8() % 3 == 0 ? 10000 : 1)); break;
         case 3: value = Variant::RawBool(static_cast<int16_t>(in.U16())); break;
