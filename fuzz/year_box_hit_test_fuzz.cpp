@@ -84,7 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // What is left is typed into the year box, which then loses the focus to the grid.
     const std::string typedText = in.Text(64);
-    DateServices::LeadingNumber(typedText);
     const int32_t shown = calendar.Year();
     auto* box = dynamic_cast<QLineEdit*>(host.qtWidget("txtYear"));
     if (!box || !box->isVisible()) return 0;
@@ -92,7 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     calendar.Widgets().txtYear->SetText(typedText);
     // The box keeps what its length limit lets in.
     const std::string text = calendar.Widgets().txtYear->Text();
-    const double rounded = std::nearbyint(DateServices::LeadingNumber(text));  // halves to even, as the box rounds
+    // Halves to even, as the box rounds; a number beyond a Double is an overflow the box ignores.
+    double rounded = NAN;
+    try {
+        rounded = std::nearbyint(DateServices::LeadingNumber(text));
+    } catch (const AutomationError& error) {
+        fuzz::Check(error.Number() == kOverflow, "LeadingNumber raised error " + std::to_string(error.Number()));
+    }
     const bool enter = in.U8() & 1;
     if (enter) QTest::keyClick(box, Qt::Key_Return);
     host.qtWidget("ctlFocus")->setFocus(Qt::OtherFocusReason);
