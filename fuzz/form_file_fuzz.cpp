@@ -36,12 +36,6 @@ std::vector<std::string> SiteAndDescribe(FormWindow& form, const std::vector<For
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    fuzz::StartApplication(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > static_cast<size_t>(kMaxFormFileBytes)) return -1;  // ReadFormFile reads no more

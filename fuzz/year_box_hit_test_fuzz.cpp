@@ -33,12 +33,6 @@ int32_t Coordinate(fuzz::Bytes& in, int32_t extent)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    fuzz::StartApplication(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const ControlRegistry registry = fuzz::Calendars();
