@@ -337,6 +337,27 @@ TEST_F(Persistence, StoredFormatsAndWeekStartsAreKeptInRange)
     }
 }
 
+// A stored color the platform cannot translate went in unchecked and no paint succeeded after.
+TEST_F(Persistence, StoredColorsThePlatformCannotTranslateReadAsBlack)
+{
+    struct Case {
+        OLE_COLOR stored;
+        OLE_COLOR read;
+    } cases[] = {
+        {0x00FF00u, 0x00FF00u}, {0x80000008u, 0x80000008u}, {0x62983A2Eu, 0u}, {0xFFFFFFFFu, 0u}, {0x80FFFFFFu, 0u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto bag = BagOf({{"DayColor", static_cast<int32_t>(c.stored)}, {"DayNameColor", static_cast<int32_t>(c.stored)}});
+        Load(*bag);
+        EXPECT_EQ(calendar->DayColor(), c.read);
+        EXPECT_EQ(calendar->DayNameColor(), c.read);
+        const QImage before = host->windowImage();
+        calendar->LetValue(Date(1997, 3, 14));  // another month: the grid must be painted anew
+        EXPECT_NE(host->windowImage(), before);
+    }
+}
+
 // As a missing entry does: the control's own font object, so the control paints and saves.
 TEST_F(Persistence, AFontEntryThatIsNoFontReadsAsItsDefault)
 {

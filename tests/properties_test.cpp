@@ -134,6 +134,34 @@ TEST_F(Properties, LockedLocksTheBarAndUnlockingUndoesIt)
     EXPECT_TRUE(widgets.btnPrev->Enabled());
 }
 
+// A color that is neither an RGB value nor a known system color made every later paint fail
+// silently, leaving the window blank or stale.
+TEST_F(Properties, AColorThePlatformCannotTranslateIsRefusedAndTheControlStillPaints)
+{
+    Site();
+    calendar->LetDayColor(0x0000FF);
+    calendar->LetDayNameColor(0x80000008u);
+    const auto repainted = [this] {
+        host->Refresh();
+        return host->windowImage();
+    };
+    const QImage painted = repainted();
+    for (const OLE_COLOR bad : {0x01000000u, 0x62983A2Eu, 0x7FFFFFFFu, 0xFFFFFFFFu, 0x80FFFFFFu}) {
+        SCOPED_TRACE(bad);
+        for (const bool names : {false, true}) {
+            try {
+                names ? calendar->LetDayNameColor(bad) : calendar->LetDayColor(bad);
+                ADD_FAILURE() << "accepted";
+            } catch (const AutomationError& error) {
+                EXPECT_EQ(error.Number(), kErrInvalidPropertyValue);
+            }
+        }
+        EXPECT_EQ(calendar->DayColor(), 0x0000FFu);
+        EXPECT_EQ(calendar->DayNameColor(), 0x80000008u);
+        EXPECT_EQ(repainted(), painted);
+    }
+}
+
 TEST_F(Properties, ColorsFontsAndFormatRepaintAtOnceAndSendNoNotice)
 {
     Site();

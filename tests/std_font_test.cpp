@@ -158,6 +158,10 @@ TEST(StdFont, RejectedPutChangesNothing)
         {kFontWeight, "abc", kErrTypeMismatch},
         {kFontWeight, int32_t(40000), kErrOverflow},
         {kFontCharset, Variant::Error(1), kErrTypeMismatch},
+        // A charset beyond a byte was kept, saved, and then refused by the form reader.
+        {kFontCharset, int32_t(256), kErrInvalidPropertyValue},
+        {kFontCharset, int32_t(25700), kErrInvalidPropertyValue},
+        {kFontCharset, int32_t(-1), kErrInvalidPropertyValue},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("dispid " + std::to_string(row.dispid) + " value type " + std::to_string(int(row.put.Type())));
@@ -168,6 +172,7 @@ TEST(StdFont, RejectedPutChangesNothing)
         EXPECT_FALSE(font.Name().empty());
         EXPECT_EQ(font.Size(), 80000);
         EXPECT_EQ(font.Weight(), 400);
+        EXPECT_EQ(font.Charset(), StdFont().Charset());
     }
 }
 

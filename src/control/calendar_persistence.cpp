@@ -9,6 +9,7 @@
 #include "host/guard.h"
 #include "platform/automation_error.h"
 #include "platform/dispatchable.h"
+#include "platform/gdi.h"
 
 namespace bv {
 
@@ -58,6 +59,13 @@ int32_t ReadInRange(PropertyBag& bag, const SavedSetting& setting)
     } catch (const AutomationError&) {
         return setting.defaultValue;
     }
+}
+
+// A color the platform cannot translate reads as the default, black, so the control paints.
+OLE_COLOR ReadColor(PropertyBag& bag, const SavedSetting& setting)
+{
+    const auto color = static_cast<OLE_COLOR>(ReadInRange(bag, setting));
+    return OleTranslateColor(color, nullptr) ? color : static_cast<OLE_COLOR>(setting.defaultValue);
 }
 
 // An entry that holds no font object reads as its default, as a missing entry does.
@@ -123,7 +131,7 @@ void Calendar::ReadProperties(PropertyBag& bag)
         IgnoringAnyError([&] {
             std::visit(Overloaded{[&](int32_t CalendarState::*field) { m_state.*field = ReadInRange(bag, setting); },
                                   [&](OLE_COLOR CalendarState::*field) {
-                                      m_state.*field = static_cast<OLE_COLOR>(ReadInRange(bag, setting));
+                                      m_state.*field = ReadColor(bag, setting);
                                   },
                                   [&](int16_t CalendarState::*) {
                                       (this->*setting.let)(ToBool(bag.Read(setting.key,

@@ -3,6 +3,7 @@
 #include "control/calendar.h"
 
 #include "platform/automation_error.h"
+#include "platform/gdi.h"
 
 namespace bv {
 
@@ -117,14 +118,22 @@ void Calendar::LetLocked(int16_t value)
     m_widgets.btnPrev->SetEnabled(value == 0);
 }
 
+// A color the platform cannot translate would leave every later paint undone.
+static void RequireColor(OLE_COLOR value)
+{
+    if (!OleTranslateColor(value, nullptr)) RaisePlatformError(kErrInvalidPropertyValue);
+}
+
 void Calendar::LetDayColor(OLE_COLOR value)
 {
+    RequireColor(value);
     m_state.DayColor = value;
     m_site.Refresh();
 }
 
 void Calendar::LetDayNameColor(OLE_COLOR value)
 {
+    RequireColor(value);
     m_state.DayNameColor = value;
     m_site.Refresh();
 }

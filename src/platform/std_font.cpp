@@ -81,6 +81,8 @@ void StdFont::SetWeight(int16_t weight)
 
 void StdFont::SetCharset(int16_t charset)
 {
+    // A character set is one byte; a larger one would be saved in a form no reader takes back.
+    if (charset < 0 || charset > 255) RaisePlatformError(kErrInvalidPropertyValue);
     if (Update(m_desc.charset, charset)) Changed();
 }
 

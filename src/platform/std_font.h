@@ -44,7 +44,7 @@ public:
     int16_t Weight() const { return m_desc.weight; }
     void SetWeight(int16_t weight);  // clamped to 0..1000 as the platform does
     int16_t Charset() const { return m_desc.charset; }
-    void SetCharset(int16_t charset);
+    void SetCharset(int16_t charset);  // 0..255; anything else is error 380
 
     // The handle of the font in its present state; a new one after any change.
     HFONT Handle();
