@@ -174,6 +174,8 @@ StampCache g_stamps;
 
 }  // namespace
 
+void ForgetTextStamps() { g_stamps.Clear(); }
+
 const TextStamp* StampOfText(const FontDesc& font, std::string_view text, int count, bool withRuns)
 {
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());

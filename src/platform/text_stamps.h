@@ -40,4 +40,8 @@ const TextStamp* StampOfText(const FontDesc& font, std::string_view text, int co
 std::vector<TextRun> RasteriseText(const FontDesc& font, std::string_view text, int count, int64_t left, int64_t top,
                                    int64_t right, int64_t bottom);
 
+// Empties the cache, which is bounded but fills as fonts and texts vary: for a heap measure that
+// looks for growth of anything else.
+void ForgetTextStamps();
+
 }  // namespace bv

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QTest>
 #include <QWidget>
 
@@ -30,6 +31,7 @@
 #include "host/qt/form_window.h"
 #include "host/qt/site_widget.h"
 #include "platform/automation_error.h"
+#include "platform/text_stamps.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SOAK_ASAN 1
@@ -93,7 +95,12 @@ public:
     int Run()
     {
         const long warmup = m_options.warmup >= 0 ? m_options.warmup : std::max(2000L, m_options.events / 10);
-        size_t baseline = 0, highest = 0;
+        // The heap is sampled sixteen times after the warm-up. What one sample holds swings by a tenth
+        // with the moment (an open list, a pending deletion), so the floor of the first four samples is
+        // compared with the floor of the last four: a leak raises the floor, a swing does not.
+        const long sampleEvery = std::max(m_options.batch, (m_options.events - warmup) / 16);
+        std::vector<size_t> samples;
+        size_t highest = 0;
         QElapsedTimer timer;
         timer.start();
         for (m_event = 1; m_event <= m_options.events; ++m_event) {
@@ -101,20 +108,21 @@ public:
             if (m_event % m_options.batch != 0 && m_event != m_options.events) continue;
             QApplication::processEvents();
             if (!CheckInvariants()) return 1;
-            if (m_event == warmup) baseline = HeapInUse();
-            if (baseline != 0) highest = std::max(highest, HeapInUse());
+            if (m_event < warmup) continue;
+            highest = std::max(highest, HeapInUse());
+            if ((m_event - warmup) % sampleEvery == 0) samples.push_back(SettledHeap());
         }
         const double seconds = timer.elapsed() / 1000.0;
-        const size_t end = HeapInUse();
         std::printf("soak: seed %u, %ld events in %.1f s, %.0f events/s\n", m_options.seed, m_options.events, seconds,
                     m_options.events / std::max(seconds, 0.001));
-        if (baseline == 0) {
-            std::printf("soak: heap %zu B at the end; the run is too short for the heap check\n", end);
+        if (samples.size() < 8) {
+            std::printf("soak: heap %zu B at the end; the run is too short for the heap check\n", HeapInUse());
             return 0;
         }
+        const size_t baseline = *std::min_element(samples.begin(), samples.begin() + 4);
+        const size_t end = *std::min_element(samples.end() - 4, samples.end());
         std::printf("soak: heap in use after the warm-up of %ld events %zu B, at the end %zu B, highest %zu B\n", warmup,
                     baseline, end, highest);
-        // Flat within 1 %: the heap at the end, not a passing peak, is what a leak leaves.
         if (end > baseline + baseline / 100 && !Pending("heap-growth")) {
             std::printf("soak: seed %u: the heap grew from %zu B to %zu B after the warm-up\n", m_options.seed, baseline,
                         end);
@@ -124,6 +132,18 @@ public:
     }
 
 private:
+    // The heap at the designed size (the framebuffer and the backing store follow the size), without
+    // the text cache and the container's recent change notices, both bounded but filling as the run
+    // goes: what stays is what leaks.
+    size_t SettledHeap()
+    {
+        m_host->Resize(232, 176);
+        QApplication::processEvents();
+        ForgetTextStamps();
+        m_host->takeChangeNotices();
+        return HeapInUse();
+    }
+
     uint32_t Pick(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(m_random); }
     QWidget* Child(const char* name) const { return m_host->qtWidget(name); }
     QWidget* Surface() const { return m_host->siteWidget(); }
@@ -324,6 +344,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // The style keeps pixmaps of the bar's widgets for every size they take, up to 10 MB; held small,
+    // so that what the heap check sees is the control's and the container's own.
+    QPixmapCache::setCacheLimit(64);
     Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
