@@ -13,6 +13,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 SKIP = 77
@@ -54,12 +55,18 @@ def start_x_server():
     return server, ":" + number.decode()
 
 
-def accessibility_bus_answers():
-    from gi.repository import Gio
+def accessibility_bus_address():
+    """The address once our launcher owns the bus's name. Asking earlier would have D-Bus start a
+    second launcher, and the two could leave the client and the program on different buses."""
+    from gi.repository import Gio, GLib
     try:
         bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        owned = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+                              GLib.Variant("(s)", ("org.a11y.Bus",)), None, Gio.DBusCallFlags.NONE, 1000, None)
+        if not owned.unpack()[0]:
+            return None
         reply = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, None,
-                              Gio.DBusCallFlags.NONE, 1000, None)
+                              Gio.DBusCallFlags.NO_AUTO_START, 1000, None)
         return reply.unpack()[0]
     except Exception:
         return None
@@ -127,7 +134,8 @@ def run_demo(display, demo):
     env.pop("LC_ALL", None)
     env.pop("LC_TIME", None)
     days_before = datetime.date.today()
-    program = subprocess.Popen([demo], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    log = tempfile.TemporaryFile(mode="w+")
+    program = subprocess.Popen([demo], env=env, stdout=subprocess.DEVNULL, stderr=log)
     try:
         def application():
             desktop = pyatspi.Registry.getDesktop(0)
@@ -182,7 +190,9 @@ def run_demo(display, demo):
         focused = wait_for(lambda: cell_with(pyatspi.STATE_FOCUSED), 10, 0.2)
         if focused is None:
             fail("the grid did not take the focus")
-        print("Focused cell: \"%s\"" % focused.name)
+        focused_line = []
+        describe(focused, 2, focused_line, 1)
+        print("    ...\n" + focused_line[0])
 
         start = datetime.datetime.strptime(focused.name.split(", ", 1)[1], "%d %B %Y").date()
         expected = long_date(start + datetime.timedelta(days=1))
@@ -202,6 +212,10 @@ def run_demo(display, demo):
             program.wait(10)
         except subprocess.TimeoutExpired:
             program.kill()
+        log.seek(0)
+        said = log.read().strip()
+        if said:
+            print("calendar-demo said:\n" + said[-4000:])
 
 
 def main():
@@ -239,7 +253,8 @@ def main():
     os.environ["DISPLAY"] = display
     bus = subprocess.Popen([launcher, "--launch-immediately"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        if not wait_for(accessibility_bus_answers, 15, 0.2):
+        address = wait_for(accessibility_bus_address, 15, 0.1)
+        if not address:
             skip("the accessibility bus (at-spi-bus-launcher) did not answer")
         if sys.argv[1] == "gtest":
             return run_gtest(display, sys.argv[2:])
