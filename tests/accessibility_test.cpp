@@ -97,7 +97,7 @@ protected:
         return parts;
     }
 
-    // The cell heard in the last event of `type`; empty when none was heard.
+    // The names of the targets of every event of `type` heard, in order.
     std::vector<std::string> HeardNames(QAccessible::Event type) const
     {
         std::vector<std::string> names;
@@ -141,7 +141,7 @@ TEST_F(AccessibilityTest, TheWindowIsAGroupOfTheBarAndTheGrid)
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(Qt(d.widget));
         EXPECT_EQ(face->text(QAccessible::Description).toStdString(), d.description) << d.widget;
         EXPECT_EQ(face->parent(), Window()) << d.widget;
-        EXPECT_EQ(Window()->indexOfChild(face), Window()->indexOfChild(face->parent()->child(Window()->indexOfChild(face))));
+        EXPECT_EQ(Window()->child(Window()->indexOfChild(face)), face) << d.widget;
     }
     EXPECT_EQ(QAccessible::queryAccessibleInterface(Qt("cbxMonth"))->text(QAccessible::Value).toStdString(), "February");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(Qt("txtYear"))->text(QAccessible::Value).toStdString(), "1997");
