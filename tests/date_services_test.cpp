@@ -361,8 +361,31 @@ TEST(DateServicesLocale, NamesAreQtsOwnInUtf8)
         }
         EXPECT_EQ(QString::fromStdString(dates.LocaleShortDate(dates.MakeDate(1997, 2, 14))),
                   qt.toString(QDate(1997, 2, 14), QLocale::ShortFormat));
+        EXPECT_EQ(QString::fromStdString(dates.LocaleLongDate(dates.MakeDate(1997, 2, 14))),
+                  qt.toString(QDate(1997, 2, 14), QLocale::LongFormat));
         EXPECT_EQ(dates.Locale().FirstDayOfWeek(), static_cast<int>(qt.firstDayOfWeek()) % 7 + 1);
     }
+}
+
+// What a screen reader says for a day: weekday, day, month and year in the locale's order.
+TEST(DateServicesLocale, LongDatesSpellTheDateOut)
+{
+    const struct {
+        const char* locale;
+        const char* expected;
+    } cases[] = {
+        {"en_GB", "Friday, 14 February 1997"},
+        {"en_US", "Friday, February 14, 1997"},
+        {"de_DE", "Freitag, 14. Februar 1997"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const DateServices dates(MakeLocale(c.locale), [] { return 0.0; });
+        EXPECT_EQ(dates.LocaleLongDate(dates.MakeDate(1997, 2, 14)), c.expected);
+    }
+    EXPECT_EQ(MakeLocale("en_GB")->LongDate(1997, 2, 30), "");
+    const DateServices dates(MakeLocale("en_GB"), [] { return 0.0; });
+    EXPECT_THROW(dates.LocaleLongDate(-700000), AutomationError);
 }
 
 TEST(DateServicesLocale, ArgumentsOutsideTheirRangeGiveEmptyText)

@@ -97,6 +97,8 @@ int main(int argc, char** argv)
         return 1;
     }
     window->show();
+    // Without a window manager (a bare X server, say) the window gets the keyboard only by asking.
+    window->activateWindow();
 
     bool isFileRefused = false;
     QString error;

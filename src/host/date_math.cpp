@@ -298,6 +298,12 @@ std::string DateServices::LocaleShortDate(double date) const
     return Locale().ShortDate(parts.year, parts.month, parts.day);
 }
 
+std::string DateServices::LocaleLongDate(double date) const
+{
+    const YearMonthDay parts = Split(date);
+    return Locale().LongDate(parts.year, parts.month, parts.day);
+}
+
 double DateServices::LeadingNumber(std::string_view text)
 {
     std::string packed;

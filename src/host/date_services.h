@@ -21,6 +21,8 @@ public:
     virtual std::string MonthName(int month) const = 0;                    // full name, 1..12
     virtual std::string DayName(int weekday, bool abbreviated) const = 0;  // 1 = Sunday .. 7
     virtual std::string ShortDate(int year, int month, int day) const = 0;
+    // The full date with weekday and month names, as the locale writes it out.
+    virtual std::string LongDate(int year, int month, int day) const = 0;
     virtual int FirstDayOfWeek() const = 0;  // 1 = Sunday .. 7 = Saturday
 };
 
@@ -61,6 +63,7 @@ public:
     std::string LocaleMonthName(double date) const;
     std::string LocaleDayName(double date, bool abbreviated) const;
     std::string LocaleShortDate(double date) const;
+    std::string LocaleLongDate(double date) const;
 
     // The number at the start of the text, blanks dropped wherever they stand (see the .cpp).
     static double LeadingNumber(std::string_view text);

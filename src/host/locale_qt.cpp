@@ -35,6 +35,13 @@ public:
         return m_locale.toString(date, QLocale::ShortFormat).toStdString();
     }
 
+    std::string LongDate(int year, int month, int day) const override
+    {
+        const QDate date(year, month, day);
+        if (!date.isValid()) return {};
+        return m_locale.toString(date, QLocale::LongFormat).toStdString();
+    }
+
     int FirstDayOfWeek() const override
     {
         return static_cast<int>(m_locale.firstDayOfWeek()) % 7 + 1;  // Qt's Sunday is 7

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "host/qt/accessible_calendar.h"
 #include "host/qt/form_window.h"
 #include "host/guard.h"
 #include "host/qt/qt_check_box.h"
@@ -75,6 +76,7 @@ void ControlHost::siteControl(const ControlFactory& factory, PropertyBag* bag)
     if (!m_control) {
         RaisePlatformError(kErrInvalidCall);
     }
+    EnableCalendarAccessibility(*this);
     IgnoringAnyError([&] { m_control->Initialize(); });
     if (bag) {
         IgnoringAnyError([&] { m_control->ReadProperties(*bag); });

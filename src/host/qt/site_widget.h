@@ -12,6 +12,9 @@ class SiteWidget : public QWidget {
 public:
     SiteWidget(ControlHost& host, QWidget* parent);
 
+    // The host whose window this is; it outlives the widget.
+    ControlHost& host() const { return m_host; }
+
 protected:
     // Only draws the framebuffer; the control paints into it when the host asks, never from here.
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,15 @@
+// Accessibility of a sited Calendar, for every program that sites one through the container:
+// the window of the control is a group named "Calendar" holding the navigation bar's widgets,
+// named for a screen reader, the month and year as text while they are read-only, and the day
+// grid as a table (accessible_day_grid.h). Screen readers hear of every date change.
+#pragma once
+
+namespace bv {
+
+class ControlHost;
+
+// Installs the interface factory with Qt (once per process, however often it is called) and,
+// when the host's control is a Calendar, names its widgets and follows its date changes.
+void EnableCalendarAccessibility(ControlHost& host);
+
+}  // namespace bv

@@ -1,0 +1,433 @@
+#include "host/qt/accessible_day_grid.h"
+
+#include <QAccessibleActionInterface>
+#include <QWidget>
+
+#include "control/calendar.h"
+#include "host/qt/control_host.h"
+#include "host/qt/sited_object.h"
+#include "host/qt/site_widget.h"
+
+namespace bv {
+
+namespace {
+
+// A point well inside a cell of `size` pixels starting at `origin`: the hit test gives a cell its
+// right and bottom boundary lines, so the middle is rounded up.
+int32_t MiddleOf(int32_t origin, int index, int32_t size)
+{
+    return origin + index * size + (size + 1) / 2;
+}
+
+// One day of the grid: named with its full date, selectable and focusable like the selection it
+// stands for, and activated as a click on it is.
+class DayCellAccessible final : public QAccessibleInterface,
+                                public QAccessibleTableCellInterface,
+                                public QAccessibleActionInterface {
+public:
+    DayCellAccessible(DayGridAccessible& table, int row, int column) : m_table(table), m_row(row), m_column(column) {}
+
+    bool isValid() const override { return m_table.isValid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_table.window(); }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return &m_table; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: return m_table.cellName(m_row, m_column);
+        case QAccessible::Description: return m_table.cellDescription(m_row, m_column);
+        default: return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return m_table.cellRect(m_row, m_column); }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!m_table.cellDate(m_row, m_column)) {
+            state.invisible = true;
+            return state;
+        }
+        state.selectable = true;
+        state.focusable = true;
+        state.selected = isSelected();
+        state.focused = state.selected && m_table.hasKeyboardFocus();
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableCellInterface) return static_cast<QAccessibleTableCellInterface*>(this);
+        if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    // QAccessibleTableCellInterface
+    bool isSelected() const override
+    {
+        const auto date = m_table.cellDate(m_row, m_column);
+        const auto selected = m_table.selectedDate();
+        return date && selected && *date == *selected;
+    }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {m_table.headerAt(m_column)}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return m_column; }
+    int rowIndex() const override { return m_row; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return &m_table; }
+
+    // QAccessibleActionInterface
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction()) m_table.activateCell(m_row, m_column);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    DayGridAccessible& m_table;
+    int m_row;
+    int m_column;
+};
+
+// The header of a column: the full name of the weekday the column shows.
+class DayHeaderAccessible final : public QAccessibleInterface {
+public:
+    DayHeaderAccessible(DayGridAccessible& table, int column) : m_table(table), m_column(column) {}
+
+    bool isValid() const override { return m_table.isValid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_table.window(); }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return &m_table; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? m_table.headerName(m_column) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return m_table.headerRect(m_column); }
+    QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
+
+private:
+    DayGridAccessible& m_table;
+    int m_column;
+};
+
+}  // namespace
+
+const Calendar* CalendarOf(const ControlHost& host)
+{
+    const HostedControl* control = host.control();
+    if (const SitedObject* sited = SitedObject::Of(control)) {
+        return dynamic_cast<const Calendar*>(&sited->Callbacks());
+    }
+    return dynamic_cast<const Calendar*>(control);
+}
+
+DayGridAccessible::DayGridAccessible(QWidget* focusBox, ControlHost& host)
+    : QAccessibleWidget(focusBox, QAccessible::Table), m_host(host)
+{
+    if (const auto selected = selectedDate()) {
+        m_selectedIndex = indexOfDate(*selected);
+    }
+}
+
+DayGridAccessible::~DayGridAccessible()
+{
+    for (const QAccessible::Id id : m_cellIds) {
+        if (id) QAccessible::deleteAccessibleInterface(id);
+    }
+    for (const QAccessible::Id id : m_headerIds) {
+        if (id) QAccessible::deleteAccessibleInterface(id);
+    }
+}
+
+const Calendar* DayGridAccessible::calendar() const { return CalendarOf(m_host); }
+
+bool DayGridAccessible::isValid() const { return QAccessibleWidget::isValid() && calendar() != nullptr; }
+
+std::optional<double> DayGridAccessible::cellDate(int row, int column) const
+{
+    const Calendar* control = calendar();
+    if (!control || row < 0 || row >= kRows || column < 0 || column >= kColumns) return {};
+    const CalendarState& state = control->State();
+    if (state.CellWidth <= 0 || state.CellHeight <= 0) return {};
+    int32_t area = calUnknownArea;
+    double date = 0;
+    try {
+        control->HitTest(MiddleOf(state.DateArea.Left, column, state.CellWidth),
+                         MiddleOf(state.DateArea.Top, row, state.CellHeight), area, date);
+    } catch (...) {
+        return {};  // a day beyond the years the control can count
+    }
+    if (area != calDateArea) return {};
+    return date;
+}
+
+std::optional<double> DayGridAccessible::selectedDate() const
+{
+    const Calendar* control = calendar();
+    if (!control) return {};
+    try {
+        return control->Value();
+    } catch (...) {
+        return {};
+    }
+}
+
+bool DayGridAccessible::hasKeyboardFocus() const { return widget()->hasFocus(); }
+
+int DayGridAccessible::indexOfDate(double date) const
+{
+    for (int k = 0; k < kRows * kColumns; ++k) {
+        const auto shown = cellDate(k / kColumns, k % kColumns);
+        if (shown && *shown == date) return k;
+    }
+    return -1;
+}
+
+QRect DayGridAccessible::cellRect(int row, int column) const
+{
+    const Calendar* control = calendar();
+    if (!control) return {};
+    const CalendarState& state = control->State();
+    const QPoint topLeft(state.DateArea.Left + column * state.CellWidth, state.DateArea.Top + row * state.CellHeight);
+    return QRect(m_host.siteWidget()->mapToGlobal(topLeft), QSize(state.CellWidth, state.CellHeight));
+}
+
+QRect DayGridAccessible::headerRect(int column) const
+{
+    const Calendar* control = calendar();
+    if (!control) return {};
+    const CalendarState& state = control->State();
+    const Rect& names = state.DayNameArea;
+    const QPoint topLeft(names.Left + column * state.CellWidth, names.Top);
+    return QRect(m_host.siteWidget()->mapToGlobal(topLeft), QSize(state.CellWidth, names.Bottom - names.Top));
+}
+
+QString DayGridAccessible::cellName(int row, int column) const
+{
+    const auto date = cellDate(row, column);
+    if (!date) return {};
+    try {
+        return QString::fromStdString(m_host.Dates().LocaleLongDate(*date));
+    } catch (...) {
+        return {};
+    }
+}
+
+QString DayGridAccessible::cellDescription(int row, int column) const
+{
+    const Calendar* control = calendar();
+    const auto date = cellDate(row, column);
+    if (!control || !date) return {};
+    const DateServices& dates = m_host.Dates();
+    const int shown = control->Year() * 12 + control->Month();
+    const int month = dates.YearOf(*date) * 12 + dates.MonthOf(*date);
+    if (month < shown) return QStringLiteral("Day of the previous month");
+    if (month > shown) return QStringLiteral("Day of the next month");
+    return {};
+}
+
+// The weekday of a column is the weekday of its first cell, so the headers follow StartOfWeek
+// exactly as the cells do.
+QString DayGridAccessible::headerName(int column) const
+{
+    const auto date = cellDate(0, column);
+    if (!date) return {};
+    try {
+        return QString::fromStdString(m_host.Dates().LocaleDayName(*date, false));
+    } catch (...) {
+        return {};
+    }
+}
+
+bool DayGridAccessible::activateCell(int row, int column)
+{
+    const Calendar* control = calendar();
+    if (!control || !cellDate(row, column)) return false;
+    const CalendarState& state = control->State();
+    const auto x = static_cast<float>(MiddleOf(state.DateArea.Left, column, state.CellWidth));
+    const auto y = static_cast<float>(MiddleOf(state.DateArea.Top, row, state.CellHeight));
+    m_host.deliverMouseDown(1, 0, x, y);
+    m_host.deliverClick();
+    return true;
+}
+
+QAccessibleInterface* DayGridAccessible::cellAt(int row, int column) const
+{
+    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return nullptr;
+    QAccessible::Id& id = m_cellIds[row * kColumns + column];
+    if (!id) {
+        id = QAccessible::registerAccessibleInterface(
+            new DayCellAccessible(const_cast<DayGridAccessible&>(*this), row, column));
+    }
+    return QAccessible::accessibleInterface(id);
+}
+
+QAccessibleInterface* DayGridAccessible::headerAt(int column) const
+{
+    if (column < 0 || column >= kColumns) return nullptr;
+    QAccessible::Id& id = m_headerIds[column];
+    if (!id) {
+        id = QAccessible::registerAccessibleInterface(
+            new DayHeaderAccessible(const_cast<DayGridAccessible&>(*this), column));
+    }
+    return QAccessible::accessibleInterface(id);
+}
+
+// The headers come first, then the cells row by row, as Qt's own tables order their children.
+QAccessibleInterface* DayGridAccessible::child(int index) const
+{
+    if (index < 0 || index >= childCount()) return nullptr;
+    if (index < kColumns) return headerAt(index);
+    const int cell = index - kColumns;
+    return cellAt(cell / kColumns, cell % kColumns);
+}
+
+int DayGridAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    if (!child) return -1;
+    if (child->role() == QAccessible::ColumnHeader) {
+        for (int c = 0; c < kColumns; ++c) {
+            if (m_headerIds[c] && QAccessible::accessibleInterface(m_headerIds[c]) == child) return c;
+        }
+        return -1;
+    }
+    for (int k = 0; k < kRows * kColumns; ++k) {
+        if (m_cellIds[k] && QAccessible::accessibleInterface(m_cellIds[k]) == child) return kColumns + k;
+    }
+    return -1;
+}
+
+// The control's own hit test decides which day lies under a point.
+QAccessibleInterface* DayGridAccessible::childAt(int x, int y) const
+{
+    const Calendar* control = calendar();
+    if (!control) return nullptr;
+    const QPoint local = m_host.siteWidget()->mapFromGlobal(QPoint(x, y));
+    int32_t area = calUnknownArea;
+    double date = 0;
+    try {
+        control->HitTest(local.x(), local.y(), area, date);
+    } catch (...) {
+        return nullptr;
+    }
+    if (area == calDateArea) {
+        const int index = indexOfDate(date);
+        return index < 0 ? nullptr : cellAt(index / kColumns, index % kColumns);
+    }
+    for (int c = 0; c < kColumns; ++c) {
+        if (headerRect(c).contains(x, y)) return headerAt(c);
+    }
+    return nullptr;
+}
+
+QString DayGridAccessible::text(QAccessible::Text t) const
+{
+    const Calendar* control = calendar();
+    if (!control) return {};
+    if (t == QAccessible::Name) {
+        if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+        const int32_t month = control->Month();
+        if (month < 1 || month > 12) return {};
+        return QString::fromStdString(control->State().MonthNames[month - 1]) + ' ' + QString::number(control->Year());
+    }
+    if (t == QAccessible::Description) {
+        return widget()->accessibleDescription().isEmpty() ? QStringLiteral("Days of the month") : widget()->accessibleDescription();
+    }
+    return {};
+}
+
+QRect DayGridAccessible::rect() const
+{
+    const Calendar* control = calendar();
+    if (!control) return {};
+    const CalendarState& state = control->State();
+    const QPoint topLeft(state.DateArea.Left, state.DateArea.Top);
+    return QRect(m_host.siteWidget()->mapToGlobal(topLeft),
+                 QSize(kColumns * state.CellWidth, kRows * state.CellHeight));
+}
+
+QAccessible::State DayGridAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    const Calendar* control = calendar();
+    state.readOnly = control && control->Locked() != 0;
+    return state;
+}
+
+void* DayGridAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+int DayGridAccessible::selectedCellCount() const { return selectedCells().size(); }
+
+QList<QAccessibleInterface*> DayGridAccessible::selectedCells() const
+{
+    const auto selected = selectedDate();
+    const int index = selected ? indexOfDate(*selected) : -1;
+    if (index < 0) return {};
+    return {cellAt(index / kColumns, index % kColumns)};
+}
+
+void DayGridAccessible::send(QAccessibleInterface* target, QAccessible::Event type) const
+{
+    if (!target) return;
+    QAccessibleEvent event(target, type);
+    QAccessible::updateAccessibility(&event);
+}
+
+void DayGridAccessible::announceDateChange(double oldDate, double newDate)
+{
+    const DateServices& dates = m_host.Dates();
+    const bool isOtherMonth = dates.MonthOf(oldDate) != dates.MonthOf(newDate) || dates.YearOf(oldDate) != dates.YearOf(newDate);
+    if (isOtherMonth) {
+        send(const_cast<DayGridAccessible*>(this), QAccessible::NameChanged);
+        // Every cell now shows another day; a client that read one must read it again.
+        for (int k = 0; k < kRows * kColumns; ++k) {
+            if (m_cellIds[k]) {
+                send(QAccessible::accessibleInterface(m_cellIds[k]), QAccessible::NameChanged);
+                send(QAccessible::accessibleInterface(m_cellIds[k]), QAccessible::DescriptionChanged);
+            }
+        }
+    }
+    const int index = indexOfDate(newDate);
+    // The old date's cell when it is still on show, else the place last announced as selected.
+    const int oldIndex = indexOfDate(oldDate);
+    const int deselected = oldIndex >= 0 ? oldIndex : m_selectedIndex;
+    if (deselected >= 0 && deselected != index) {
+        send(cellAt(deselected / kColumns, deselected % kColumns), QAccessible::SelectionRemove);
+    }
+    m_selectedIndex = index;
+    if (index < 0) return;
+    QAccessibleInterface* cell = cellAt(index / kColumns, index % kColumns);
+    send(cell, QAccessible::Selection);
+    if (hasKeyboardFocus()) send(cell, QAccessible::Focus);
+}
+
+void DayGridAccessible::announceFocusedCell()
+{
+    if (!hasKeyboardFocus()) return;
+    const auto selected = selectedDate();
+    const int index = selected ? indexOfDate(*selected) : -1;
+    if (index >= 0) send(cellAt(index / kColumns, index % kColumns), QAccessible::Focus);
+}
+
+}  // namespace bv

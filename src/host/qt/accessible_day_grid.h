@@ -1,0 +1,96 @@
+// The day grid of a sited Calendar as a screen reader sees it: a table of 6 weeks by 7 days
+// whose column headers are the full day names and whose cells are named with the full date.
+// The table is the accessible face of the hidden focus box, so the keyboard focus of the grid
+// is the table's. Which date a cell shows comes from the control's HitTest at the cell's centre
+// and its place from the state's DateArea and cell size: the grid maths stays the control's.
+#pragma once
+
+#include <QAccessibleTableInterface>
+#include <QAccessibleWidget>
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace bv {
+
+class Calendar;
+class ControlHost;
+
+// The Calendar a host sites, directly or as a sited object; nullptr for any other control.
+const Calendar* CalendarOf(const ControlHost& host);
+
+class DayGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    static constexpr int kRows = 6;
+    static constexpr int kColumns = 7;
+
+    DayGridAccessible(QWidget* focusBox, ControlHost& host);
+    ~DayGridAccessible() override;
+
+    // Tells screen readers of a date change: names when the month changed, the selection moved
+    // to the new date's cell, and the focus with it while the grid holds the keyboard focus.
+    void announceDateChange(double oldDate, double newDate);
+    // The focus on the selected cell, once the grid has the keyboard focus.
+    void announceFocusedCell();
+
+    // What a cell shows and how it is read, for the cells and headers.
+    std::optional<double> cellDate(int row, int column) const;
+    std::optional<double> selectedDate() const;
+    bool hasKeyboardFocus() const;
+    QRect cellRect(int row, int column) const;
+    QRect headerRect(int column) const;
+    QString cellName(int row, int column) const;
+    QString cellDescription(int row, int column) const;
+    QString headerName(int column) const;
+    // Selects the cell's date as a click on it does, through the host's mouse callbacks.
+    bool activateCell(int row, int column);
+    QAccessibleInterface* headerAt(int column) const;
+
+    // QAccessibleInterface
+    bool isValid() const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessibleInterface* child(int index) const override;
+    int childCount() const override { return kColumns + kRows * kColumns; }
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QString text(QAccessible::Text t) const override;
+    QRect rect() const override;
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    // QAccessibleTableInterface
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override;
+    int selectedCellCount() const override;
+    QList<QAccessibleInterface*> selectedCells() const override;
+    QString columnDescription(int column) const override { return headerName(column); }
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return kColumns; }
+    int rowCount() const override { return kRows; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+    const Calendar* calendar() const;
+    // The cell showing `date`, as row * kColumns + column; -1 when none does.
+    int indexOfDate(double date) const;
+    void send(QAccessibleInterface* target, QAccessible::Event type) const;
+
+    ControlHost& m_host;
+    // Created on demand and registered with Qt's cache; deleted with the table.
+    mutable std::array<QAccessible::Id, kRows * kColumns> m_cellIds{};
+    mutable std::array<QAccessible::Id, kColumns> m_headerIds{};
+    int m_selectedIndex{-1};  // the cell last announced as selected
+};
+
+}  // namespace bv

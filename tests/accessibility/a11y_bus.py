@@ -1,0 +1,268 @@
+#!/usr/bin/python3
+"""Runs a program on a private accessibility bus, as a screen reader on a desktop would meet it.
+
+  a11y_bus.py gtest BINARY [ARGS...]  the in-process tests on X11 with the bridge switched on
+  a11y_bus.py demo CALENDAR_DEMO       the demo read over the bus by a real client (pyatspi)
+
+Each run has its own session bus (dbus-run-session), its own X server (Xvfb picks a free
+display) and its own accessibility bus (at-spi-bus-launcher), so runs may go in parallel.
+Where one of them cannot start, the run exits with 77, which CTest reports as a skip.
+"""
+import datetime
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+PRIVATE = "BROOKVALE_A11Y_PRIVATE_BUS"
+LAUNCHERS = ["/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"]
+
+
+def skip(reason):
+    print("SKIP: " + reason, flush=True)
+    sys.exit(SKIP)
+
+
+def fail(reason):
+    print("FAIL: " + reason, flush=True)
+    sys.exit(1)
+
+
+def wait_for(predicate, seconds, step=0.1):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return None
+
+
+def start_x_server():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0", "1024x768x24"],
+                              pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        server.kill()
+        skip("Xvfb could not start")
+    return server, ":" + number.decode()
+
+
+def accessibility_bus_address():
+    """The address once our launcher owns the bus's name. Asking earlier would have D-Bus start a
+    second launcher, and the two could leave the client and the program on different buses."""
+    from gi.repository import Gio, GLib
+    try:
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        owned = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+                              GLib.Variant("(s)", ("org.a11y.Bus",)), None, Gio.DBusCallFlags.NONE, 1000, None)
+        if not owned.unpack()[0]:
+            return None
+        reply = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, None,
+                              Gio.DBusCallFlags.NO_AUTO_START, 1000, None)
+        return reply.unpack()[0]
+    except Exception:
+        return None
+
+
+def qt_environment(display):
+    env = dict(os.environ)
+    env.update({"DISPLAY": display, "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                "QT_ACCESSIBILITY": "1"})
+    return env
+
+
+def run_gtest(display, command):
+    result = subprocess.run(command + ["-platform", "xcb"], env=qt_environment(display), capture_output=True, text=True,
+                            timeout=240)
+    sys.stdout.write(result.stdout)
+    sys.stderr.write(result.stderr)
+    if result.returncode == 0 and "[  SKIPPED ]" in result.stdout:
+        skip("the tests were skipped: Qt's accessibility bridge did not come up")
+    return result.returncode
+
+
+def describe(node, depth, lines, limit):
+    import pyatspi
+    if len(lines) >= limit:
+        return
+    states = [pyatspi.stateToString(s) for s in node.getState().getStates()
+              if s in (pyatspi.STATE_FOCUSED, pyatspi.STATE_SELECTED)]
+    line = "  " * depth + "[%s] \"%s\"" % (node.getRoleName(), node.name)
+    if node.description:
+        line += " (%s)" % node.description
+    if states:
+        line += " " + ", ".join(states)
+    lines.append(line)
+    if node.getRole() == pyatspi.ROLE_COMBO_BOX:
+        return  # its twelve months say nothing new
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is not None:
+            describe(child, depth + 1, lines, limit)
+
+
+def find(node, predicate):
+    if predicate(node):
+        return node
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        found = child is not None and find(child, predicate)
+        if found:
+            return found
+    return None
+
+
+def long_date(day):
+    # en_GB, as the demo runs with LANG=en_GB.UTF-8.
+    return "%s, %d %s %d" % (day.strftime("%A"), day.day, day.strftime("%B"), day.year)
+
+
+def run_demo(display, demo):
+    import pyatspi
+    from gi.repository import Atspi
+
+    env = qt_environment(display)
+    env["LANG"] = "en_GB.UTF-8"
+    env.pop("LC_ALL", None)
+    env.pop("LC_TIME", None)
+    days_before = datetime.date.today()
+    log = tempfile.TemporaryFile(mode="w+")
+    program = subprocess.Popen([demo], env=env, stdout=subprocess.DEVNULL, stderr=log)
+    try:
+        def application():
+            desktop = pyatspi.Registry.getDesktop(0)
+            for index in range(desktop.childCount):
+                app = desktop.getChildAtIndex(index)
+                try:
+                    if app is not None and app.get_process_id() == program.pid:
+                        return app
+                except Exception:
+                    pass
+            return None
+
+        app = wait_for(application, 30, 0.25)
+        if app is None:
+            fail("calendar-demo did not appear on the accessibility bus")
+        app.set_cache_mask(Atspi.Cache.NONE)  # read every value afresh
+
+        table = wait_for(lambda: find(app, lambda n: n.getRole() == pyatspi.ROLE_TABLE), 15, 0.25)
+        if table is None:
+            fail("no table in the demo's accessibility tree")
+        grid = table.queryTable()
+        if (grid.nRows, grid.nColumns) != (6, 7):
+            fail("the day grid is %d x %d, not 6 x 7" % (grid.nRows, grid.nColumns))
+        headers = [grid.getColumnHeader(c).name for c in range(7)]
+        monday_first = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"]
+        if headers != monday_first:
+            fail("column headers %s, expected the British week %s" % (headers, monday_first))
+
+        def cell_with(state):
+            for r in range(6):
+                for c in range(7):
+                    cell = grid.getAccessibleAt(r, c)
+                    if cell.getState().contains(state):
+                        return cell
+            return None
+
+        selected = cell_with(pyatspi.STATE_SELECTED)
+        if selected is None:
+            fail("no selected cell")
+        today = {long_date(days_before), long_date(datetime.date.today())}
+        if selected.name not in today:
+            fail("the selected cell is \"%s\", not today (%s)" % (selected.name, " or ".join(sorted(today))))
+        print("Selected cell: \"%s\"" % selected.name)
+
+        calendar = table.parent
+        lines = []
+        describe(calendar, 0, lines, 20)
+        print("The calendar as a screen reader sees it (first lines):")
+        print("\n".join(lines))
+
+        table.queryComponent().grabFocus()
+        focused = wait_for(lambda: cell_with(pyatspi.STATE_FOCUSED), 10, 0.2)
+        if focused is None:
+            fail("the grid did not take the focus")
+        focused_line = []
+        describe(focused, 2, focused_line, 1)
+        print("    ...\n" + focused_line[0])
+
+        start = datetime.datetime.strptime(focused.name.split(", ", 1)[1], "%d %B %Y").date()
+        expected = long_date(start + datetime.timedelta(days=1))
+        pyatspi.Registry.generateKeyboardEvent(0xFF53, None, pyatspi.KEY_SYM)  # Right arrow
+        moved = wait_for(lambda: (lambda c: c if c is not None and c.name == expected else None)(
+            cell_with(pyatspi.STATE_FOCUSED)), 10, 0.2)
+        if moved is None:
+            now = cell_with(pyatspi.STATE_FOCUSED)
+            fail("after Right the focused cell is \"%s\", expected \"%s\"" % (now.name if now else None, expected))
+        if not moved.getState().contains(pyatspi.STATE_SELECTED):
+            fail("the focused cell after Right is not selected")
+        print("After Right, focused cell: \"%s\"" % moved.name)
+        return 0
+    finally:
+        program.terminate()
+        try:
+            program.wait(10)
+        except subprocess.TimeoutExpired:
+            program.kill()
+        log.seek(0)
+        said = log.read().strip()
+        if said:
+            print("calendar-demo said:\n" + said[-4000:])
+
+
+def main():
+    if len(sys.argv) < 3 or sys.argv[1] not in ("gtest", "demo"):
+        print(__doc__, file=sys.stderr)
+        return 2
+    for tool in ("Xvfb", "dbus-run-session"):
+        if shutil.which(tool) is None:
+            skip(tool + " is not installed")
+    launcher = next((path for path in LAUNCHERS if os.access(path, os.X_OK)), None)
+    if launcher is None:
+        skip("at-spi-bus-launcher is not installed (at-spi2-core)")
+    try:
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi, Gio  # noqa: F401
+        if sys.argv[1] == "demo":
+            import pyatspi  # noqa: F401
+    except (ImportError, ValueError) as missing:
+        skip("python3-gi, gir1.2-atspi-2.0 or python3-pyatspi is missing: %s" % missing)
+
+    if os.environ.get(PRIVATE) != str(os.getpid()):
+        # Again, inside a session bus of its own.
+        env = dict(os.environ)
+        env.pop("AT_SPI_BUS_ADDRESS", None)
+        wrapper = ("import os, sys; os.environ['%s'] = str(os.getpid()); sys.argv = sys.argv[1:]; "
+                   "exec(compile(open(sys.argv[0]).read(), sys.argv[0], 'exec'))" % PRIVATE)
+        try:
+            return subprocess.run(["dbus-run-session", "--", sys.executable, "-c", wrapper, __file__] + sys.argv[1:],
+                                  env=env, timeout=280).returncode
+        except subprocess.TimeoutExpired:
+            fail("the run took longer than 280 seconds")
+
+    server, display = start_x_server()
+    os.environ["DISPLAY"] = display
+    bus = subprocess.Popen([launcher, "--launch-immediately"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        address = wait_for(accessibility_bus_address, 15, 0.1)
+        if not address:
+            skip("the accessibility bus (at-spi-bus-launcher) did not answer")
+        if sys.argv[1] == "gtest":
+            return run_gtest(display, sys.argv[2:])
+        return run_demo(display, sys.argv[2])
+    finally:
+        bus.terminate()
+        server.terminate()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,435 @@
+// The calendar as a screen reader sees it in process, through Qt's own accessibility API on the
+// real container: the group of the bar's widgets and the day grid, the grid as a table of named
+// days with weekday headers, the states of its cells, activating a day as a click does (veto
+// included), and the events that follow every date change.
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleTableInterface>
+#include <QDate>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case_names.h"
+#include "host/qt/sited_object.h"
+#include "host/type_library.h"
+#include "input_fixture.h"
+
+namespace bv::test {
+namespace {
+
+// What the update handler heard: the event and what its target said at that moment.
+struct Heard {
+    QAccessible::Event type;
+    QAccessible::Role role;
+    std::string name;
+    bool isSelected;
+    bool isFocused;
+};
+
+std::vector<Heard>* g_heard = nullptr;  // the update handler is a plain function
+
+void RecordUpdate(QAccessibleEvent* event)
+{
+    if (!g_heard) return;
+    QAccessibleInterface* target = event->accessibleInterface();
+    if (!target) return;
+    const QAccessible::State state = target->state();
+    g_heard->push_back({event->type(), target->role(), target->text(QAccessible::Name).toStdString(),
+                        bool(state.selected), bool(state.focused)});
+}
+
+std::string Name(QAccessibleInterface* face) { return face ? face->text(QAccessible::Name).toStdString() : "(none)"; }
+
+class AccessibilityTest : public InputTest {
+protected:
+    void SetUp() override
+    {
+        g_heard = &heard;
+        QAccessible::installUpdateHandler(RecordUpdate);
+        QAccessible::setActive(true);
+    }
+    // Qt hands events to the update handler only while accessibility is active, which needs a
+    // platform with an accessibility bridge: X11 has one, the offscreen platform none.
+    // The bridge switches on once it has reached the accessibility bus.
+    bool CanHearEvents() const
+    {
+        if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return false;
+        QDeadlineTimer deadline(10000);
+        while (!QAccessible::isActive() && !deadline.hasExpired()) QTest::qWait(50);
+        return QAccessible::isActive();
+    }
+    void TearDown() override
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        g_heard = nullptr;
+    }
+
+    // February 1997, Sunday first, 14 February selected, on an active form.
+    void SiteCalendar(SitingOptions options = {})
+    {
+        SiteActive(options);
+        heard.clear();
+    }
+
+    QAccessibleInterface* Window() const { return QAccessible::queryAccessibleInterface(host->siteWidget()); }
+    QAccessibleInterface* Grid() const { return QAccessible::queryAccessibleInterface(Qt("ctlFocus")); }
+    QAccessibleTableInterface* Table() const { return Grid() ? Grid()->tableInterface() : nullptr; }
+    QAccessibleInterface* Cell(int row, int column) const { return Table()->cellAt(row, column); }
+    QRect Global(int x, int y, int w, int h) const
+    {
+        return QRect(host->siteWidget()->mapToGlobal(QPoint(x, y)), QSize(w, h));
+    }
+
+    // "Role Name" of each child of the control's window, in order.
+    std::vector<std::string> Parts() const
+    {
+        std::vector<std::string> parts;
+        for (int i = 0; i < Window()->childCount(); ++i) {
+            QAccessibleInterface* part = Window()->child(i);
+            parts.push_back(std::to_string(part->role()) + " " + Name(part));
+        }
+        return parts;
+    }
+
+    // The names of the targets of every event of `type` heard, in order.
+    std::vector<std::string> HeardNames(QAccessible::Event type) const
+    {
+        std::vector<std::string> names;
+        for (const Heard& h : heard) {
+            if (h.type == type) names.push_back(h.name);
+        }
+        return names;
+    }
+
+    std::vector<Heard> heard;
+};
+
+std::string Part(QAccessible::Role role, const char* name) { return std::to_string(role) + " " + name; }
+
+#define SKIP_WITHOUT_EVENTS()                                                                          \
+    if (!CanHearEvents()) GTEST_SKIP() << "no accessibility bridge here; CTest runs this test again " \
+                                          "on X11 with a private accessibility bus"
+
+TEST_F(AccessibilityTest, TheWindowIsAGroupOfTheBarAndTheGrid)
+{
+    SiteCalendar({.locale = "en_GB"});
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Window()->role(), QAccessible::Grouping);
+    EXPECT_EQ(Name(Window()), "Calendar");
+    EXPECT_EQ(Parts(), (std::vector<std::string>{Part(QAccessible::Button, "Previous month"),
+                                                 Part(QAccessible::ComboBox, "February"),
+                                                 Part(QAccessible::EditableText, "Year"),
+                                                 Part(QAccessible::Button, "Next month"),
+                                                 Part(QAccessible::Table, "February 1997")}));
+    EXPECT_EQ(Qt("cbxMonth")->accessibleName().toStdString(), "Month");
+    const struct {
+        const char* widget;
+        const char* description;
+    } descriptions[] = {
+        {"btnPrev", "Go To Previous Month"},
+        {"btnNext", "Go To Next Month"},
+        {"cbxMonth", "Month"},
+        {"txtYear", "Type a year and press Enter to show it"},
+    };
+    for (const auto& d : descriptions) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(Qt(d.widget));
+        EXPECT_EQ(face->text(QAccessible::Description).toStdString(), d.description) << d.widget;
+        EXPECT_EQ(face->parent(), Window()) << d.widget;
+        EXPECT_EQ(Window()->child(Window()->indexOfChild(face)), face) << d.widget;
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Qt("cbxMonth"))->text(QAccessible::Value).toStdString(), "February");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Qt("txtYear"))->text(QAccessible::Value).toStdString(), "1997");
+    EXPECT_EQ(Grid()->parent(), Window());
+    EXPECT_EQ(Window()->indexOfChild(Grid()), 4);
+    EXPECT_EQ(Grid()->rect(), Global(1, 44, 224, 132));
+}
+
+TEST_F(AccessibilityTest, ReadOnlyMonthAndYearAreStaticTextInTheirPlaces)
+{
+    SiteCalendar({.locale = "en_GB"});
+    calendar->LetMonthReadOnly(-1);
+    calendar->LetYearReadOnly(-1);
+    EXPECT_EQ(Parts(), (std::vector<std::string>{Part(QAccessible::Button, "Previous month"),
+                                                 Part(QAccessible::StaticText, "February"),
+                                                 Part(QAccessible::StaticText, "1997"),
+                                                 Part(QAccessible::Button, "Next month"),
+                                                 Part(QAccessible::Table, "February 1997")}));
+    QAccessibleInterface* month = Window()->child(1);
+    QAccessibleInterface* year = Window()->child(2);
+    EXPECT_EQ(month->text(QAccessible::Description).toStdString(), "Month");
+    EXPECT_EQ(year->text(QAccessible::Description).toStdString(), "Year");
+    EXPECT_EQ(month->parent(), Window());
+    EXPECT_EQ(Window()->indexOfChild(year), 2);
+    EXPECT_EQ(month->rect(), Global(Qt("cbxMonth")->x(), Qt("cbxMonth")->y(), Qt("cbxMonth")->width(), Qt("cbxMonth")->height()));
+    EXPECT_EQ(Window()->childAt(year->rect().center().x(), year->rect().center().y()), year);
+    EXPECT_TRUE(year->state().readOnly);
+
+    // The captions follow the shown month; the widgets come back with their names.
+    calendar->LetValue(Date(2001, 7, 4));
+    EXPECT_EQ(Name(month), "July");
+    EXPECT_EQ(Name(year), "2001");
+    calendar->LetMonthReadOnly(0);
+    calendar->LetYearReadOnly(0);
+    EXPECT_EQ(Parts()[1], Part(QAccessible::ComboBox, "July"));
+    EXPECT_EQ(Parts()[2], Part(QAccessible::EditableText, "Year"));
+}
+
+// The column headers carry the full day names in the order the grid shows them.
+TEST_F(AccessibilityTest, ColumnHeadersFollowTheStartOfTheWeek)
+{
+    const struct {
+        const char* what;
+        const char* locale;
+        int32_t startOfWeek;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {"Sunday first", "en_GB", 1, "Sunday", "Saturday"},
+        {"Monday first", "en_GB", 2, "Monday", "Sunday"},
+        {"Saturday first", "en_US", 7, "Saturday", "Friday"},
+        {"the British first day", "en_GB", 0, "Monday", "Sunday"},
+        {"the American first day", "en_US", 0, "Sunday", "Saturday"},
+        {"the German first day in German", "de_DE", 0, "Montag", "Sonntag"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CaseName(c.what));
+        SiteCalendar({.locale = c.locale});
+        calendar->LetStartOfWeek(c.startOfWeek);
+        ASSERT_NE(Table(), nullptr);
+        EXPECT_EQ(Table()->rowCount(), 6);
+        EXPECT_EQ(Table()->columnCount(), 7);
+        const QLocale locale{QString::fromLatin1(c.locale)};
+        for (int column = 0; column < 7; ++column) {
+            QAccessibleInterface* header = Cell(0, column)->tableCellInterface()->columnHeaderCells().value(0);
+            ASSERT_NE(header, nullptr);
+            EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
+            EXPECT_EQ(Grid()->child(column), header);
+            EXPECT_EQ(Grid()->indexOfChild(header), column);
+            // Each header names the weekday of every day in its column.
+            const QString day = header->text(QAccessible::Name);
+            for (int row = 0; row < 6; ++row) {
+                EXPECT_TRUE(Name(Cell(row, column)).starts_with(day.toStdString())) << Name(Cell(row, column));
+            }
+            EXPECT_EQ(Table()->columnDescription(column), day);
+        }
+        EXPECT_EQ(Name(Grid()->child(0)), c.first);
+        EXPECT_EQ(Name(Grid()->child(6)), c.last);
+        EXPECT_EQ(Grid()->child(0)->rect(), Global(1, 25, 32, 19));
+    }
+}
+
+// February 1997, Sunday first, starts with 26 January and ends with 8 March; each cell is named
+// with its full date and says which month it belongs to.
+TEST_F(AccessibilityTest, CellsAreNamedWithTheirFullDates)
+{
+    SiteCalendar({.locale = "en_GB"});
+    const QLocale british{QStringLiteral("en_GB")};
+    for (int k = 0; k < 42; ++k) {
+        const int row = k / 7;
+        const int column = k % 7;
+        const QDate day = QDate(1997, 1, 26).addDays(k);
+        QAccessibleInterface* cell = Cell(row, column);
+        ASSERT_NE(cell, nullptr);
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(cell->role(), QAccessible::Cell);
+        EXPECT_EQ(cell->text(QAccessible::Name), british.toString(day, QLocale::LongFormat));
+        const char* month = day.month() == 1 ? "Day of the previous month" : day.month() == 3 ? "Day of the next month" : "";
+        EXPECT_EQ(cell->text(QAccessible::Description).toStdString(), month);
+        EXPECT_EQ(cell->tableCellInterface()->rowIndex(), row);
+        EXPECT_EQ(cell->tableCellInterface()->columnIndex(), column);
+        EXPECT_EQ(cell->tableCellInterface()->table(), Grid());
+        EXPECT_EQ(cell->parent(), Grid());
+        EXPECT_EQ(Grid()->child(7 + k), cell);
+        EXPECT_EQ(Grid()->indexOfChild(cell), 7 + k);
+        EXPECT_EQ(cell->rect(), Global(1 + 32 * column, 44 + 22 * row, 32, 22));
+        EXPECT_EQ(Grid()->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+        EXPECT_EQ(cell->state().selected, day == QDate(1997, 2, 14));
+        EXPECT_TRUE(cell->state().selectable);
+    }
+    EXPECT_EQ(Name(Cell(2, 5)), "Friday, 14 February 1997");
+    EXPECT_EQ(Table()->selectedCellCount(), 1);
+    EXPECT_EQ(Table()->selectedCells().value(0), Cell(2, 5));
+    EXPECT_EQ(Table()->cellAt(6, 0), nullptr);
+    EXPECT_EQ(Table()->cellAt(0, 7), nullptr);
+}
+
+TEST_F(AccessibilityTest, TheSelectedCellIsFocusedWhileTheGridHasTheFocus)
+{
+    SiteCalendar({.locale = "en_GB"});
+    FocusOn("txtYear");
+    EXPECT_FALSE(Grid()->state().focused);
+    EXPECT_FALSE(Cell(2, 5)->state().focused);
+    EXPECT_TRUE(Cell(2, 5)->state().selected);
+    FocusOn("ctlFocus");
+    QApplication::processEvents();
+    EXPECT_TRUE(Grid()->state().focused);
+    EXPECT_TRUE(Cell(2, 5)->state().focused);
+    EXPECT_FALSE(Cell(2, 6)->state().focused);
+}
+
+// The grid's own focus is announced first, then the selected day's, so a screen reader ends on
+// the day.
+TEST_F(AccessibilityTest, GainingTheFocusEndsOnTheSelectedDay)
+{
+    SKIP_WITHOUT_EVENTS();
+    SiteCalendar({.locale = "en_GB"});
+    FocusOn("txtYear");
+    heard.clear();
+    FocusOn("ctlFocus");
+    QApplication::processEvents();
+    const auto focused = HeardNames(QAccessible::Focus);
+    ASSERT_EQ(focused.size(), 2u);
+    EXPECT_EQ(focused.front(), "February 1997");
+    EXPECT_EQ(focused.back(), "Friday, 14 February 1997");
+    EXPECT_TRUE(heard.back().isFocused);
+}
+
+// Each date change moves the selection, and the focus while the grid has it; a change into
+// another month renames the table and every cell.
+TEST_F(AccessibilityTest, DateChangesAreAnnounced)
+{
+    SKIP_WITHOUT_EVENTS();
+    SiteCalendar({.locale = "en_GB"});
+    FocusOn("ctlFocus");
+    QApplication::processEvents();
+    for (int k = 0; k < 42; ++k) Cell(k / 7, k % 7);  // a client that has read every cell
+    heard.clear();
+
+    QTest::keyClick(Qt("ctlFocus"), Qt::Key_Right);
+    EXPECT_EQ(ShownDate(), "1997-02-15");
+    EXPECT_EQ(HeardNames(QAccessible::SelectionRemove), (std::vector<std::string>{"Friday, 14 February 1997"}));
+    EXPECT_EQ(HeardNames(QAccessible::Selection), (std::vector<std::string>{"Saturday, 15 February 1997"}));
+    EXPECT_EQ(HeardNames(QAccessible::Focus), (std::vector<std::string>{"Saturday, 15 February 1997"}));
+    EXPECT_TRUE(HeardNames(QAccessible::NameChanged).empty());
+    for (const Heard& h : heard) {
+        if (h.type == QAccessible::Focus) EXPECT_TRUE(h.isFocused && h.isSelected);
+    }
+
+    heard.clear();
+    QTest::keyClick(Qt("ctlFocus"), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(ShownDate(), "1997-03-15");
+    EXPECT_EQ(HeardNames(QAccessible::Focus), (std::vector<std::string>{"Saturday, 15 March 1997"}));
+    const auto renamed = HeardNames(QAccessible::NameChanged);
+    ASSERT_EQ(renamed.size(), 43u);  // the table and its 42 cells
+    EXPECT_EQ(renamed.front(), "March 1997");
+    EXPECT_EQ(renamed[1], "Sunday, 23 February 1997");
+    EXPECT_EQ(HeardNames(QAccessible::Selection), (std::vector<std::string>{"Saturday, 15 March 1997"}));
+
+    // Into a month whose grid no longer shows the old day: the place that held the selection
+    // (row 2, column 6, now 18 January) lets go of it.
+    heard.clear();
+    QTest::keyClick(Qt("ctlFocus"), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(ShownDate(), "1997-01-01");
+    EXPECT_EQ(HeardNames(QAccessible::SelectionRemove), (std::vector<std::string>{"Saturday, 18 January 1997"}));
+    EXPECT_EQ(HeardNames(QAccessible::Focus), (std::vector<std::string>{"Wednesday, 1 January 1997"}));
+
+    // A change while the focus is elsewhere moves the selection only.
+    FocusOn("txtYear");
+    heard.clear();
+    calendar->LetValue(Date(1997, 3, 3));
+    EXPECT_EQ(HeardNames(QAccessible::Selection), (std::vector<std::string>{"Monday, 3 March 1997"}));
+    EXPECT_TRUE(HeardNames(QAccessible::Focus).empty());
+
+    // A change to the selected date itself says nothing.
+    heard.clear();
+    calendar->LetValue(Date(1997, 3, 3));
+    EXPECT_TRUE(heard.empty());
+}
+
+// Activating a cell is a click on it: MouseDown and Click through the host, so the handler's veto
+// applies, a locked calendar ignores it, and a day of the next month shows that month.
+TEST_F(AccessibilityTest, ActivatingACellSelectsItsDateAsAClickDoes)
+{
+    const struct {
+        const char* what;
+        int row, column;
+        bool isVetoed;
+        bool isLocked;
+        const char* expectedDate;
+        std::vector<std::string> expectedEvents;
+    } cases[] = {
+        {"a day of the month", 1, 1, false, false, "1997-02-03",
+         {"WillChangeDate(1997-02-03)", "DateChange(1997-02-14,1997-02-03)", "Click"}},
+        {"a day of the next month", 5, 6, false, false, "1997-03-08",
+         {"WillChangeDate(1997-03-08)", "DateChange(1997-02-14,1997-03-08)", "Click"}},
+        {"a vetoed day", 1, 1, true, false, "1997-02-14", {"WillChangeDate(1997-02-03)", "Click"}},
+        {"a day of a locked calendar", 1, 1, false, true, "1997-02-14", {"Click"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CaseName(c.what));
+        SiteCalendar({.locale = "en_GB"});
+        calendar->LetLocked(c.isLocked ? -1 : 0);
+        onWillChangeDate = [&c](double) { return c.isVetoed; };
+        Clear();
+        QAccessibleActionInterface* action = Cell(c.row, c.column)->actionInterface();
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        action->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(ShownDate(), c.expectedDate);
+        EXPECT_EQ(events, c.expectedEvents);
+        // The click gives the grid the focus, as a click with the mouse does.
+        EXPECT_TRUE(HasFocus("ctlFocus"));
+        EXPECT_EQ(Grid()->state().readOnly, c.isLocked);
+        onWillChangeDate = nullptr;
+    }
+}
+
+// The demo's way: the control comes from the library's class factory as a sited object.
+TEST_F(AccessibilityTest, ASitedObjectCalendarIsRecognisedToo)
+{
+    FormWindow sited;
+    sited.dates().SetLocale(MakeLocale("en_GB"));
+    sited.dates().SetClock([&sited] { return sited.dates().MakeDate(1997, 2, 14); });
+    ControlHost& object = sited.AddControl("Calendar1", SitedObject::Factory(CLSID_Calendar), 232, 176);
+    sited.show();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(object.siteWidget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Name(window), "Calendar");
+    ASSERT_EQ(window->childCount(), 5);
+    QAccessibleInterface* grid = window->child(4);
+    ASSERT_NE(grid->tableInterface(), nullptr);
+    EXPECT_EQ(Name(grid->tableInterface()->selectedCells().value(0)), "Friday, 14 February 1997");
+}
+
+// Another control keeps Qt's own interface for its window, and a calendar's interfaces go with it.
+TEST_F(AccessibilityTest, OtherControlsAreLeftAloneAndInterfacesGoWithTheirCalendar)
+{
+    class Blank : public HostedControl {
+    public:
+        explicit Blank(ControlSite& site) { site.AddTextBox("ctlFocus", -20, 60, 10, 19); }
+        void Initialize() override {}
+        void InitProperties() override {}
+        void ReadProperties(PropertyBag&) override {}
+        void WriteProperties(PropertyBag&) override {}
+        void Resize() override {}
+        void Paint() override {}
+        void MouseDown(int16_t, int16_t, float, float) override {}
+        void Click() override {}
+        void DblClick() override {}
+    };
+    FormWindow other;
+    ControlHost& blank = other.AddControl(
+        "Blank1", [](ControlSite& s) { return std::make_unique<Blank>(s); }, 100, 100);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(blank.siteWidget())->role(), QAccessible::Client);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(blank.qtWidget("ctlFocus"))->role(), QAccessible::EditableText);
+
+    SiteCalendar();
+    const QAccessible::Id cell = QAccessible::uniqueId(Cell(2, 5));
+    const QAccessible::Id header = QAccessible::uniqueId(Grid()->child(0));
+    calendar->LetMonthReadOnly(-1);
+    const QAccessible::Id caption = QAccessible::uniqueId(Window()->child(1));
+    ASSERT_NE(QAccessible::accessibleInterface(cell), nullptr);
+    form.reset();
+    EXPECT_EQ(QAccessible::accessibleInterface(cell), nullptr);
+    EXPECT_EQ(QAccessible::accessibleInterface(header), nullptr);
+    EXPECT_EQ(QAccessible::accessibleInterface(caption), nullptr);
+}
+
+}  // namespace
+}  // namespace bv::test
