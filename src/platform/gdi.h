@@ -3,6 +3,7 @@
 // and the system color table. Solid fills, inversions and copies are exact to the pixel.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -58,6 +59,23 @@ bool DrawFocusRect(HDC dc, const Rect* rect);
 COLORREF GetSysColor(int index);
 void SetSysColor(int index, COLORREF color);  // for tests and hosts that change the scheme
 void ResetSysColors();
+
+using SystemColorTable = std::array<COLORREF, kSystemColorCount>;
+SystemColorTable ClassicSystemColors();
+
+// While one lives, GetSysColor and OleTranslateColor read `table` instead of the system's, so a
+// host can draw one control in colors of its own (its application's palette, say) without
+// changing them for every other. Scopes nest; the innermost wins. The table must outlive it.
+class SystemColorScope {
+public:
+    explicit SystemColorScope(const SystemColorTable& table);
+    ~SystemColorScope();
+    SystemColorScope(const SystemColorScope&) = delete;
+    SystemColorScope& operator=(const SystemColorScope&) = delete;
+
+private:
+    const SystemColorTable* m_outer{};
+};
 
 // Translates an automation color to RGB; returns false for an invalid value (a system color
 // index outside the table, or high bits other than 0x80 set).

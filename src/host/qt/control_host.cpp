@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPalette>
 #include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "host/qt/form_window.h"
@@ -24,6 +26,15 @@ namespace {
 
 // 96 dots per inch, so point sizes map to the same pixels on every machine.
 constexpr int kDotsPerMeter = 3780;
+constexpr double kMinRatio = 0.25;
+constexpr double kMaxRatio = 8.0;
+// The framebuffer stays within what a bitmap may be, whatever the ratio asks.
+constexpr double kMaxDeviceSide = 32767;
+
+bool IsUsableRatio(double ratio) { return ratio >= kMinRatio && ratio <= kMaxRatio; }
+
+// The device pixel edge of a logical one, as the drawing layer maps it.
+int DeviceEdge(int logical, double ratio) { return static_cast<int>(std::floor(logical * ratio + 0.5)); }
 
 void CheckClientSize(int width, int height)
 {
@@ -180,15 +191,60 @@ void ControlHost::allocateFramebuffer()
         m_dc = nullptr;
     }
     // A window of no width or height still has a pixel to draw into; its scale stays 0.
-    m_framebuffer = QImage(std::max(m_width, 1), std::max(m_height, 1), QImage::Format_RGB32);
+    const int width = std::max(m_width, 1);
+    const int height = std::max(m_height, 1);
+    const double ratio = ratioToUse();
+    m_framebuffer = QImage(DeviceEdge(width, ratio), DeviceEdge(height, ratio), QImage::Format_RGB32);
     m_framebuffer.setDotsPerMeterX(kDotsPerMeter);
     m_framebuffer.setDotsPerMeterY(kDotsPerMeter);
+    m_framebuffer.setDevicePixelRatio(ratio);
+    std::optional<SystemColorScope> colors;
+    if (m_paletteColors) colors.emplace(*m_paletteColors);
     COLORREF back = 0;
     if (!OleTranslateColor(m_form.backColor(), &back)) {
         back = GetSysColor(COLOR_BTNFACE);
     }
     m_framebuffer.fill(QColor(RedOf(back), GreenOf(back), BlueOf(back)));
     m_dc = CreateImageDC(&m_framebuffer);
+}
+
+double ControlHost::ratioToUse() const
+{
+    double ratio = m_ratioSet;
+    if (!IsUsableRatio(ratio)) {
+        const QWidget* window = m_siteWidget != nullptr ? static_cast<const QWidget*>(m_siteWidget) : &m_form;
+        ratio = window->devicePixelRatioF();
+    }
+    if (!IsUsableRatio(ratio)) ratio = 1.0;
+    const int side = std::max({m_width, m_height, 1});
+    return std::min(ratio, kMaxDeviceSide / side);
+}
+
+void ControlHost::setDevicePixelRatio(double ratio)
+{
+    m_ratioSet = IsUsableRatio(ratio) ? ratio : 0.0;
+    followDevicePixelRatio();
+}
+
+bool ControlHost::isBehindWindowRatio() const { return ratioToUse() != m_framebuffer.devicePixelRatio(); }
+
+void ControlHost::followDevicePixelRatio()
+{
+    if (!isBehindWindowRatio()) return;
+    allocateFramebuffer();
+    Refresh();
+}
+
+void ControlHost::setSystemColorsFromPalette(const QPalette* palette)
+{
+    if (palette != nullptr) {
+        m_paletteColors = SystemColorsOf(*palette);
+        m_siteWidget->setPalette(*palette);
+    } else {
+        m_paletteColors.reset();
+        m_siteWidget->setPalette(QPalette());
+    }
+    Refresh();
 }
 
 void ControlHost::Resize(int clientWidth, int clientHeight)
@@ -240,6 +296,8 @@ void ControlHost::UpdateWindow()
     }
     m_invalid = QRegion();
     m_isPainting = true;
+    std::optional<SystemColorScope> colors;
+    if (m_paletteColors) colors.emplace(*m_paletteColors);
     GuardedCall([&] { m_control->Paint(); });
     m_isPainting = false;
     m_siteWidget->update();
@@ -304,7 +362,8 @@ uint32_t ControlHost::pixel(int x, int y) const
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         throw std::out_of_range("pixel outside the client area");
     }
-    return m_framebuffer.pixel(x, y) & 0xFFFFFFu;
+    const double ratio = m_framebuffer.devicePixelRatio();
+    return m_framebuffer.pixel(DeviceEdge(x, ratio), DeviceEdge(y, ratio)) & 0xFFFFFFu;
 }
 
 void ControlHost::deliverMouseDown(int16_t button, int16_t shift, float x, float y)
