@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "calendar_fixture.h"
+#include "host/qt/qt_picture_button.h"
 #include "host/qt/site_widget.h"
 #include "platform/gdi.h"
+#include "resources/arrow_pictures.h"
 
 namespace bv::test {
 namespace {
@@ -334,6 +336,40 @@ TEST_F(HighDpi, WindowRatioIsTheFramebuffersAndTheSnapshotsWithTheSameLogicalGeo
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) colors.insert(At(image, x, y));
     EXPECT_TRUE(colors.count(kBlue));
+}
+
+// Whether `pattern`, its transparent pixels left out, appears pixel for pixel somewhere in `image`.
+bool Holds(const QImage& image, const QImage& pattern)
+{
+    for (int top = 0; top + pattern.height() <= image.height(); ++top)
+        for (int left = 0; left + pattern.width() <= image.width(); ++left) {
+            bool isMatch = true;
+            for (int y = 0; y < pattern.height() && isMatch; ++y)
+                for (int x = 0; x < pattern.width() && isMatch; ++x) {
+                    const QRgb p = pattern.pixel(x, y);
+                    isMatch = qAlpha(p) == 0 || At(image, left + x, top + y) == (p & 0xFFFFFF);
+                }
+            if (isMatch) return true;
+        }
+    return false;
+}
+
+TEST_F(HighDpi, WindowRatioShowsTheArrowsPixelSharp)
+{
+    Show();
+    const double ratio = host->siteWidget()->devicePixelRatioF();
+    const struct {
+        const char* button;
+        Picture picture;
+    } arrows[] = {{"btnPrev", PreviousArrowPicture()}, {"btnNext", NextArrowPicture()}};
+    for (const auto& arrow : arrows) {
+        const QImage picture = ImageOfPicture(arrow.picture);
+        const QSize size(qRound(picture.width() * ratio), qRound(picture.height() * ratio));
+        // Each picture pixel a block of device pixels: no smoothing, nothing lost.
+        const QImage sharp = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage shown = host->qtWidget(arrow.button)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(Holds(shown, sharp)) << arrow.button << " at " << ratio;
+    }
 }
 
 }  // namespace
