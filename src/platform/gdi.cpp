@@ -437,6 +437,32 @@ double RatioOf(const DeviceContext& dc)
     return dc.bitmap ? dc.bitmap->ratio : 1.0;
 }
 
+// The logical pixel that a device pixel lies in, by the edges DeviceEdge draws.
+int64_t LogicalOf(int64_t device, double ratio)
+{
+    if (ratio == 1.0) return device;
+    return static_cast<int64_t>(std::ceil((double(device) + 0.5) / ratio)) - 1;
+}
+
+// A copy between images of two device resolutions: each target pixel of `block` (device pixels,
+// inside the target) takes the first device pixel of its logical pixel's counterpart in the
+// source, `shiftX`, `shiftY` logical pixels away. Pixel by pixel, as nothing the control draws
+// takes this path.
+void CopyAcrossRatios(QImage& to, const QImage& from, const Box& block, int64_t shiftX, int64_t shiftY)
+{
+    const double toRatio = RatioOf(to);
+    const double fromRatio = RatioOf(from);
+    for (int64_t y = block.top; y < block.bottom; ++y) {
+        const int64_t sourceY = DeviceEdge(LogicalOf(y, toRatio) + shiftY, fromRatio);
+        if (sourceY < 0 || sourceY >= from.height()) continue;
+        for (int64_t x = block.left; x < block.right; ++x) {
+            const int64_t sourceX = DeviceEdge(LogicalOf(x, toRatio) + shiftX, fromRatio);
+            if (sourceX < 0 || sourceX >= from.width()) continue;
+            PutPixel(to, int(x), int(y), from.pixel(int(sourceX), int(sourceY)));
+        }
+    }
+}
+
 }  // namespace
 
 QImage* ImageOf(HDC dc) { return PixelsOf(dc); }
@@ -575,13 +601,10 @@ bool BitBlt(HDC dest, int32_t logicalX, int32_t logicalY, int32_t logicalWidth, 
     const int64_t height = target.bottom - target.top;
     const int64_t sourceX = DeviceEdge(logicalSourceX, ratio);
     const int64_t sourceY = DeviceEdge(logicalSourceY, ratio);
-    QImage resampled;
     if (RatioOf(*from) != ratio) {
-        resampled = from->scaled(int(DeviceEdge(int64_t(std::lround(from->width() / RatioOf(*from))), ratio)),
-                                 int(DeviceEdge(int64_t(std::lround(from->height() / RatioOf(*from))), ratio)),
-                                 Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        resampled.setDevicePixelRatio(ratio);
-        from = &resampled;
+        CopyAcrossRatios(*to, *from, Intersect(BoundsOf(*to), target), int64_t{logicalSourceX} - logicalX,
+                         int64_t{logicalSourceY} - logicalY);
+        return true;
     }
     // The offsets (i, j) inside the width x height block that land in both images.
     const Box block = Intersect(Intersect({0, 0, width, height}, {-x, -y, to->width() - x, to->height() - y}),
