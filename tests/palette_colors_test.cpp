@@ -21,21 +21,20 @@ uint32_t Rgb24(const QColor& c) { return uint32_t(c.red()) << 16 | uint32_t(c.gr
 
 QPalette DarkPalette()
 {
+    const struct {
+        QPalette::ColorRole role;
+        QColor color;
+    } roles[] = {
+        {QPalette::Window, {45, 45, 48}},      {QPalette::WindowText, {220, 220, 220}},
+        {QPalette::Base, {30, 30, 30}},        {QPalette::Text, {225, 225, 225}},
+        {QPalette::Button, {60, 63, 65}},      {QPalette::ButtonText, {235, 235, 210}},
+        {QPalette::Light, {100, 104, 108}},    {QPalette::Midlight, {80, 83, 86}},
+        {QPalette::Dark, {20, 21, 22}},        {QPalette::Mid, {40, 42, 44}},
+        {QPalette::Shadow, {0, 0, 0}},         {QPalette::Highlight, {42, 130, 218}},
+        {QPalette::HighlightedText, {255, 255, 255}},
+    };
     QPalette dark;
-    const auto set = [&](QPalette::ColorRole role, QColor color) { dark.setColor(role, color); };
-    set(QPalette::Window, QColor(45, 45, 48));
-    set(QPalette::WindowText, QColor(220, 220, 220));
-    set(QPalette::Base, QColor(30, 30, 30));
-    set(QPalette::Text, QColor(225, 225, 225));
-    set(QPalette::Button, QColor(60, 63, 65));
-    set(QPalette::ButtonText, QColor(235, 235, 210));
-    set(QPalette::Light, QColor(100, 104, 108));
-    set(QPalette::Midlight, QColor(80, 83, 86));
-    set(QPalette::Dark, QColor(20, 21, 22));
-    set(QPalette::Mid, QColor(40, 42, 44));
-    set(QPalette::Shadow, QColor(0, 0, 0));
-    set(QPalette::Highlight, QColor(42, 130, 218));
-    set(QPalette::HighlightedText, QColor(255, 255, 255));
+    for (const auto& entry : roles) dark.setColor(entry.role, entry.color);
     return dark;
 }
 
