@@ -38,10 +38,6 @@ constexpr int64_t kDefaultFontSizeCy = 8 * 10000;
 // Larger bitmaps than these are refused, as the platform refuses what it cannot allocate.
 constexpr int32_t kMaxBitmapSide = 32767;
 constexpr int64_t kMaxBitmapPixels = int64_t{1} << 26;  // 256 MB at 32 bits a pixel
-// Ratios outside this range are taken as 1: no screen has them, and they would only make
-// bitmaps too large to allocate or too small to hold a pixel.
-constexpr double kMinDeviceRatio = 0.25;
-constexpr double kMaxDeviceRatio = 8.0;
 
 struct ImageBitmap final : BitmapObject {
     ImageBitmap(QImage pixels, QImage::Format kind, double deviceRatio)
@@ -80,14 +76,6 @@ Box BoxOf(const Rect& rect) { return {rect.Left, rect.Top, rect.Right, rect.Bott
 double UsableRatio(double ratio) { return ratio >= kMinDeviceRatio && ratio <= kMaxDeviceRatio ? ratio : 1.0; }
 
 double RatioOf(const QImage& image) { return UsableRatio(image.devicePixelRatio()); }
-
-// The device pixel edge nearest to a logical edge, halves upwards so that the mapping commutes
-// with whole device pixel shifts and a rectangle's width does not depend on its sign.
-int64_t DeviceEdge(int64_t logical, double ratio)
-{
-    if (ratio == 1.0) return logical;
-    return static_cast<int64_t>(std::floor(double(logical) * ratio + 0.5));
-}
 
 Box DeviceBox(const Box& box, double ratio)
 {
@@ -464,6 +452,12 @@ void CopyAcrossRatios(QImage& to, const QImage& from, const Box& block, int64_t 
 }
 
 }  // namespace
+
+int64_t DeviceEdge(int64_t logical, double ratio)
+{
+    if (ratio == 1.0) return logical;
+    return static_cast<int64_t>(std::floor(double(logical) * ratio + 0.5));
+}
 
 QImage* ImageOf(HDC dc) { return PixelsOf(dc); }
 

@@ -26,6 +26,14 @@ inline constexpr int COLOR_BTNTEXT = 18;
 inline constexpr int COLOR_BTNHIGHLIGHT = 20;
 inline constexpr int kSystemColorCount = 31;
 
+// Coordinates are logical (96-dpi) pixels. An image of a device pixel ratio in this range holds
+// that many device pixels per logical pixel; one of any other ratio is drawn on as at 1.
+inline constexpr double kMinDeviceRatio = 0.25;
+inline constexpr double kMaxDeviceRatio = 8.0;
+// The device pixel edge nearest to a logical edge, halves upwards, so that the mapping commutes
+// with whole device pixel shifts and rectangles that meet still meet.
+int64_t DeviceEdge(int64_t logical, double ratio);
+
 // A memory device context compatible with `dc` (or with the screen for nullptr). It starts with a
 // 1 x 1 monochrome bitmap and its own default font selected, white background, black text.
 HDC CreateCompatibleDC(HDC dc);

@@ -6,7 +6,6 @@
 #include <QPixmap>
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include "host/qt/form_window.h"
@@ -26,15 +25,12 @@ namespace {
 
 // 96 dots per inch, so point sizes map to the same pixels on every machine.
 constexpr int kDotsPerMeter = 3780;
-constexpr double kMinRatio = 0.25;
-constexpr double kMaxRatio = 8.0;
 // The framebuffer stays within what a bitmap may be, whatever the ratio asks.
 constexpr double kMaxDeviceSide = 32767;
 
-bool IsUsableRatio(double ratio) { return ratio >= kMinRatio && ratio <= kMaxRatio; }
+bool IsUsableRatio(double ratio) { return ratio >= kMinDeviceRatio && ratio <= kMaxDeviceRatio; }
 
-// The device pixel edge of a logical one, as the drawing layer maps it.
-int DeviceEdge(int logical, double ratio) { return static_cast<int>(std::floor(logical * ratio + 0.5)); }
+int DevicePixel(int logical, double ratio) { return static_cast<int>(DeviceEdge(logical, ratio)); }
 
 void CheckClientSize(int width, int height)
 {
@@ -194,7 +190,7 @@ void ControlHost::allocateFramebuffer()
     const int width = std::max(m_width, 1);
     const int height = std::max(m_height, 1);
     const double ratio = ratioToUse();
-    m_framebuffer = QImage(DeviceEdge(width, ratio), DeviceEdge(height, ratio), QImage::Format_RGB32);
+    m_framebuffer = QImage(DevicePixel(width, ratio), DevicePixel(height, ratio), QImage::Format_RGB32);
     m_framebuffer.setDotsPerMeterX(kDotsPerMeter);
     m_framebuffer.setDotsPerMeterY(kDotsPerMeter);
     m_framebuffer.setDevicePixelRatio(ratio);
@@ -363,7 +359,7 @@ uint32_t ControlHost::pixel(int x, int y) const
         throw std::out_of_range("pixel outside the client area");
     }
     const double ratio = m_framebuffer.devicePixelRatio();
-    return m_framebuffer.pixel(DeviceEdge(x, ratio), DeviceEdge(y, ratio)) & 0xFFFFFFu;
+    return m_framebuffer.pixel(DevicePixel(x, ratio), DevicePixel(y, ratio)) & 0xFFFFFFu;
 }
 
 void ControlHost::deliverMouseDown(int16_t button, int16_t shift, float x, float y)
