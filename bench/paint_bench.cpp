@@ -1,6 +1,8 @@
 // What a paint of the calendar costs, next to Qt's own calendar widget and next to the plainest
 // composed paint, in one run so the figures share the machine's state. The families:
 //   paint/...            a full paint of the control against QCalendarWidget::render into an image;
+//   paint_ratio2/...     the same at a device pixel ratio of 2: our framebuffer of device pixels
+//                        against Qt's render into an image of ratio 2, both at the same logical size;
 //   date_in_month/...,   a change of the selected date within the month and into the next (SetDate
 //   date_next_month/...  with its repaint) against setSelectedDate followed by a render;
 //   floor/...            filling an image of the client size with one color and copying it once to
@@ -71,11 +73,13 @@ void SettleSometimes(benchmark::State& state, int64_t iteration)
     state.ResumeTiming();
 }
 
+constexpr double kHighRatio = 2.0;
+
 // Our calendar sited in the Qt container as a form sites it, locale and clock pinned. The shown
 // form gives the grid the focus, so every paint also draws the focus frame, as on screen.
 class SitedCalendar {
 public:
-    explicit SitedCalendar(const ClientSize& size)
+    explicit SitedCalendar(const ClientSize& size, double ratio = 1.0)
     {
         bv::DateServices& dates = m_form.dates();
         dates.SetLocale(bv::MakeLocale("en_US"));
@@ -86,6 +90,7 @@ public:
             size.height);
         m_calendar = static_cast<bv::Calendar*>(m_host->control());
         m_form.show();
+        if (ratio != 1.0) m_host->setDevicePixelRatio(ratio);
         SettleNow();
     }
 
@@ -101,11 +106,14 @@ private:
     bv::Calendar* m_calendar = nullptr;
 };
 
-// Qt's calendar widget at the same size and date, rendered into an image of that size.
+// Qt's calendar widget at the same size and date, rendered into an image of that size (in device
+// pixels of `ratio`, which Qt then draws at that resolution).
 class QtCalendar {
 public:
-    explicit QtCalendar(const ClientSize& size) : m_image(size.width, size.height, QImage::Format_RGB32)
+    explicit QtCalendar(const ClientSize& size, double ratio = 1.0)
+        : m_image(int(size.width * ratio), int(size.height * ratio), QImage::Format_RGB32)
     {
+        m_image.setDevicePixelRatio(ratio);
         m_widget.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         m_widget.setFirstDayOfWeek(Qt::Sunday);
         m_widget.setSelectedDate(QDate(kYear, kMonth, kDay));
@@ -130,9 +138,10 @@ private:
     bool m_isSized = false;
 };
 
-void OursPaint(benchmark::State& state, ClientSize size)
+void OursPaintAt(benchmark::State& state, ClientSize size, double ratio)
 {
-    SitedCalendar sited(size);
+    SitedCalendar sited(size, ratio);
+    if (sited.Host().devicePixelRatio() != ratio) state.SkipWithError("the container refused the ratio");
     int64_t i = 0;
     for (auto _ : state) {
         sited.Host().Refresh();
@@ -141,9 +150,9 @@ void OursPaint(benchmark::State& state, ClientSize size)
     }
 }
 
-void QtPaint(benchmark::State& state, ClientSize size)
+void QtPaintAt(benchmark::State& state, ClientSize size, double ratio)
 {
-    QtCalendar qt(size);
+    QtCalendar qt(size, ratio);
     if (!qt.IsSized()) state.SkipWithError("QCalendarWidget refused the size");
     int64_t i = 0;
     for (auto _ : state) {
@@ -152,6 +161,11 @@ void QtPaint(benchmark::State& state, ClientSize size)
         SettleSometimes(state, i++);
     }
 }
+
+void OursPaint(benchmark::State& state, ClientSize size) { OursPaintAt(state, size, 1.0); }
+void QtPaint(benchmark::State& state, ClientSize size) { QtPaintAt(state, size, 1.0); }
+void OursPaintHighRatio(benchmark::State& state, ClientSize size) { OursPaintAt(state, size, kHighRatio); }
+void QtPaintHighRatio(benchmark::State& state, ClientSize size) { QtPaintAt(state, size, kHighRatio); }
 
 // A key press ends in LetDay / LetValue's path: SetDate, its invalidation and one full paint.
 void OursDateInMonth(benchmark::State& state, ClientSize size)
@@ -265,6 +279,8 @@ void RegisterAll()
     for (const ClientSize& size : kSizes) {
         RegisterTimed(NameOf("paint/ours", size), OursPaint, size);
         RegisterTimed(NameOf("paint/qt", size), QtPaint, size);
+        RegisterTimed(NameOf("paint_ratio2/ours", size), OursPaintHighRatio, size);
+        RegisterTimed(NameOf("paint_ratio2/qt", size), QtPaintHighRatio, size);
         RegisterTimed(NameOf("date_in_month/ours", size), OursDateInMonth, size);
         RegisterTimed(NameOf("date_in_month/qt", size), QtDateInMonth, size);
         RegisterTimed(NameOf("date_next_month/ours", size), OursDateNextMonth, size);
@@ -302,6 +318,8 @@ public:
                     "other/ours", "ours/other");
         for (const ClientSize& size : kSizes) {
             Ratio(NameOf("paint vs Qt", size), NameOf("paint/ours", size), NameOf("paint/qt", size));
+            Ratio(NameOf("paint@2 vs Qt@2", size), NameOf("paint_ratio2/ours", size),
+                  NameOf("paint_ratio2/qt", size));
             Ratio(NameOf("date in month vs Qt", size), NameOf("date_in_month/ours", size),
                   NameOf("date_in_month/qt", size));
             Ratio(NameOf("date next month vs Qt", size), NameOf("date_next_month/ours", size),

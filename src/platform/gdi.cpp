@@ -4,7 +4,12 @@
 // by QPainter into a mask whose pixels are then set in the text color, so text colors are exact as
 // well and no text pixel lands outside the clip. The mask's pixels are kept per font and text as a
 // stamp (text_stamps.h), so a caption drawn again costs only its pixels. Every operation clips to
-// the image in 64-bit arithmetic, so no int32 coordinate can reach outside it. A color bitmap
+// the image in 64-bit arithmetic, so no int32 coordinate can reach outside it.
+//
+// Coordinates are logical, 96-dpi pixels. An image with a device pixel ratio above 1 holds device
+// pixels: every edge is mapped to the nearest device pixel, so rectangles that meet still meet and
+// a one-pixel frame line becomes as many device pixels wide, and text is rasterised at the device
+// resolution. At ratio 1 the mapping is the identity. A color bitmap
 // whose pixels are all one color (a new one is black) keeps that color unwritten until a call
 // needs its pixels, so a paint that fills its surface and then most of it again writes each pixel
 // once. The font bridge is in gdi_qt.cpp.
@@ -13,6 +18,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cwchar>
 #include <optional>
@@ -34,10 +40,14 @@ constexpr int32_t kMaxBitmapSide = 32767;
 constexpr int64_t kMaxBitmapPixels = int64_t{1} << 26;  // 256 MB at 32 bits a pixel
 
 struct ImageBitmap final : BitmapObject {
-    ImageBitmap(QImage pixels, QImage::Format kind) : image(std::move(pixels)), format(kind) {}
+    ImageBitmap(QImage pixels, QImage::Format kind, double deviceRatio)
+        : image(std::move(pixels)), format(kind), ratio(deviceRatio)
+    {
+    }
 
     QImage image;
     QImage::Format format;  // kept apart from the image, which a bitmap without pixels lacks
+    double ratio;           // device pixels per logical pixel, likewise
     std::optional<QRgb> pendingColor;  // every pixel is to be this color and is not written yet
     DeviceContext* selectedInto = nullptr;  // a bitmap is selected in one device context at most
     bool deleted = false;
@@ -62,6 +72,18 @@ Box Intersect(const Box& a, const Box& b)
 Box BoundsOf(const QImage& image) { return {0, 0, image.width(), image.height()}; }
 
 Box BoxOf(const Rect& rect) { return {rect.Left, rect.Top, rect.Right, rect.Bottom}; }
+
+double UsableRatio(double ratio) { return ratio >= kMinDeviceRatio && ratio <= kMaxDeviceRatio ? ratio : 1.0; }
+
+double RatioOf(const QImage& image) { return UsableRatio(image.devicePixelRatio()); }
+
+Box DeviceBox(const Box& box, double ratio)
+{
+    return {DeviceEdge(box.left, ratio), DeviceEdge(box.top, ratio), DeviceEdge(box.right, ratio),
+            DeviceEdge(box.bottom, ratio)};
+}
+
+Box DeviceBoxOf(const Rect& rect, const QImage& image) { return DeviceBox(BoxOf(rect), RatioOf(image)); }
 
 QRgb QRgbOf(COLORREF color) { return qRgb(RedOf(color), GreenOf(color), BlueOf(color)); }
 
@@ -173,22 +195,23 @@ void InvertBox(QImage& image, const Box& box)
         for (int x = int(box.left); x < int(box.right); ++x) InvertPixel(image, x, y);
 }
 
-// An image whose pixels are still to be written.
-QImage AllocateImage(int32_t width, int32_t height, QImage::Format format)
+// An image whose pixels are still to be written; width and height are device pixels.
+QImage AllocateImage(int32_t width, int32_t height, QImage::Format format, double ratio = 1.0)
 {
     if (width <= 0 || height <= 0) return QImage();
     QImage image(width, height, format);
     if (image.isNull()) return image;
     image.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
     image.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
+    image.setDevicePixelRatio(ratio);
     if (format == QImage::Format_Mono) image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     return image;
 }
 
 // A black image.
-QImage NewImage(int32_t width, int32_t height, QImage::Format format)
+QImage NewImage(int32_t width, int32_t height, QImage::Format format, double ratio = 1.0)
 {
-    QImage image = AllocateImage(width, height, format);
+    QImage image = AllocateImage(width, height, format, ratio);
     if (image.isNull()) return image;
     if (format == QImage::Format_Mono)
         image.fill(0u);
@@ -256,32 +279,37 @@ void SetRuns(QImage& image, const std::vector<TextRun>& runs, int64_t originX, i
     }
 }
 
-// Draws the first `count` characters of `text` with the top-left corner of their box at (x, y).
-// Only the part of the image the glyphs can touch is considered: glyphs may reach past their
-// advance box (italics, bearings, underline), and a margin of one line height on every side
-// takes them in.
+// Draws the first `count` characters of `text` with the top-left corner of their box at the
+// logical point (x, y), its glyphs rasterised at the image's device resolution; `clip` is in
+// device pixels. Only the part of the image the glyphs can touch is considered: glyphs may reach
+// past their advance box (italics, bearings, underline), and a margin of one line height on
+// every side takes them in.
 void DrawTextAt(QImage& image, const FontDesc& font, std::string_view text, int count, int32_t x, int32_t y,
                 const Box* clip, QRgb color)
 {
-    const TextStamp* stamp = StampOfText(font, text, count, true);
+    const double ratio = RatioOf(image);
+    const TextStamp* stamp = StampOfText(font, text, count, true, ratio);
     if (stamp == nullptr) return;
-    const int64_t margin = stamp->height;
-    const Box reach{x - margin, y - margin, x + int64_t{stamp->width} + margin, y + int64_t{stamp->height} + margin};
+    const int64_t deviceX = DeviceEdge(x, ratio);
+    const int64_t deviceY = DeviceEdge(y, ratio);
+    const Box reach{deviceX - stamp->deviceMargin, deviceY - stamp->deviceMargin,
+                    deviceX + stamp->deviceWidth + stamp->deviceMargin,
+                    deviceY + stamp->deviceHeight + stamp->deviceMargin};
     Box area = Intersect(BoundsOf(image), reach);
     if (clip != nullptr) area = Intersect(area, *clip);
     if (area.IsEmpty()) return;
     if (stamp->hasRuns) {
-        SetRuns(image, stamp->runs, x, y, area, color);
+        SetRuns(image, stamp->runs, deviceX, deviceY, area, color);
         return;
     }
     // Too large to keep: rasterised for the part that shows, as it would be every time.
-    const std::vector<TextRun> runs =
-        RasteriseText(font, text, count, area.left - x, area.top - y, area.right - x, area.bottom - y);
+    const std::vector<TextRun> runs = RasteriseText(font, text, count, ratio, area.left - deviceX,
+                                                    area.top - deviceY, area.right - deviceX, area.bottom - deviceY);
     SetRuns(image, runs, area.left, area.top, area, color);
 }
 
-// Inverts the dots of a horizontal run of the focus frame: every other pixel of the frame,
-// counted from its top-left corner.
+// Inverts the dots of one row of the focus frame, from fromX to toX inclusive: every other pixel,
+// counted from the frame's top-left corner, so the dots alternate along and across the band.
 void FocusDotsInRow(QImage& image, const Box& frame, int64_t y, int64_t fromX, int64_t toX)
 {
     if (y < 0 || y >= image.height()) return;
@@ -291,17 +319,8 @@ void FocusDotsInRow(QImage& image, const Box& frame, int64_t y, int64_t fromX, i
         InvertPixel(image, int(x), int(y));
 }
 
-void FocusDotsInColumn(QImage& image, const Box& frame, int64_t x, int64_t fromY, int64_t toY)
-{
-    if (x < 0 || x >= image.width()) return;
-    int64_t y = std::max<int64_t>(fromY, 0);
-    if (((x - frame.left) + (y - frame.top)) & 1) ++y;
-    for (const int64_t end = std::min<int64_t>(toY, image.height() - 1); y <= end; y += 2)
-        InvertPixel(image, int(x), int(y));
-}
-
 // The classic 3-D scheme, by system color index.
-constexpr std::array<COLORREF, kSystemColorCount> kClassicColors = {
+constexpr SystemColorTable kClassicColors = {
     Rgb(192, 192, 192),  // 0 scroll bar
     Rgb(0, 128, 128),    // 1 desktop
     Rgb(0, 0, 128),      // 2 active caption
@@ -336,7 +355,11 @@ constexpr std::array<COLORREF, kSystemColorCount> kClassicColors = {
 };
 
 // The platform's table is state of the whole system, so it is state of the whole process here.
-std::array<COLORREF, kSystemColorCount> g_systemColors = kClassicColors;
+SystemColorTable g_systemColors = kClassicColors;
+// The table of the innermost SystemColorScope, if any; drawing is on one thread.
+const SystemColorTable* g_scopedColors = nullptr;
+
+const SystemColorTable& ActiveColors() { return g_scopedColors != nullptr ? *g_scopedColors : g_systemColors; }
 
 }  // namespace
 
@@ -380,7 +403,7 @@ void FillOpaque(DeviceContext& dc, const Rect& rect, QRgb color)
 {
     if (dc.window == nullptr && dc.bitmap->pendingColor) {
         ImageBitmap& bitmap = *dc.bitmap;
-        const Box box = Intersect(BoundsOf(bitmap.image), BoxOf(rect));
+        const Box box = Intersect(BoundsOf(bitmap.image), DeviceBoxOf(rect, bitmap.image));
         if (box.IsEmpty()) return;
         if (Covers(box, bitmap.image)) {
             bitmap.pendingColor = color;
@@ -392,17 +415,60 @@ void FillOpaque(DeviceContext& dc, const Rect& rect, QRgb color)
         return;
     }
     QImage& image = *PixelsOf(&dc);
-    FillBox(image, Intersect(BoundsOf(image), BoxOf(rect)), color);
+    FillBox(image, Intersect(BoundsOf(image), DeviceBoxOf(rect, image)), color);
+}
+
+// Device pixels per logical pixel of what the device context draws into.
+double RatioOf(const DeviceContext& dc)
+{
+    if (dc.window != nullptr) return RatioOf(*dc.window);
+    return dc.bitmap ? dc.bitmap->ratio : 1.0;
+}
+
+// The logical pixel that a device pixel lies in, by the edges DeviceEdge draws.
+int64_t LogicalOf(int64_t device, double ratio)
+{
+    if (ratio == 1.0) return device;
+    return static_cast<int64_t>(std::ceil((double(device) + 0.5) / ratio)) - 1;
+}
+
+// A copy between images of two device resolutions: each target pixel of `block` (device pixels,
+// inside the target) takes the first device pixel of its logical pixel's counterpart in the
+// source, `shiftX`, `shiftY` logical pixels away. Pixel by pixel, as nothing the control draws
+// takes this path.
+void CopyAcrossRatios(QImage& to, const QImage& from, const Box& block, int64_t shiftX, int64_t shiftY)
+{
+    const double toRatio = RatioOf(to);
+    const double fromRatio = RatioOf(from);
+    for (int64_t y = block.top; y < block.bottom; ++y) {
+        const int64_t sourceY = DeviceEdge(LogicalOf(y, toRatio) + shiftY, fromRatio);
+        if (sourceY < 0 || sourceY >= from.height()) continue;
+        for (int64_t x = block.left; x < block.right; ++x) {
+            const int64_t sourceX = DeviceEdge(LogicalOf(x, toRatio) + shiftX, fromRatio);
+            if (sourceX < 0 || sourceX >= from.width()) continue;
+            PutPixel(to, int(x), int(y), from.pixel(int(sourceX), int(sourceY)));
+        }
+    }
 }
 
 }  // namespace
 
+int64_t DeviceEdge(int64_t logical, double ratio)
+{
+    if (ratio == 1.0) return logical;
+    return static_cast<int64_t>(std::floor(double(logical) * ratio + 0.5));
+}
+
 QImage* ImageOf(HDC dc) { return PixelsOf(dc); }
 
-HDC CreateCompatibleDC(HDC)
+HDC CreateCompatibleDC(HDC compatible)
 {
+    // Of the same device resolution, so that a bitmap made for it matches the target's.
+    const double ratio = compatible != nullptr ? RatioOf(*compatible) : 1.0;
+    const auto side = int32_t(std::max<int64_t>(1, DeviceEdge(1, ratio)));
     auto* dc = new DeviceContext;
-    dc->bitmap = std::make_shared<ImageBitmap>(NewImage(1, 1, QImage::Format_Mono), QImage::Format_Mono);
+    dc->bitmap =
+        std::make_shared<ImageBitmap>(NewImage(side, side, QImage::Format_Mono, ratio), QImage::Format_Mono, ratio);
     dc->bitmap->selectedInto = dc;
     dc->font = NewDefaultFont();
     return dc;
@@ -415,15 +481,20 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int32_t width, int32_t height)
     // is monochrome like the bitmap it holds.
     const bool isColor = dc->window != nullptr || (dc->bitmap && dc->bitmap->format == QImage::Format_RGB32);
     const QImage::Format format = isColor ? QImage::Format_RGB32 : QImage::Format_Mono;
+    // Width and height are logical; the bitmap holds the device pixels they cover.
+    const double ratio = RatioOf(*dc);
+    const int64_t deviceWidth = DeviceEdge(width, ratio);
+    const int64_t deviceHeight = DeviceEdge(height, ratio);
     // A bitmap without pixels: everything drawn on it is clipped away.
-    if (width <= 0 || height <= 0) return std::make_shared<ImageBitmap>(QImage(), format);
-    if (width > kMaxBitmapSide || height > kMaxBitmapSide || int64_t{width} * height > kMaxBitmapPixels)
+    if (deviceWidth <= 0 || deviceHeight <= 0) return std::make_shared<ImageBitmap>(QImage(), format, ratio);
+    if (deviceWidth > kMaxBitmapSide || deviceHeight > kMaxBitmapSide || deviceWidth * deviceHeight > kMaxBitmapPixels)
         return nullptr;
     // A color bitmap's black is written when its pixels are first needed, if ever.
     const bool isPending = format == QImage::Format_RGB32;
-    QImage image = isPending ? AllocateImage(width, height, format) : NewImage(width, height, format);
+    QImage image = isPending ? AllocateImage(int32_t(deviceWidth), int32_t(deviceHeight), format, ratio)
+                             : NewImage(int32_t(deviceWidth), int32_t(deviceHeight), format, ratio);
     if (image.isNull()) return nullptr;
-    auto bitmap = std::make_shared<ImageBitmap>(std::move(image), format);
+    auto bitmap = std::make_shared<ImageBitmap>(std::move(image), format, ratio);
     if (isPending) bitmap->pendingColor = QRgbOf(0);
     return bitmap;
 }
@@ -478,7 +549,7 @@ COLORREF GetTextColor(HDC dc) { return dc != nullptr ? dc->textColor : 0; }
 bool GetTextExtentPoint32A(HDC dc, std::string_view text, int count, Size* size)
 {
     if (dc == nullptr || size == nullptr || count < 0 || !HasFonts()) return false;
-    const TextStamp* stamp = StampOfText(dc->font->desc, text, count, false);
+    const TextStamp* stamp = StampOfText(dc->font->desc, text, count, false, 1.0);
     if (stamp == nullptr) return false;
     size->cx = stamp->width;
     size->cy = stamp->height;
@@ -493,7 +564,7 @@ bool ExtTextOutA(HDC dc, int32_t x, int32_t y, uint32_t options, const Rect* rec
     if (count == 0 || text.empty()) return true;
     if (!HasFonts()) return false;
     QImage* image = PixelsOf(dc);
-    const Box clip = rect != nullptr ? BoxOf(*rect) : Box{};
+    const Box clip = rect != nullptr ? DeviceBoxOf(*rect, *image) : Box{};
     const bool isClipped = rect != nullptr && (options & ETO_CLIPPED) != 0;
     DrawTextAt(*image, dc->font->desc, text, count, x, y, isClipped ? &clip : nullptr, QRgbOf(dc->textColor));
     return true;
@@ -503,21 +574,35 @@ bool InvertRect(HDC dc, const Rect* rect)
 {
     QImage* image = PixelsOf(dc);
     if (image == nullptr || rect == nullptr) return false;
-    InvertBox(*image, Intersect(BoundsOf(*image), BoxOf(*rect)));
+    InvertBox(*image, Intersect(BoundsOf(*image), DeviceBoxOf(*rect, *image)));
     return true;
 }
 
-bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sourceX,
-            int32_t sourceY, uint32_t rop)
+bool BitBlt(HDC dest, int32_t logicalX, int32_t logicalY, int32_t logicalWidth, int32_t logicalHeight, HDC source,
+            int32_t logicalSourceX, int32_t logicalSourceY, uint32_t rop)
 {
     QImage* to = PixelsOf(dest);
     const QImage* from = PixelsOf(source);
     if (to == nullptr || from == nullptr || rop != SRCCOPY) return false;
+    // The block in the target's device pixels; the source is read at the target's resolution.
+    const double ratio = RatioOf(*to);
+    const Box target = DeviceBox({logicalX, logicalY, int64_t{logicalX} + logicalWidth,
+                                  int64_t{logicalY} + logicalHeight},
+                                 ratio);
+    const int64_t x = target.left;
+    const int64_t y = target.top;
+    const int64_t width = target.right - target.left;
+    const int64_t height = target.bottom - target.top;
+    const int64_t sourceX = DeviceEdge(logicalSourceX, ratio);
+    const int64_t sourceY = DeviceEdge(logicalSourceY, ratio);
+    if (RatioOf(*from) != ratio) {
+        CopyAcrossRatios(*to, *from, Intersect(BoundsOf(*to), target), int64_t{logicalSourceX} - logicalX,
+                         int64_t{logicalSourceY} - logicalY);
+        return true;
+    }
     // The offsets (i, j) inside the width x height block that land in both images.
-    const Box block = Intersect(Intersect({0, 0, width, height}, {-int64_t{x}, -int64_t{y}, to->width() - int64_t{x},
-                                                                   to->height() - int64_t{y}}),
-                                {-int64_t{sourceX}, -int64_t{sourceY}, from->width() - int64_t{sourceX},
-                                 from->height() - int64_t{sourceY}});
+    const Box block = Intersect(Intersect({0, 0, width, height}, {-x, -y, to->width() - x, to->height() - y}),
+                                {-sourceX, -sourceY, from->width() - sourceX, from->height() - sourceY});
     if (block.IsEmpty()) return true;
 
     const int blockWidth = int(block.right - block.left);
@@ -564,20 +649,27 @@ bool DrawFocusRect(HDC dc, const Rect* rect)
     QImage* image = PixelsOf(dc);
     if (image == nullptr || rect == nullptr) return false;
     if (rect->IsEmpty()) return true;
-    const Box frame = BoxOf(*rect);
-    const int64_t right = frame.right - 1;
-    const int64_t bottom = frame.bottom - 1;
-    // Each pixel of the outline once, so a one-pixel-wide or -high frame is not inverted twice.
-    FocusDotsInRow(*image, frame, frame.top, frame.left, right);
-    if (bottom > frame.top) FocusDotsInRow(*image, frame, bottom, frame.left, right);
-    FocusDotsInColumn(*image, frame, frame.left, frame.top + 1, bottom - 1);
-    if (right > frame.left) FocusDotsInColumn(*image, frame, right, frame.top + 1, bottom - 1);
+    // The outline is a band as wide as one logical pixel is in whole device pixels, its dots one
+    // device pixel each.
+    const double ratio = RatioOf(*image);
+    const Box frame = DeviceBoxOf(*rect, *image);
+    const int64_t band = std::max<int64_t>(1, std::lround(ratio));
+    // Each pixel of the band once, so a frame narrower than two bands is not inverted twice.
+    for (int64_t y = std::max<int64_t>(frame.top, 0); y < std::min<int64_t>(frame.bottom, image->height()); ++y) {
+        if (y < frame.top + band || y >= frame.bottom - band) {
+            FocusDotsInRow(*image, frame, y, frame.left, frame.right - 1);
+            continue;
+        }
+        const int64_t leftEnd = std::min(frame.left + band, frame.right) - 1;
+        FocusDotsInRow(*image, frame, y, frame.left, leftEnd);
+        FocusDotsInRow(*image, frame, y, std::max(frame.right - band, leftEnd + 1), frame.right - 1);
+    }
     return true;
 }
 
 COLORREF GetSysColor(int index)
 {
-    return index >= 0 && index < kSystemColorCount ? g_systemColors[size_t(index)] : 0;
+    return index >= 0 && index < kSystemColorCount ? ActiveColors()[size_t(index)] : 0;
 }
 
 void SetSysColor(int index, COLORREF color)
@@ -586,6 +678,12 @@ void SetSysColor(int index, COLORREF color)
 }
 
 void ResetSysColors() { g_systemColors = kClassicColors; }
+
+SystemColorTable ClassicSystemColors() { return kClassicColors; }
+
+SystemColorScope::SystemColorScope(const SystemColorTable& table) : m_outer(g_scopedColors) { g_scopedColors = &table; }
+
+SystemColorScope::~SystemColorScope() { g_scopedColors = m_outer; }
 
 bool OleTranslateColor(OLE_COLOR color, COLORREF* rgb)
 {
@@ -597,7 +695,7 @@ bool OleTranslateColor(OLE_COLOR color, COLORREF* rgb)
     } else if (kind == kSystemColorFlag) {
         const uint32_t index = color & 0x00FFFFFFu;
         if (index >= uint32_t(kSystemColorCount)) return false;
-        result = g_systemColors[index];
+        result = ActiveColors()[index];
     } else {
         return false;
     }

@@ -3,6 +3,7 @@
 // and the system color table. Solid fills, inversions and copies are exact to the pixel.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -24,6 +25,14 @@ inline constexpr int COLOR_BTNSHADOW = 16;
 inline constexpr int COLOR_BTNTEXT = 18;
 inline constexpr int COLOR_BTNHIGHLIGHT = 20;
 inline constexpr int kSystemColorCount = 31;
+
+// Coordinates are logical (96-dpi) pixels. An image of a device pixel ratio in this range holds
+// that many device pixels per logical pixel; one of any other ratio is drawn on as at 1.
+inline constexpr double kMinDeviceRatio = 0.25;
+inline constexpr double kMaxDeviceRatio = 8.0;
+// The device pixel edge nearest to a logical edge, halves upwards, so that the mapping commutes
+// with whole device pixel shifts and rectangles that meet still meet.
+int64_t DeviceEdge(int64_t logical, double ratio);
 
 // A memory device context compatible with `dc` (or with the screen for nullptr). It starts with a
 // 1 x 1 monochrome bitmap and its own default font selected, white background, black text.
@@ -58,6 +67,23 @@ bool DrawFocusRect(HDC dc, const Rect* rect);
 COLORREF GetSysColor(int index);
 void SetSysColor(int index, COLORREF color);  // for tests and hosts that change the scheme
 void ResetSysColors();
+
+using SystemColorTable = std::array<COLORREF, kSystemColorCount>;
+SystemColorTable ClassicSystemColors();
+
+// While one lives, GetSysColor and OleTranslateColor read `table` instead of the system's, so a
+// host can draw one control in colors of its own (its application's palette, say) without
+// changing them for every other. Scopes nest; the innermost wins. The table must outlive it.
+class SystemColorScope {
+public:
+    explicit SystemColorScope(const SystemColorTable& table);
+    ~SystemColorScope();
+    SystemColorScope(const SystemColorScope&) = delete;
+    SystemColorScope& operator=(const SystemColorScope&) = delete;
+
+private:
+    const SystemColorTable* m_outer{};
+};
 
 // Translates an automation color to RGB; returns false for an invalid value (a system color
 // index outside the table, or high bits other than 0x80 set).

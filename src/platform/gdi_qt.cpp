@@ -41,7 +41,51 @@ QFont::Weight WeightOf(int16_t weight)
     return QFont::Weight(std::min<int>(weight, 1000));
 }
 
+COLORREF ColorrefOf(const QColor& color) { return Rgb(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue())); }
+
+// Which role stands for which system color. Caption colors, the desktop's and the workspace's
+// have no role and stay classic.
+struct RoleOfColor {
+    int index;
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
+};
+
+constexpr RoleOfColor kRolesOfColors[] = {
+    {0, QPalette::Active, QPalette::Button},              // scroll bar
+    {COLOR_WINDOW, QPalette::Active, QPalette::Base},     // the background of text and lists
+    {6, QPalette::Active, QPalette::Shadow},              // window frame
+    {4, QPalette::Active, QPalette::Window},              // menu
+    {7, QPalette::Active, QPalette::WindowText},          // menu text
+    {COLOR_WINDOWTEXT, QPalette::Active, QPalette::Text}, // the text on the window color
+    {10, QPalette::Active, QPalette::Button},             // active border
+    {11, QPalette::Active, QPalette::Button},             // inactive border
+    {13, QPalette::Active, QPalette::Highlight},
+    {14, QPalette::Active, QPalette::HighlightedText},
+    {COLOR_BTNFACE, QPalette::Active, QPalette::Button},
+    {COLOR_BTNSHADOW, QPalette::Active, QPalette::Dark},
+    {17, QPalette::Disabled, QPalette::Text},             // grey text
+    {COLOR_BTNTEXT, QPalette::Active, QPalette::ButtonText},
+    {COLOR_BTNHIGHLIGHT, QPalette::Active, QPalette::Light},
+    {21, QPalette::Active, QPalette::Shadow},             // 3-D dark shadow
+    {22, QPalette::Active, QPalette::Midlight},           // 3-D light
+    {23, QPalette::Active, QPalette::ToolTipText},
+    {24, QPalette::Active, QPalette::ToolTipBase},
+    {25, QPalette::Active, QPalette::Button},             // unused
+    {26, QPalette::Active, QPalette::Highlight},          // hot-tracked item
+    {29, QPalette::Active, QPalette::Highlight},          // highlighted menu item
+    {30, QPalette::Active, QPalette::Window},             // menu bar
+};
+
 }  // namespace
+
+SystemColorTable SystemColorsOf(const QPalette& palette)
+{
+    SystemColorTable table = ClassicSystemColors();
+    for (const RoleOfColor& entry : kRolesOfColors)
+        table[size_t(entry.index)] = ColorrefOf(palette.color(entry.group, entry.role));
+    return table;
+}
 
 QFont QFontOf(const FontDesc& desc)
 {

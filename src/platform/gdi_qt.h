@@ -1,19 +1,26 @@
 // Qt side of the drawing layer, for the container and tests only: a device context over an
-// image that someone else owns (a window's framebuffer), and a QFont for a font handle.
+// image that someone else owns (a window's framebuffer), a QFont for a font handle, and system
+// colors from a palette.
 #pragma once
 
 #include <QFont>
 #include <QImage>
+#include <QPalette>
 
 #include "platform/gdi.h"
 
 namespace bv {
 
 // A device context drawing into `image` (Format_RGB32), which must outlive it. Delete with DeleteDC.
+// Its coordinates are logical pixels; the image's device pixel ratio says how many of its pixels
+// one of them covers (a framebuffer of a window on a high-DPI screen has 2, say).
 HDC CreateImageDC(QImage* image);
 // The image a device context draws into: its selected bitmap, or the image it was made over.
 QImage* ImageOf(HDC dc);
 // The QFont a font handle stands for, at 96 dots per inch.
 QFont QFontOf(const FontDesc& desc);
+// The system color table with every color that has a counterpart among the palette's roles
+// (active group) taken from it, the rest classic.
+SystemColorTable SystemColorsOf(const QPalette& palette);
 
 }  // namespace bv

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -43,15 +44,20 @@ struct TextKeyView {
     const FontDesc& font;
     std::string_view text;
     int count;
+    double ratio;
 };
 
 struct TextKey {
-    explicit TextKey(const TextKeyView& view) : font(view.font), text(view.text), count(view.count) {}
-    TextKeyView View() const { return {font, text, count}; }
+    explicit TextKey(const TextKeyView& view)
+        : font(view.font), text(view.text), count(view.count), ratio(view.ratio)
+    {
+    }
+    TextKeyView View() const { return {font, text, count, ratio}; }
 
     FontDesc font;
     std::string text;
     int count;
+    double ratio;
 };
 
 const TextKeyView& ViewOf(const TextKeyView& key) { return key; }
@@ -73,6 +79,7 @@ struct TextKeyHash {
                       size_t(view.font.italic) << 32 | size_t(view.font.underline) << 33 |
                       size_t(view.font.strikethrough) << 34);
         Mix(hash, std::hash<int>{}(view.count));
+        Mix(hash, std::hash<double>{}(view.ratio));
         return hash;
     }
 };
@@ -84,18 +91,20 @@ struct TextKeyEqual {
     {
         const TextKeyView x = ViewOf(a);
         const TextKeyView y = ViewOf(b);
-        return x.count == y.count && x.text == y.text && x.font.name == y.font.name &&
+        return x.count == y.count && x.ratio == y.ratio && x.text == y.text && x.font.name == y.font.name &&
                x.font.sizeCy == y.font.sizeCy && x.font.weight == y.font.weight &&
                x.font.charset == y.font.charset && x.font.italic == y.font.italic &&
                x.font.underline == y.font.underline && x.font.strikethrough == y.font.strikethrough;
     }
 };
 
-// The pixels with at least half coverage of the text drawn with its box's top-left corner at
-// the origin, inside (left, top)-(right, bottom): drawn into a mask of exactly that box, and
-// given relative to the mask's own corner, so no run's coordinate can overflow.
-std::vector<TextRun> RunsIn(const QFont& font, const QString& text, int64_t ascent, int64_t left, int64_t top,
-                            int64_t right, int64_t bottom)
+// The device pixels with at least half coverage of the text drawn with its box's top-left
+// corner at the origin, inside the device box (left, top)-(right, bottom): drawn into a mask of
+// exactly that box, and given relative to the mask's own corner, so no run's coordinate can
+// overflow. Above ratio 1 the painter scales the logical font, so the glyphs are rasterised at the
+// device resolution and keep the logical layout.
+std::vector<TextRun> RunsIn(const QFont& font, const QString& text, int64_t ascent, double ratio, int64_t left,
+                            int64_t top, int64_t right, int64_t bottom)
 {
     std::vector<TextRun> runs;
     if (right <= left || bottom <= top) return runs;
@@ -109,7 +118,13 @@ std::vector<TextRun> RunsIn(const QFont& font, const QString& text, int64_t asce
         painter.setRenderHint(QPainter::TextAntialiasing, false);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(QPointF(double(-left), double(-top + ascent)), text);
+        if (ratio == 1.0) {
+            painter.drawText(QPointF(double(-left), double(-top + ascent)), text);
+        } else {
+            painter.translate(double(-left), double(-top));
+            painter.scale(ratio, ratio);
+            painter.drawText(QPointF(0.0, double(ascent)), text);
+        }
     }
     const int width = mask.width();
     for (int row = 0; row < mask.height(); ++row) {
@@ -172,16 +187,24 @@ private:
 // Text is drawn on the user-interface thread only, so one cache serves the process.
 StampCache g_stamps;
 
+int64_t DeviceLength(int64_t logical, double ratio)
+{
+    return ratio == 1.0 ? logical : static_cast<int64_t>(std::ceil(double(logical) * ratio));
+}
+
 }  // namespace
 
 void ForgetTextStamps() { g_stamps.Clear(); }
 
-const TextStamp* StampOfText(const FontDesc& font, std::string_view text, int count, bool withRuns)
+const TextStamp* StampOfText(const FontDesc& font, std::string_view text, int count, bool withRuns,
+                             double deviceRatio)
 {
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (application == nullptr) return nullptr;
     g_stamps.Follow(application);
-    const TextKeyView key{font, text, count};
+    // Measures alone are the same at every ratio.
+    const double ratio = withRuns ? deviceRatio : 1.0;
+    const TextKeyView key{font, text, count, ratio};
     if (const StampCache::Entry* found = g_stamps.Find(key); found && (found->isRasterised || !withRuns))
         return &found->stamp;
 
@@ -194,14 +217,17 @@ const TextStamp* StampOfText(const FontDesc& font, std::string_view text, int co
     stamp.width = metrics.horizontalAdvance(characters);
     stamp.height = metrics.height();
     stamp.ascent = metrics.ascent();
+    stamp.deviceWidth = DeviceLength(stamp.width, ratio);
+    stamp.deviceHeight = DeviceLength(stamp.height, ratio);
+    stamp.deviceMargin = stamp.deviceHeight;
     if (withRuns) {
-        const int64_t margin = stamp.height;
+        const int64_t margin = stamp.deviceMargin;
         const int64_t left = -margin;
         const int64_t top = -margin;
-        const int64_t right = int64_t{stamp.width} + margin;
-        const int64_t bottom = int64_t{stamp.height} + margin;
+        const int64_t right = stamp.deviceWidth + margin;
+        const int64_t bottom = stamp.deviceHeight + margin;
         if (right <= left || bottom <= top || (right - left) * (bottom - top) <= kMaxStampPixels) {
-            stamp.runs = RunsIn(qtFont, characters, stamp.ascent, left, top, right, bottom);
+            stamp.runs = RunsIn(qtFont, characters, stamp.ascent, ratio, left, top, right, bottom);
             for (TextRun& run : stamp.runs) {
                 run.dy -= int32_t(margin);
                 run.dx0 -= int32_t(margin);
@@ -214,13 +240,13 @@ const TextStamp* StampOfText(const FontDesc& font, std::string_view text, int co
     return &g_stamps.Put(key, std::move(entry)).stamp;
 }
 
-std::vector<TextRun> RasteriseText(const FontDesc& font, std::string_view text, int count, int64_t left, int64_t top,
-                                   int64_t right, int64_t bottom)
+std::vector<TextRun> RasteriseText(const FontDesc& font, std::string_view text, int count, double deviceRatio,
+                                   int64_t left, int64_t top, int64_t right, int64_t bottom)
 {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return {};
     const QFont qtFont = QFontOf(font);
     const QFontMetrics metrics(qtFont);
-    return RunsIn(qtFont, CharactersOf(text, count), metrics.ascent(), left, top, right, bottom);
+    return RunsIn(qtFont, CharactersOf(text, count), metrics.ascent(), deviceRatio, left, top, right, bottom);
 }
 
 }  // namespace bv

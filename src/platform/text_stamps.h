@@ -3,7 +3,9 @@
 // captions on every paint. A stamp is the set of pixels a text's glyphs set, as runs relative to
 // the top-left corner of the text's box. Glyphs at whole-pixel positions rasterise the same
 // wherever they land, so stamping at (x, y) sets exactly the pixels that drawing the text there
-// sets. Like the rest of the drawing layer this belongs to the user-interface thread.
+// sets. Measures are logical (96-dpi) pixels; the runs are device pixels of the ratio they were
+// made for: the glyphs rasterised at that resolution, not the logical picture enlarged. Like the
+// rest of the drawing layer this belongs to the user-interface thread.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,7 @@
 
 namespace bv {
 
-// Pixels [dx0, dx1) of row dy, relative to the top-left corner of the text's box.
+// Device pixels [dx0, dx1) of row dy, relative to the top-left corner of the text's box.
 struct TextRun {
     int32_t dy = 0;
     int32_t dx0 = 0;
@@ -22,23 +24,27 @@ struct TextRun {
 };
 
 struct TextStamp {
-    int32_t width = 0;   // advance
-    int32_t height = 0;  // line height, also the margin that glyphs may reach past the box
+    int32_t width = 0;   // advance, logical
+    int32_t height = 0;  // line height, logical, also the margin that glyphs may reach past the box
     int32_t ascent = 0;
+    int64_t deviceWidth = 0;  // the box and the margin in device pixels
+    int64_t deviceHeight = 0;
+    int64_t deviceMargin = 0;
     bool hasRuns = false;       // false for a text too large to keep: rasterise it clipped instead
     std::vector<TextRun> runs;  // every pixel within `height` of the box, rows in order
 };
 
-// The stamp of the first `count` characters (code points) of UTF-8 `text`, with its runs when
-// `withRuns`; nullptr without a GUI application, whose font database text needs. The pointer
-// is good until the next call.
-const TextStamp* StampOfText(const FontDesc& font, std::string_view text, int count, bool withRuns);
+// The stamp of the first `count` characters (code points) of UTF-8 `text`, with its runs at
+// `deviceRatio` device pixels per logical pixel when `withRuns`; nullptr without a GUI
+// application, whose font database text needs. The pointer is good until the next call.
+const TextStamp* StampOfText(const FontDesc& font, std::string_view text, int count, bool withRuns,
+                             double deviceRatio);
 
-// The runs of the same text inside the box (left, top)-(right, bottom), which is relative to the
-// text's top-left corner as above, while the runs are relative to the box's own (left, top).
-// Rasterised afresh and kept nowhere.
-std::vector<TextRun> RasteriseText(const FontDesc& font, std::string_view text, int count, int64_t left, int64_t top,
-                                   int64_t right, int64_t bottom);
+// The runs of the same text inside the device box (left, top)-(right, bottom), which is relative
+// to the text's top-left corner as above, while the runs are relative to the box's own (left,
+// top). Rasterised afresh and kept nowhere.
+std::vector<TextRun> RasteriseText(const FontDesc& font, std::string_view text, int count, double deviceRatio,
+                                   int64_t left, int64_t top, int64_t right, int64_t bottom);
 
 // Empties the cache, which is bounded but fills as fonts and texts vary: for a heap measure that
 // looks for growth of anything else.

@@ -47,138 +47,138 @@ Rect RectOf(int32_t left, int32_t top, int32_t width, int32_t height)
 OffScreenDC::~OffScreenDC()
 {
     ReleaseMemoryDC();
-    m_CurrentFont.reset();
+    m_currentFont.reset();
 }
 
 void OffScreenDC::ReleaseMemoryDC()
 {
-    if (m_MemoryDC == nullptr) return;
-    if (m_SavedFont) SelectObject(m_MemoryDC, m_SavedFont);
-    DeleteObject(SelectObject(m_MemoryDC, m_SavedBitmap));
-    DeleteDC(m_MemoryDC);
-    m_MemoryDC = nullptr;
-    m_SavedBitmap.reset();
-    m_SavedFont.reset();
+    if (m_memoryDC == nullptr) return;
+    if (m_savedFont) SelectObject(m_memoryDC, m_savedFont);
+    DeleteObject(SelectObject(m_memoryDC, m_savedBitmap));
+    DeleteDC(m_memoryDC);
+    m_memoryDC = nullptr;
+    m_savedBitmap.reset();
+    m_savedFont.reset();
 }
 
-COLORREF OffScreenDC::BackColor() const { return GetBkColor(m_MemoryDC); }
+COLORREF OffScreenDC::BackColor() const { return GetBkColor(m_memoryDC); }
 
-void OffScreenDC::SetBackColor(COLORREF rgbNew) { SetBkColor(m_MemoryDC, rgbNew); }
+void OffScreenDC::SetBackColor(COLORREF color) { SetBkColor(m_memoryDC, color); }
 
-COLORREF OffScreenDC::TextColor() const { return GetTextColor(m_MemoryDC); }
+COLORREF OffScreenDC::TextColor() const { return GetTextColor(m_memoryDC); }
 
-void OffScreenDC::SetTextColor(COLORREF rgbNew) { bv::SetTextColor(m_MemoryDC, rgbNew); }
+void OffScreenDC::SetTextColor(COLORREF color) { bv::SetTextColor(m_memoryDC, color); }
 
-void OffScreenDC::SetFont(FontRef NewFont)
+void OffScreenDC::SetFont(FontRef font)
 {
-    if (!m_CurrentFont) {
-        if (!NewFont) return;  // nothing to put back, and nothing to save
-        m_CurrentFont = std::move(NewFont);
-        m_SavedFont = SelectObject(m_MemoryDC, m_CurrentFont->Handle());
+    if (!m_currentFont) {
+        if (!font) return;  // nothing to put back, and nothing to save
+        m_currentFont = std::move(font);
+        m_savedFont = SelectObject(m_memoryDC, m_currentFont->Handle());
         return;
     }
-    m_CurrentFont = std::move(NewFont);
+    m_currentFont = std::move(font);
     // The saved font is the device context's own: the first font object's selection displaced it,
     // and every return to nothing selects it again.
-    SelectObject(m_MemoryDC, m_CurrentFont ? HGDIOBJ(m_CurrentFont->Handle()) : m_SavedFont);
+    SelectObject(m_memoryDC, m_currentFont ? HGDIOBJ(m_currentFont->Handle()) : m_savedFont);
 }
 
-void OffScreenDC::Initialize(HDC CtlHdc, int32_t CtlWidth, int32_t CtlHeight)
+void OffScreenDC::Initialize(HDC controlDC, int32_t controlWidth, int32_t controlHeight)
 {
     ReleaseMemoryDC();  // only a second Initialize finds one
-    m_TargetDC = CtlHdc;
-    m_SurfaceWidth = CtlWidth;
-    m_SurfaceHeight = CtlHeight;
-    m_MemoryDC = CreateCompatibleDC(m_TargetDC);
-    const HBITMAP bitmap = CreateCompatibleBitmap(m_TargetDC, CtlWidth, CtlHeight);
-    m_SavedBitmap = SelectObject(m_MemoryDC, bitmap);
-    if (m_CurrentFont) m_SavedFont = SelectObject(m_MemoryDC, m_CurrentFont->Handle());
+    m_targetDC = controlDC;
+    m_surfaceWidth = controlWidth;
+    m_surfaceHeight = controlHeight;
+    m_memoryDC = CreateCompatibleDC(m_targetDC);
+    const HBITMAP bitmap = CreateCompatibleBitmap(m_targetDC, controlWidth, controlHeight);
+    m_savedBitmap = SelectObject(m_memoryDC, bitmap);
+    if (m_currentFont) m_savedFont = SelectObject(m_memoryDC, m_currentFont->Handle());
 }
 
-void OffScreenDC::FillRect(int32_t nLeft, int32_t nTop, int32_t nWidth, int32_t nHeight, COLORREF rgbColor,
-                           std::string_view sCaption, int32_t CaptionAlign)
+void OffScreenDC::FillRect(int32_t left, int32_t top, int32_t width, int32_t height, COLORREF color,
+                           std::string_view caption, int32_t captionAlign)
 {
-    SetBackColor(rgbColor);
+    SetBackColor(color);
     int32_t x = 0;
     int32_t y = 0;
-    const int count = CharacterCount(sCaption);
-    if (!sCaption.empty()) {
+    const int count = CharacterCount(caption);
+    if (!caption.empty()) {
         Size extent;
-        GetTextExtentPoint32A(m_MemoryDC, sCaption, count, &extent);
-        if (CaptionAlign >= 0 && CaptionAlign <= 8) {
-            x = CaptionStart(CaptionAlign % 3, nLeft, nWidth, extent.cx);
-            y = CaptionStart(CaptionAlign / 3, nTop, nHeight, extent.cy);
+        GetTextExtentPoint32A(m_memoryDC, caption, count, &extent);
+        if (captionAlign >= 0 && captionAlign <= 8) {
+            x = CaptionStart(captionAlign % 3, left, width, extent.cx);
+            y = CaptionStart(captionAlign / 3, top, height, extent.cy);
         }
     }
-    const Rect rect = RectOf(nLeft, nTop, nWidth, nHeight);
-    ExtTextOutA(m_MemoryDC, x, y, ETO_CLIPPED | ETO_OPAQUE, &rect, sCaption, count, nullptr);
+    const Rect rect = RectOf(left, top, width, height);
+    ExtTextOutA(m_memoryDC, x, y, ETO_CLIPPED | ETO_OPAQUE, &rect, caption, count, nullptr);
 }
 
-void OffScreenDC::Draw3DRect(int32_t nLeft, int32_t nTop, int32_t nWidth, int32_t nHeight,
-                             std::string_view sCaption, int32_t CaptionAlign, int32_t Appearance)
+void OffScreenDC::Draw3DRect(int32_t left, int32_t top, int32_t width, int32_t height,
+                             std::string_view caption, int32_t captionAlign, int32_t appearance)
 {
     // A face color of 0 reads as "not read yet", so a black face has them read on every call.
-    if (m_ThreeDFaceColor == 0) {
-        m_ThreeDFaceColor = GetSysColor(COLOR_BTNFACE);
-        m_ThreeDHighlightColor = GetSysColor(COLOR_BTNHIGHLIGHT);
-        m_ThreeDShadowColor = GetSysColor(COLOR_BTNSHADOW);
+    if (m_threeDFaceColor == 0) {
+        m_threeDFaceColor = GetSysColor(COLOR_BTNFACE);
+        m_threeDHighlightColor = GetSysColor(COLOR_BTNHIGHLIGHT);
+        m_threeDShadowColor = GetSysColor(COLOR_BTNSHADOW);
     }
     COLORREF outer = kBlack;  // bottom and right edges
     COLORREF inner = kBlack;  // top and left edges
-    switch (Appearance) {
+    switch (appearance) {
     case Raised:
-        outer = m_ThreeDShadowColor;
-        inner = m_ThreeDHighlightColor;
+        outer = m_threeDShadowColor;
+        inner = m_threeDHighlightColor;
         break;
     case Flat:
-        outer = m_ThreeDShadowColor;
-        inner = m_ThreeDShadowColor;
+        outer = m_threeDShadowColor;
+        inner = m_threeDShadowColor;
         break;
     case Sunken:
-        outer = m_ThreeDHighlightColor;
-        inner = m_ThreeDShadowColor;
+        outer = m_threeDHighlightColor;
+        inner = m_threeDShadowColor;
         break;
     case Pushed:
-        outer = m_ThreeDHighlightColor;
+        outer = m_threeDHighlightColor;
         break;
     default:
         break;
     }
-    if (nWidth >= 2 && nHeight >= 2) {
+    if (width >= 2 && height >= 2) {
         // Each pixel once: the outer color in the bottom row and the right column, the inner in
         // the rest of the top row and the left column. The whole rectangle's overflow check
         // comes first, with the outer color set, as in the nested fills below.
         SetBackColor(outer);
-        const int32_t right = CheckedAdd(nLeft, nWidth) - 1;
-        const int32_t bottom = CheckedAdd(nTop, nHeight) - 1;
-        FillRect(nLeft, bottom, nWidth, 1, outer, {}, 0);
-        FillRect(right, nTop, 1, nHeight - 1, outer, {}, 0);
-        FillRect(nLeft, nTop, nWidth - 1, 1, inner, {}, 0);
-        FillRect(nLeft, nTop + 1, 1, nHeight - 2, inner, {}, 0);
+        const int32_t right = CheckedAdd(left, width) - 1;
+        const int32_t bottom = CheckedAdd(top, height) - 1;
+        FillRect(left, bottom, width, 1, outer, {}, 0);
+        FillRect(right, top, 1, height - 1, outer, {}, 0);
+        FillRect(left, top, width - 1, 1, inner, {}, 0);
+        FillRect(left, top + 1, 1, height - 2, inner, {}, 0);
     } else {
         // The inner fill leaves the outer color in the bottom row and the right column only.
-        FillRect(nLeft, nTop, nWidth, nHeight, outer, {}, 0);
-        FillRect(nLeft, nTop, CheckedSub(nWidth, 1), CheckedSub(nHeight, 1), inner, {}, 0);
+        FillRect(left, top, width, height, outer, {}, 0);
+        FillRect(left, top, CheckedSub(width, 1), CheckedSub(height, 1), inner, {}, 0);
     }
-    const int32_t faceLeft = CheckedAdd(nLeft, 1);
-    const int32_t faceTop = CheckedAdd(nTop, 1);
-    const int32_t faceWidth = CheckedSub(nWidth, 2);
-    const int32_t faceHeight = CheckedSub(nHeight, 2);
-    FillRect(faceLeft, faceTop, faceWidth, faceHeight, m_ThreeDFaceColor, sCaption, CaptionAlign);
-    if (Appearance == Pushed) InvertRect(faceLeft, faceTop, faceWidth, faceHeight);
+    const int32_t faceLeft = CheckedAdd(left, 1);
+    const int32_t faceTop = CheckedAdd(top, 1);
+    const int32_t faceWidth = CheckedSub(width, 2);
+    const int32_t faceHeight = CheckedSub(height, 2);
+    FillRect(faceLeft, faceTop, faceWidth, faceHeight, m_threeDFaceColor, caption, captionAlign);
+    if (appearance == Pushed) InvertRect(faceLeft, faceTop, faceWidth, faceHeight);
 }
 
-void OffScreenDC::InvertRect(int32_t nLeft, int32_t nTop, int32_t nWidth, int32_t nHeight)
+void OffScreenDC::InvertRect(int32_t left, int32_t top, int32_t width, int32_t height)
 {
-    const Rect rect = RectOf(nLeft, nTop, nWidth, nHeight);
-    bv::InvertRect(m_MemoryDC, &rect);
+    const Rect rect = RectOf(left, top, width, height);
+    bv::InvertRect(m_memoryDC, &rect);
 }
 
-void OffScreenDC::BlastToScreen(int32_t Left, int32_t Top, int32_t Width, int32_t Height)
+void OffScreenDC::BlastToScreen(int32_t left, int32_t top, int32_t width, int32_t height)
 {
-    const int32_t width = Width == -1 ? m_SurfaceWidth : Width;
-    const int32_t height = Height == -1 ? m_SurfaceHeight : Height;
-    BitBlt(m_TargetDC, Left, Top, width, height, m_MemoryDC, Left, Top, SRCCOPY);
+    const int32_t copiedWidth = width == -1 ? m_surfaceWidth : width;
+    const int32_t copiedHeight = height == -1 ? m_surfaceHeight : height;
+    BitBlt(m_targetDC, left, top, copiedWidth, copiedHeight, m_memoryDC, left, top, SRCCOPY);
 }
 
 }  // namespace bv

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPalette>
 #include <QPixmap>
 
 #include <algorithm>
@@ -27,6 +28,12 @@ namespace {
 // 96 dots per inch, so point sizes map to the same pixels on every machine.
 constexpr int kDotsPerMeter = 3780;
 constexpr int32_t kErrOutOfMemory = 7;
+// The framebuffer stays within what a bitmap may be, whatever the ratio asks.
+constexpr double kMaxDeviceSide = 32767;
+
+bool IsUsableRatio(double ratio) { return ratio >= kMinDeviceRatio && ratio <= kMaxDeviceRatio; }
+
+int DevicePixel(int logical, double ratio) { return static_cast<int>(DeviceEdge(logical, ratio)); }
 
 void CheckClientSize(int width, int height)
 {
@@ -175,7 +182,9 @@ void ControlHost::applyTabOrder()
 // memory cannot be had, nothing changes and the caller hears why: never a blank window.
 void ControlHost::allocateFramebuffer(int width, int height)
 {
-    QImage framebuffer(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    const double ratio = ratioFor(width, height);
+    QImage framebuffer(DevicePixel(std::max(width, 1), ratio), DevicePixel(std::max(height, 1), ratio),
+                       QImage::Format_RGB32);
     if (framebuffer.isNull()) {
         throw AutomationError(kErrOutOfMemory, kPlatformSource,
                               "Out of memory: the window of control \"" + m_name + "\" cannot have a framebuffer of " +
@@ -188,12 +197,57 @@ void ControlHost::allocateFramebuffer(int width, int height)
     m_framebuffer = std::move(framebuffer);
     m_framebuffer.setDotsPerMeterX(kDotsPerMeter);
     m_framebuffer.setDotsPerMeterY(kDotsPerMeter);
+    m_framebuffer.setDevicePixelRatio(ratio);
+    std::optional<SystemColorScope> colors;
+    if (m_paletteColors) colors.emplace(*m_paletteColors);
     COLORREF back = 0;
     if (!OleTranslateColor(m_form.backColor(), &back)) {
         back = GetSysColor(COLOR_BTNFACE);
     }
     m_framebuffer.fill(QColor(RedOf(back), GreenOf(back), BlueOf(back)));
     m_dc = CreateImageDC(&m_framebuffer);
+}
+
+double ControlHost::ratioFor(int width, int height) const
+{
+    double ratio = m_ratioSet;
+    if (!IsUsableRatio(ratio)) {
+        const QWidget* window = m_siteWidget != nullptr ? static_cast<const QWidget*>(m_siteWidget) : &m_form;
+        ratio = window->devicePixelRatioF();
+    }
+    if (!IsUsableRatio(ratio)) ratio = 1.0;
+    const int side = std::max({width, height, 1});
+    return std::min(ratio, kMaxDeviceSide / side);
+}
+
+void ControlHost::setDevicePixelRatio(double ratio)
+{
+    m_ratioSet = IsUsableRatio(ratio) ? ratio : 0.0;
+    followDevicePixelRatio();
+}
+
+bool ControlHost::isBehindWindowRatio() const
+{
+    return ratioFor(m_width, m_height) != m_framebuffer.devicePixelRatio();
+}
+
+void ControlHost::followDevicePixelRatio()
+{
+    if (!isBehindWindowRatio()) return;
+    allocateFramebuffer(m_width, m_height);
+    Refresh();
+}
+
+void ControlHost::setSystemColorsFromPalette(const QPalette* palette)
+{
+    if (palette != nullptr) {
+        m_paletteColors = SystemColorsOf(*palette);
+        m_siteWidget->setPalette(*palette);
+    } else {
+        m_paletteColors.reset();
+        m_siteWidget->setPalette(QPalette());
+    }
+    Refresh();
 }
 
 void ControlHost::Resize(int clientWidth, int clientHeight)
@@ -251,6 +305,8 @@ void ControlHost::UpdateWindow()
     m_invalid = QRegion();
     m_isPainting = true;
     ++m_paintCount;
+    std::optional<SystemColorScope> colors;
+    if (m_paletteColors) colors.emplace(*m_paletteColors);
     IgnoringAnyError([&] { m_control->Paint(); });
     m_isPainting = false;
     m_isPaintedSinceInvalidation = true;
@@ -331,7 +387,8 @@ uint32_t ControlHost::pixel(int x, int y) const
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         throw std::out_of_range("pixel outside the client area");
     }
-    return m_framebuffer.pixel(x, y) & 0xFFFFFFu;
+    const double ratio = m_framebuffer.devicePixelRatio();
+    return m_framebuffer.pixel(DevicePixel(x, ratio), DevicePixel(y, ratio)) & 0xFFFFFFu;
 }
 
 void ControlHost::deliverMouseDown(int16_t button, int16_t shift, float x, float y)

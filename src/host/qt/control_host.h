@@ -4,6 +4,8 @@
 // The window's device context draws into a framebuffer kept here. InvalidateRect collects an
 // invalid region and UpdateWindow runs the control's Paint at once when that region is not
 // empty; showing the framebuffer on screen (SiteWidget::paintEvent) never calls the control.
+// The framebuffer holds device pixels: as many per logical pixel as the window's device pixel
+// ratio, so the control draws sharp on a high-DPI screen while all its coordinates stay logical.
 // Every call into the control's code is guarded: nothing it throws reaches Qt's event loop.
 #pragma once
 
@@ -16,12 +18,15 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/control_site.h"
+#include "platform/gdi.h"
 
+class QPalette;
 class QWidget;
 
 namespace bv {
@@ -58,6 +63,23 @@ public:
     // The host changes the client size: the control relayouts and repaints. A framebuffer that
     // cannot be had (here or at siting) is AutomationError 7, and the size stays as it was.
     void Resize(int clientWidth, int clientHeight);
+
+    // Device pixels per logical pixel of the framebuffer: the window's ratio unless one is set
+    // here. 0 (or anything outside 0.25..8) follows the window again. A change repaints.
+    void setDevicePixelRatio(double ratio);
+    double devicePixelRatio() const { return m_framebuffer.devicePixelRatio(); }
+    // Whether the window's ratio has changed under a framebuffer that follows it (another screen):
+    // then followDevicePixelRatio() makes a new one and repaints.
+    bool isBehindWindowRatio() const;
+    void followDevicePixelRatio();
+
+    // Off by default (nullptr): the control sees the system colors. Given a palette, the system
+    // colors this control reads while it paints (3-D faces, light and dark edges, texts, the
+    // container's button-face background...) come from the palette's roles, and the child widgets
+    // take the palette too; other controls keep the system's. The colors are copied: call again
+    // when the palette changes. Repaints.
+    void setSystemColorsFromPalette(const QPalette* palette);
+    bool hasPaletteColors() const { return m_paletteColors.has_value(); }
 
     // ControlWindow. Handing out the device context also schedules a presentation: whoever asks
     // for it draws (a focus frame, say) outside Paint.
@@ -106,7 +128,8 @@ public:
     QImage windowImage() const { return m_framebuffer.copy(); }
     QImage grabWithChildren();
     bool saveSnapshot(const QString& path, bool withChildren);
-    // 0xRRGGBB of a framebuffer pixel; a point outside it throws std::out_of_range.
+    // 0xRRGGBB of the framebuffer at a logical point (the top-left of the device pixels it
+    // covers); a point outside the client area throws std::out_of_range.
     uint32_t pixel(int x, int y) const;
     const QImage& framebuffer() const { return m_framebuffer; }
 
@@ -128,6 +151,8 @@ private:
     void setTabIndex(const QWidget* qt, int index);
     void applyTabOrder();
     void allocateFramebuffer(int width, int height);
+    // The device pixel ratio a framebuffer of this logical size takes.
+    double ratioFor(int width, int height) const;
 
     FormWindow& m_form;
     std::string m_name;
@@ -135,6 +160,8 @@ private:
     int m_height{};
     FontRef m_controlFont;
     QImage m_framebuffer;
+    double m_ratioSet{};  // 0: the window's
+    std::optional<SystemColorTable> m_paletteColors;
     HDC m_dc{};
     QRegion m_invalid;
     SiteWidget* m_siteWidget{};  // owned here, deleted after the control

@@ -4,10 +4,33 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <iterator>
 
 namespace bv {
 
 namespace {
+
+// The ratios of screens in use, whose exact pixmaps a button holds beside its picture's own size.
+constexpr double kScreenRatios[] = {1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0};
+
+// The picture enlarged for a screen of `ratio`, each of its pixels a block of device pixels: a
+// picture drawn to the pixel stays sharp, where Qt's own smooth scaling would blur it.
+QPixmap PixmapAt(const QImage& image, double ratio)
+{
+    const QSize size(qRound(image.width() * ratio), qRound(image.height() * ratio));
+    QPixmap pixmap = QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+void AddPixmaps(QIcon& icon, const QImage& image, QIcon::Mode mode, double windowRatio)
+{
+    icon.addPixmap(QPixmap::fromImage(image), mode);
+    for (const double ratio : kScreenRatios) icon.addPixmap(PixmapAt(image, ratio), mode);
+    if (windowRatio > 1.0 && std::find(std::begin(kScreenRatios), std::end(kScreenRatios), windowRatio) ==
+                                 std::end(kScreenRatios))
+        icon.addPixmap(PixmapAt(image, windowRatio), mode);
+}
 
 void CheckPicture(const Picture& picture)
 {
@@ -61,13 +84,14 @@ void QtPictureButton::UpdateIcon()
 {
     QIcon icon;
     QSize size;
+    const double ratio = devicePixelRatioF();
     if (!m_picture.IsEmpty()) {
-        icon.addPixmap(QPixmap::fromImage(ImageOfPicture(m_picture)), QIcon::Normal);
+        AddPixmaps(icon, ImageOfPicture(m_picture), QIcon::Normal, ratio);
         size = QSize(m_picture.width, m_picture.height);
     }
     // Without a disabled picture Qt greys the picture, as the platform does.
     if (!m_disabledPicture.IsEmpty()) {
-        icon.addPixmap(QPixmap::fromImage(ImageOfPicture(m_disabledPicture)), QIcon::Disabled);
+        AddPixmaps(icon, ImageOfPicture(m_disabledPicture), QIcon::Disabled, ratio);
         size = size.expandedTo(QSize(m_disabledPicture.width, m_disabledPicture.height));
     }
     setIcon(icon);

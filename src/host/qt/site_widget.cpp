@@ -31,8 +31,18 @@ SiteWidget::SiteWidget(ControlHost& host, QWidget* parent) : QWidget(parent), m_
 
 void SiteWidget::paintEvent(QPaintEvent* event)
 {
+    const QImage& framebuffer = m_host.framebuffer();
+    const double ratio = framebuffer.devicePixelRatio();
+    const QRectF area(event->rect());
     QPainter painter(this);
-    painter.drawImage(event->rect(), m_host.framebuffer(), event->rect());
+    painter.drawImage(area, framebuffer,
+                      QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+    // The window went to a screen of another ratio: a new framebuffer and a paint, from the event
+    // loop, as presenting never calls the control.
+    if (m_host.isBehindWindowRatio()) {
+        QMetaObject::invokeMethod(
+            this, [this] { m_host.followDevicePixelRatio(); }, Qt::QueuedConnection);
+    }
 }
 
 void SiteWidget::mousePressEvent(QMouseEvent* event)
