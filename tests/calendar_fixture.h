@@ -22,10 +22,7 @@ namespace bv::test {
 inline std::string DateText(double serial)
 {
     try {
-        const auto d = DateServices::Split(serial);
-        char text[16];
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-        return text;
+        return ToString(Variant::Date(serial));
     } catch (...) {
         return std::to_string(serial);
     }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/date_services.h"
+#include "error_of.h"
 #include "platform/automation_error.h"
 
 namespace bv {
@@ -28,15 +29,7 @@ protected:
     DateServices m_dates{MakeLocale("en_US"), [] { return 0.0; }};
 };
 
-int32_t ErrorNumberOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AutomationError& error) {
-        return error.Number();
-    }
-    return 0;
-}
+using test::ErrorOf;
 
 // ---- MakeDate -------------------------------------------------------------------------------
 
@@ -130,7 +123,7 @@ TEST_F(DateServicesTest, OperationsOutsideTheYears100To9999RaiseError5)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(ErrorNumberOf(row.action), kDateRangeError);
+        EXPECT_EQ(ErrorOf(row.action), kDateRangeError);
     }
 }
 
@@ -322,7 +315,7 @@ TEST(DateServicesLeadingNumber, InfiniteResultOverflows)
     const std::string rows[] = {"1e400", "-1D999", std::string(400, '9'), "&H" + std::string(300, 'F')};
     for (const std::string& text : rows) {
         SCOPED_TRACE(text.substr(0, 12));
-        EXPECT_EQ(ErrorNumberOf([&] { DateServices::LeadingNumber(text); }), kErrOverflow);
+        EXPECT_EQ(ErrorOf([&] { DateServices::LeadingNumber(text); }), kErrOverflow);
     }
 }
 
@@ -418,7 +411,7 @@ TEST(DateServicesClock, TodayIsTheInjectedClocksDay)
     EXPECT_EQ(dates.Today(), 1.0);
 
     dates.SetClock([] { return 3e6; });
-    EXPECT_EQ(ErrorNumberOf([&] { dates.Today(); }), kDateRangeError);
+    EXPECT_EQ(ErrorOf([&] { dates.Today(); }), kDateRangeError);
 }
 
 TEST(DateServicesClock, SystemTodayIsQtsCurrentDate)

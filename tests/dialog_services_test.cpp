@@ -12,20 +12,11 @@
 
 #include "host/qt/form_window.h"
 #include "host/qt/qt_dialog_services.h"
+#include "error_of.h"
 #include "platform/automation_error.h"
 
 namespace bv::test {
 namespace {
-
-int ErrorNumberOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const AutomationError& error) {
-        return error.Number();
-    }
-    return 0;
-}
 
 class DialogServicesTest : public ::testing::Test {
 protected:
@@ -68,7 +59,7 @@ TEST_F(DialogServicesTest, LoadsOnceShowsUntilClosedAndNeverAfterUnload)
     EXPECT_EQ(seen, (std::vector<std::string>{"frmTest Loaded shown", "frmTest Loaded shown"}));
 
     form->Unload();
-    EXPECT_EQ(ErrorNumberOf([&] { form->ShowModal(); }), kErrInvalidCall);
+    EXPECT_EQ(ErrorOf([&] { form->ShowModal(); }), kErrInvalidCall);
     EXPECT_EQ(seen.size(), 2u);
 }
 
@@ -145,11 +136,11 @@ TEST_F(DialogServicesTest, RefusesBadPartsWithAnErrorAndAddsNothing)
         {"a negative label size", [&] { form->AddLabel("lblTwo", 0, 0, -1, 10, "x"); }, kErrInvalidPropertyValue},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(ErrorNumberOf(row.call), row.error) << row.name;
+        EXPECT_EQ(ErrorOf(row.call), row.error) << row.name;
     }
     // None of the refused parts took its name.
-    EXPECT_EQ(ErrorNumberOf([&] { form->AddPictureBox("picRagged", 0, 0, dot, 0); }), 0);
-    EXPECT_EQ(ErrorNumberOf([&] { form->AddLine("Line1", 0, 0, 10, 0, 0, 1); }), 0);
+    EXPECT_EQ(ErrorOf([&] { form->AddPictureBox("picRagged", 0, 0, dot, 0); }), 0);
+    EXPECT_EQ(ErrorOf([&] { form->AddLine("Line1", 0, 0, 10, 0, 0, 1); }), 0);
 }
 
 TEST_F(DialogServicesTest, MessageBoxHasItsTextAnOKButtonAndTheDefaultTitle)

@@ -1,22 +1,13 @@
 // Appearance and behaviour properties: their checks, their side effects and nothing more.
 #include "calendar_fixture.h"
 
+#include "error_of.h"
 #include "platform/automation_error.h"
 
 namespace bv::test {
 namespace {
 
 using Properties = CalendarTest;
-
-int32_t ErrorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const AutomationError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 TEST_F(Properties, DayBoldAndItalicFollowTheirFlagOrTheDayFont)
 {

@@ -6,21 +6,14 @@
 #include <functional>
 #include <vector>
 
+#include "error_of.h"
 #include "platform/automation_error.h"
 #include "platform/std_font.h"
 
 namespace bv {
 namespace {
 
-int32_t ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AutomationError& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using test::ErrorOf;
 
 TEST(StdFont, DefaultsAreEightPointOfTheSystemSansFamily)
 {

@@ -56,13 +56,8 @@ ControlRegistry DemoControls()
 
 }  // namespace
 
-std::string FormatDate(double date)
-{
-    const YearMonthDay parts = DateServices::Split(date);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts.year, parts.month, parts.day);
-    return text;
-}
+// "1997-02-03": the text form of an automation date.
+std::string FormatDate(double date) { return ToString(Variant::Date(date)); }
 
 
 DemoWindow::DemoWindow(bool isHeadless) : m_isHeadless(isHeadless), m_controls(DemoControls())

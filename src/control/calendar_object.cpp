@@ -42,12 +42,6 @@ Variant FontArg(FontRef font) { return Variant(std::shared_ptr<Dispatchable>(std
 
 }  // namespace
 
-HRESULT ErrorResultOf(int32_t errorNumber)
-{
-    if (errorNumber < 0) return errorNumber;
-    return Hr(0x800A0000u | (uint32_t(errorNumber) & 0xFFFFu));
-}
-
 CalendarObject::CalendarObject()
     : m_typeInfo(RequiredTypeInfo(IID__Calendar)),
       m_dispatcher(FuncsOf(*m_typeInfo), CalendarBindings(*this)),

@@ -66,11 +66,6 @@ protected:
     ~I_Calendar() = default;
 };
 
-// The HRESULT of an automation error on the vtable form: the number itself when it is already
-// an error result (the control's own, 0x8004xxxx), else the platform number in the control
-// facility (0x800A0000 + number).
-HRESULT ErrorResultOf(int32_t errorNumber);
-
 class CalendarEventSite;
 
 class CalendarObject final : public RefCounted<CalendarObject, I_Calendar, ISitedObject, IConnectionPoint> {

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/automation_error.h"
+
 namespace bv {
 
 const IID IID_NULL = {};
@@ -12,6 +14,17 @@ const IID IID_IDispatch = {0xD5BDA945, 0x0462, 0x4F22, {0x8C, 0x14, 0x71, 0xCF, 
 const IID IID_IClassFactory = {0x514A8FE2, 0xCF14, 0x453E, {0xAC, 0x8E, 0x6F, 0x3B, 0x85, 0x89, 0x63, 0x96}};
 const IID IID_ISitedObject = {0x1BCCDAEA, 0xE377, 0x4A21, {0x9C, 0x8E, 0xC9, 0x96, 0x0E, 0xFF, 0x41, 0x58}};
 const IID IID_IConnectionPoint = {0x602BD8AC, 0x6701, 0x4608, {0x92, 0xC7, 0xD6, 0x0E, 0x6A, 0x64, 0xDE, 0x80}};
+
+ExcepInfo ExcepInfoOf(const AutomationError& raised)
+{
+    return ExcepInfo{raised.Number(), raised.Source(), raised.Description()};
+}
+
+HRESULT ResultOf(const AutomationError& raised, ExcepInfo* error)
+{
+    if (error) *error = ExcepInfoOf(raised);
+    return ErrorResultOf(raised.Number());
+}
 
 std::string GuidToString(const GUID& guid)
 {

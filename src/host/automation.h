@@ -85,6 +85,19 @@ struct ExcepInfo {
     std::string description;
 };
 
+// The HRESULT of an automation error number: the number itself when it is already an error
+// result (the control's own, 0x8004xxxx), else the platform number in the control facility
+// (0x800A0000 + number).
+constexpr HRESULT ErrorResultOf(int32_t errorNumber)
+{
+    return errorNumber < 0 ? errorNumber : Hr(0x800A0000u | (uint32_t(errorNumber) & 0xFFFFu));
+}
+
+class AutomationError;
+// A raised error as error information, and as the result that goes with it.
+ExcepInfo ExcepInfoOf(const AutomationError& raised);
+HRESULT ResultOf(const AutomationError& raised, ExcepInfo* error);
+
 class IUnknown {
 public:
     virtual HRESULT QueryInterface(const IID& iid, void** object) = 0;

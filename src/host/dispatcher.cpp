@@ -144,7 +144,7 @@ HRESULT Dispatcher::Run(size_t member, std::vector<Variant>& args, Variant* resu
             if (info.params[i].byRef) args[i] = ConvertToDeclared(info.params[i], args[i]);
         if (result) *result = info.resultType == VarType::Empty ? Variant() : ChangeType(value, info.resultType);
     } catch (const AutomationError& error) {
-        if (excepInfo) *excepInfo = ExcepInfo{error.Number(), error.Source(), error.Description()};
+        if (excepInfo) *excepInfo = ExcepInfoOf(error);
         return DISP_E_EXCEPTION;
     } catch (...) {
         return E_FAIL;

@@ -33,7 +33,6 @@ namespace bv {
 namespace {
 
 constexpr COLORREF kWhite = Rgb(255, 255, 255);
-constexpr int kDotsPerMeterAt96Dpi = 3780;
 constexpr int64_t kDefaultFontSizeCy = 8 * 10000;
 // Larger bitmaps than these are refused, as the platform refuses what it cannot allocate.
 constexpr int32_t kMaxBitmapSide = 32767;

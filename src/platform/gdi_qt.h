@@ -11,6 +11,9 @@
 
 namespace bv {
 
+// Off-screen images are 96 dots per inch, so that font sizes in points map to the same pixels.
+inline constexpr int kDotsPerMeterAt96Dpi = 3780;
+
 // A device context drawing into `image` (Format_RGB32), which must outlive it. Delete with DeleteDC.
 // Its coordinates are logical pixels; the image's device pixel ratio says how many of its pixels
 // one of them covers (a framebuffer of a window on a high-DPI screen has 2, say).

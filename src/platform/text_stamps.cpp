@@ -21,7 +21,6 @@ namespace bv {
 
 namespace {
 
-constexpr int kDotsPerMeterAt96Dpi = 3780;
 // A text whose stamp area (its box and the margin around it) is larger is rasterised afresh,
 // clipped, on every call.
 constexpr int64_t kMaxStampPixels = int64_t{1} << 18;

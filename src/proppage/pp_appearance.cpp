@@ -34,14 +34,6 @@ struct PageFailure {
     throw PageFailure{hr, ExcepInfo{hr, kPageSource, std::move(description)}};
 }
 
-// An automation error's number as a result: the control's own numbers are results already,
-// the platform's go in the control facility.
-HRESULT ResultOfNumber(int32_t number)
-{
-    if (number < 0) return number;
-    return Hr(0x800A0000u | (uint32_t(number) & 0xFFFFu));
-}
-
 // Whatever the body throws, as a failure; nothing when it returns.
 template <typename Body>
 bool Caught(Body&& body, PageFailure& failure) noexcept
@@ -52,7 +44,7 @@ bool Caught(Body&& body, PageFailure& failure) noexcept
     } catch (const PageFailure& thrown) {
         failure = thrown;
     } catch (const AutomationError& error) {
-        failure = {ResultOfNumber(error.Number()), ExcepInfo{error.Number(), error.Source(), error.Description()}};
+        failure.hr = ResultOf(error, &failure.error);
     } catch (const std::exception& error) {
         failure = {E_FAIL, ExcepInfo{E_FAIL, kPageSource, error.what()}};
     } catch (...) {
@@ -70,7 +62,7 @@ Variant Invoke(IDispatch& object, int32_t dispid, uint16_t flags, Variant* value
     ExcepInfo error;
     uint32_t argError = 0;
     const HRESULT hr = object.Invoke(dispid, IID_NULL, kTypeLibLcid, flags, &params, &result, &error, &argError);
-    if (hr == DISP_E_EXCEPTION) throw PageFailure{ResultOfNumber(error.scode), error};
+    if (hr == DISP_E_EXCEPTION) throw PageFailure{ErrorResultOf(error.scode), error};
     if (Failed(hr)) Fail(hr, "The property " + std::to_string(dispid) + " could not be reached.");
     return result;
 }

@@ -40,12 +40,6 @@ constexpr NamedColor kNamedColors[] = {
 
 bool IsSystemColor(OLE_COLOR color) { return (color & 0xFF000000u) == kSystemColorBit; }
 
-HRESULT ResultOf(const AutomationError& raised, ExcepInfo* error)
-{
-    if (error) *error = ExcepInfo{raised.Number(), raised.Source(), raised.Description()};
-    return raised.Number() < 0 ? raised.Number() : Hr(0x800A0000u | (uint32_t(raised.Number()) & 0xFFFFu));
-}
-
 }  // namespace
 
 ColorPage::ColorPage(QWidget* parent)

@@ -25,8 +25,6 @@ namespace bv {
 
 namespace {
 
-// 96 dots per inch, so point sizes map to the same pixels on every machine.
-constexpr int kDotsPerMeter = 3780;
 constexpr int32_t kErrOutOfMemory = 7;
 // The framebuffer stays within what a bitmap may be, whatever the ratio asks.
 constexpr double kMaxDeviceSide = 32767;
@@ -195,8 +193,8 @@ void ControlHost::allocateFramebuffer(int width, int height)
         m_dc = nullptr;
     }
     m_framebuffer = std::move(framebuffer);
-    m_framebuffer.setDotsPerMeterX(kDotsPerMeter);
-    m_framebuffer.setDotsPerMeterY(kDotsPerMeter);
+    m_framebuffer.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
+    m_framebuffer.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
     m_framebuffer.setDevicePixelRatio(ratio);
     std::optional<SystemColorScope> colors;
     if (m_paletteColors) colors.emplace(*m_paletteColors);

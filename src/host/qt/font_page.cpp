@@ -23,12 +23,6 @@ namespace {
 constexpr double kMinPoints = 1;
 constexpr double kMaxPoints = 2048;
 
-HRESULT ResultOf(const AutomationError& raised, ExcepInfo* error)
-{
-    if (error) *error = ExcepInfo{raised.Number(), raised.Source(), raised.Description()};
-    return raised.Number() < 0 ? raised.Number() : Hr(0x800A0000u | (uint32_t(raised.Number()) & 0xFFFFu));
-}
-
 // The eight properties of any font object, read by the standard font dispatch identifiers.
 FontDesc SpecOf(Dispatchable& font)
 {
