@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "control/calendar.h"
+#include "host/forwarding_site.h"
 #include "host/qt/form_window.h"
 
 namespace bv::test {
@@ -30,9 +31,9 @@ inline std::string DateText(double serial)
 
 // Forwards everything to the container's site; records invalidations and can stand in for the
 // text height, so layouts can be pinned to known numbers.
-class RecordingSite : public ControlSite, public ControlWindow {
+class RecordingSite : public ForwardingSite, public ControlWindow {
 public:
-    explicit RecordingSite(ControlHost& host) : m_host(host) {}
+    explicit RecordingSite(ControlHost& host) : ForwardingSite(host), m_host(host) {}
 
     std::vector<Rect> invalidated;  // nullptr is recorded as the whole client area
     std::optional<double> textHeight;
@@ -46,31 +47,7 @@ public:
     void UpdateWindow() override { m_host.UpdateWindow(); }
 
     ControlWindow& Window() override { return *this; }
-    double ScaleWidth() const override { return m_host.ScaleWidth(); }
-    double ScaleHeight() const override { return m_host.ScaleHeight(); }
     double TextHeight(const std::string& text) override { return textHeight ? *textHeight : m_host.TextHeight(text); }
-    void Refresh() override { m_host.Refresh(); }
-    Widget* FocusedChild() override { return m_host.FocusedChild(); }
-    FontRef ControlFont() override { return m_host.ControlFont(); }
-    FontRef ContainerFont() override { return m_host.ContainerFont(); }
-    OLE_COLOR ContainerBackColor() override { return m_host.ContainerBackColor(); }
-    DateServices& Dates() override { return m_host.Dates(); }
-    DialogServices& Dialogs() override { return m_host.Dialogs(); }
-    bool RequestEdit(const std::string& property) override { return m_host.RequestEdit(property); }
-    void PropertyChanged(const std::string& property) override { m_host.PropertyChanged(property); }
-    void RaiseEvent(int32_t dispid, std::vector<Variant>& args) override { m_host.RaiseEvent(dispid, args); }
-    TextBox& AddTextBox(const std::string& n, double l, double t, double w, double h) override
-    {
-        return m_host.AddTextBox(n, l, t, w, h);
-    }
-    DropDownList& AddDropDownList(const std::string& n, double l, double t, double w, double h) override
-    {
-        return m_host.AddDropDownList(n, l, t, w, h);
-    }
-    PictureButton& AddPictureButton(const std::string& n, double l, double t, double w, double h) override
-    {
-        return m_host.AddPictureButton(n, l, t, w, h);
-    }
 
 private:
     ControlHost& m_host;

@@ -6,17 +6,11 @@ namespace bv {
 
 CalendarEventSite::CalendarEventSite(std::vector<FuncInfo> events) : m_events(std::move(events)) {}
 
-CalendarEventSite::~CalendarEventSite()
-{
-    for (auto& [cookie, sink] : m_sinks) sink->Release();
-}
-
 HRESULT CalendarEventSite::Advise(IDispatch* sink, uint32_t* cookie)
 {
     if (sink == nullptr || cookie == nullptr) return E_POINTER;
-    sink->AddRef();
     *cookie = m_nextCookie++;
-    m_sinks.emplace_back(*cookie, sink);
+    m_sinks.emplace_back(*cookie, Retain(sink));
     return S_OK;
 }
 
@@ -24,9 +18,9 @@ HRESULT CalendarEventSite::Unadvise(uint32_t cookie)
 {
     for (auto it = m_sinks.begin(); it != m_sinks.end(); ++it) {
         if (it->first != cookie) continue;
-        IDispatch* sink = it->second;
+        // Released once the list is whole again: the sink's last Release may call back.
+        const HeldInterface<IDispatch> leaving = std::move(it->second);
         m_sinks.erase(it);
-        sink->Release();
         return S_OK;
     }
     return CONNECT_E_NOCONNECTION;
@@ -34,7 +28,7 @@ HRESULT CalendarEventSite::Unadvise(uint32_t cookie)
 
 void CalendarEventSite::RaiseEvent(int32_t dispid, std::vector<Variant>& args)
 {
-    m_host->RaiseEvent(dispid, args);
+    ForwardingSite::RaiseEvent(dispid, args);
     const FuncInfo* event = nullptr;
     for (const FuncInfo& candidate : m_events)
         if (candidate.dispid == dispid) event = &candidate;
@@ -42,12 +36,9 @@ void CalendarEventSite::RaiseEvent(int32_t dispid, std::vector<Variant>& args)
 
     // A sink may unadvise (itself or another) while it handles the event: deliver to the list
     // as it stood, each sink held for the length of its call.
-    auto sinks = m_sinks;
-    for (auto& [cookie, sink] : sinks) sink->AddRef();
-    for (auto& [cookie, sink] : sinks) {
-        Deliver(*sink, *event, args);
-        sink->Release();
-    }
+    std::vector<HeldInterface<IDispatch>> sinks;
+    for (const auto& [cookie, sink] : m_sinks) sinks.push_back(Retain(sink.get()));
+    for (const auto& sink : sinks) Deliver(*sink, *event, args);
 }
 
 void CalendarEventSite::Deliver(IDispatch& sink, const FuncInfo& event, std::vector<Variant>& args)

@@ -16,6 +16,14 @@ struct ReleaseInterface {
 template <typename Interface>
 using HeldInterface = std::unique_ptr<Interface, ReleaseInterface>;
 
+// A reference of its own to an interface someone else holds.
+template <typename Interface>
+HeldInterface<Interface> Retain(Interface* object)
+{
+    if (object) object->AddRef();
+    return HeldInterface<Interface>(object);
+}
+
 // A member of every object the library hands out: counted while it lives.
 class ServerObject {
 public:

@@ -30,10 +30,9 @@ ControlHost::ControlFactory SitedObject::Factory(const CLSID& clsid, ClassObject
         void* factoryObject = nullptr;
         HRESULT hr = getClassObject(clsid, IID_IClassFactory, &factoryObject);
         if (Failed(hr) || factoryObject == nullptr) RaiseCreation(Failed(hr) ? hr : E_POINTER, clsid, "has no class object");
-        auto* factory = static_cast<IClassFactory*>(factoryObject);
+        const HeldInterface<IClassFactory> factory(static_cast<IClassFactory*>(factoryObject));
         void* sitedObject = nullptr;
         hr = factory->CreateInstance(nullptr, IID_ISitedObject, &sitedObject);
-        factory->Release();
         if (Failed(hr) || sitedObject == nullptr) RaiseCreation(Failed(hr) ? hr : E_POINTER, clsid, "could not be created");
         return Site(clsid, HeldInterface<ISitedObject>(static_cast<ISitedObject*>(sitedObject)), site, nullptr);
     };
@@ -41,13 +40,11 @@ ControlHost::ControlFactory SitedObject::Factory(const CLSID& clsid, ClassObject
 
 ControlHost::ControlFactory SitedObject::Factory(const CLSID& clsid, ISitedObject* created, SitingErrorRaiser raise)
 {
-    if (created != nullptr) created->AddRef();
     // Shared, not unique: a ControlFactory is copyable.
-    std::shared_ptr<ISitedObject> held(created, ReleaseInterface());
+    std::shared_ptr<ISitedObject> held = Retain(created);
     return [clsid, held, raise](ControlSite& site) -> std::unique_ptr<HostedControl> {
         if (held == nullptr) RaiseCreation(E_POINTER, clsid, "could not be sited");
-        held->AddRef();
-        return Site(clsid, HeldInterface<ISitedObject>(held.get()), site, raise);
+        return Site(clsid, Retain(held.get()), site, raise);
     };
 }
 
