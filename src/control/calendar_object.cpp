@@ -1,4 +1,4 @@
-// The Calendar object: identity and reference counting, IDispatch over the member bindings,
+// The Calendar object: identity and reference counting, IDispatch over the member table,
 // the vtable form (each member a call of the same binding), siting and the connection point.
 #include "control/calendar_object.h"
 
@@ -13,20 +13,11 @@ namespace bv {
 
 namespace {
 
-// The type information of the library, with a reference for the object that asks.
-ITypeInfo* RequiredTypeInfo(const IID& iid)
-{
-    ITypeInfo* info = BrookvaleTypeInfo(iid);
-    if (info == nullptr) throw std::runtime_error("the type library lacks an interface of the Calendar");
-    return info;
-}
-
 std::vector<FuncInfo> EventsOfCalendar()
 {
-    ITypeInfo* info = RequiredTypeInfo(DIID___Calendar);
-    std::vector<FuncInfo> events = FuncsOf(*info);
-    info->Release();
-    return events;
+    const HeldInterface<ITypeInfo> info(BrookvaleTypeInfo(DIID___Calendar));
+    if (!info) throw std::runtime_error("the type library lacks the events of the Calendar");
+    return FuncsOf(*info);
 }
 
 // The value of a typed out-parameter from the result the binding returned.
@@ -43,8 +34,7 @@ Variant FontArg(FontRef font) { return Variant(std::shared_ptr<Dispatchable>(std
 }  // namespace
 
 CalendarObject::CalendarObject()
-    : m_typeInfo(RequiredTypeInfo(IID__Calendar)),
-      m_dispatcher(FuncsOf(*m_typeInfo), CalendarBindings(*this)),
+    : DispatchObject(IID__Calendar, CalendarMemberTable().Bindings(*this)),
       m_eventSite(std::make_unique<CalendarEventSite>(EventsOfCalendar()))
 {
 }
@@ -55,35 +45,6 @@ HRESULT CalendarObject::QueryOtherInterface(const IID& iid, void** object)
 {
     if (iid != IID_ISpecifyPropertyPages) return E_NOINTERFACE;
     return OfferPropertyPages(*static_cast<I_Calendar*>(this), CalendarPropertyPages(), object);
-}
-
-HRESULT CalendarObject::GetTypeInfoCount(uint32_t* count)
-{
-    if (count == nullptr) return E_POINTER;
-    *count = 1;
-    return S_OK;
-}
-
-HRESULT CalendarObject::GetTypeInfo(uint32_t index, uint32_t /*lcid*/, ITypeInfo** info)
-{
-    if (info == nullptr) return E_POINTER;
-    *info = nullptr;
-    if (index != 0) return TYPE_E_ELEMENTNOTFOUND;
-    m_typeInfo->AddRef();
-    *info = m_typeInfo.get();
-    return S_OK;
-}
-
-HRESULT CalendarObject::GetIDsOfNames(const IID& iid, const char* const* names, uint32_t count, uint32_t /*lcid*/,
-                                      int32_t* dispids)
-{
-    return m_dispatcher.GetIDsOfNames(iid, names, count, dispids);
-}
-
-HRESULT CalendarObject::Invoke(int32_t dispid, const IID& iid, uint32_t /*lcid*/, uint16_t flags, DispParams* params,
-                               Variant* result, ExcepInfo* excepInfo, uint32_t* argError)
-{
-    return m_dispatcher.Invoke(dispid, iid, flags, params, result, excepInfo, argError);
 }
 
 Calendar& CalendarObject::Control()
@@ -100,7 +61,7 @@ void CalendarObject::ShowAbout()
 HRESULT CalendarObject::CallMember(int32_t dispid, InvokeKind kind, std::vector<Variant>& args, Variant* result)
 {
     ExcepInfo error;
-    const HRESULT hr = m_dispatcher.Call(dispid, kind, args, result, &error);
+    const HRESULT hr = Members().Call(dispid, kind, args, result, &error);
     if (hr != DISP_E_EXCEPTION) return hr;
     m_lastError = error;
     return ErrorResultOf(error.scode);

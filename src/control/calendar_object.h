@@ -13,8 +13,8 @@
 
 #include "control/calendar.h"
 #include "host/automation.h"
-#include "host/dispatcher.h"
-#include "host/ref_counted.h"
+#include "host/dispatch_object.h"
+#include "host/member_table.h"
 #include "host/server_objects.h"
 #include "host/type_info.h"
 #include "host/type_library.h"
@@ -68,18 +68,10 @@ protected:
 
 class CalendarEventSite;
 
-class CalendarObject final : public RefCounted<CalendarObject, I_Calendar, ISitedObject, IConnectionPoint> {
+class CalendarObject final : public DispatchObject<CalendarObject, I_Calendar, ISitedObject, IConnectionPoint> {
 public:
     // Made by the class factory with one reference, which the caller owns.
     CalendarObject();
-
-    // IDispatch.
-    HRESULT GetTypeInfoCount(uint32_t* count) override;
-    HRESULT GetTypeInfo(uint32_t index, uint32_t lcid, ITypeInfo** info) override;
-    HRESULT GetIDsOfNames(const IID& iid, const char* const* names, uint32_t count, uint32_t lcid,
-                          int32_t* dispids) override;
-    HRESULT Invoke(int32_t dispid, const IID& iid, uint32_t lcid, uint16_t flags, DispParams* params,
-                   Variant* result, ExcepInfo* excepInfo, uint32_t* argError) override;
 
     // I_Calendar.
     HRESULT get_Version(std::string* value) override;
@@ -161,8 +153,6 @@ private:
     HRESULT GetMember(int32_t dispid, T* value, std::vector<Variant> args = {});
     HRESULT PutMember(int32_t dispid, InvokeKind kind, std::vector<Variant> args);
 
-    HeldInterface<ITypeInfo> m_typeInfo;  // _Calendar, for GetTypeInfo
-    Dispatcher m_dispatcher;
     ExcepInfo m_lastError;
     std::function<void()> m_showAbout;
     std::unique_ptr<CalendarEventSite> m_eventSite;
@@ -170,7 +160,8 @@ private:
     ServerObject m_counted;
 };
 
-// The member bindings of _Calendar over an object (calendar_bindings.cpp).
-std::vector<MemberBinding> CalendarBindings(CalendarObject& object);
+// The members of _Calendar, a row each with what the type library says of it and what it does
+// (calendar_members.cpp).
+MemberTable<CalendarObject> CalendarMemberTable();
 
 }  // namespace bv

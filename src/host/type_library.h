@@ -75,6 +75,9 @@ struct LibraryDesc {
 
 // The Brookvale library, built afresh: each type library object owns its copy.
 LibraryDesc BuildBrookvaleLibrary();
+// The members of _Calendar in vtable order. The control defines it from its member table
+// (control/calendar_members.cpp), which binds the same rows for dispatch.
+std::vector<FuncInfo> CalendarMembers();
 
 // The automation type that a declared type name travels as ("Long", "Font", "CalendarMonths"...).
 VarType VarTypeOfName(const std::string& typeName);

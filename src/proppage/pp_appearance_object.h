@@ -5,26 +5,16 @@
 #include <array>
 
 #include "host/automation.h"
-#include "host/dispatcher.h"
-#include "host/ref_counted.h"
-#include "host/server_objects.h"
-#include "host/type_info.h"
+#include "host/dispatch_object.h"
 #include "host/type_library.h"
 #include "proppage/pp_appearance.h"
 
 namespace bv {
 
-class PPAppearanceObject final : public RefCounted<PPAppearanceObject, IDispatch> {
+class PPAppearanceObject final : public DispatchObject<PPAppearanceObject, IDispatch> {
 public:
     // Made by the class factory with one reference, which the caller owns.
-    PPAppearanceObject();
-
-    HRESULT GetTypeInfoCount(uint32_t* count) override;
-    HRESULT GetTypeInfo(uint32_t index, uint32_t lcid, ITypeInfo** info) override;
-    HRESULT GetIDsOfNames(const IID& iid, const char* const* names, uint32_t count, uint32_t lcid,
-                          int32_t* dispids) override;
-    HRESULT Invoke(int32_t dispid, const IID& iid, uint32_t lcid, uint16_t flags, DispParams* params,
-                   Variant* result, ExcepInfo* excepInfo, uint32_t* argError) override;
+    PPAppearanceObject() : DispatchObject(IID__ppAppearance, {}) {}
 
 private:
     friend RefCounted;
@@ -41,8 +31,6 @@ private:
         };
     }
 
-    HeldInterface<ITypeInfo> m_typeInfo;
-    Dispatcher m_dispatcher;
     ServerObject m_counted;
     PPAppearance m_page{*this};
 };

@@ -1,0 +1,71 @@
+// The IDispatch part that the library's automation objects share: the type information of their
+// default interface from the library's type library, and GetIDsOfNames and Invoke answered by a
+// Dispatcher over that interface's members and the object's bindings of them.
+//
+// An object derives from DispatchObject<Self, its interfaces...> (one of them an IDispatch) as
+// it would from RefCounted, and hands the constructor its interface and bindings.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "host/dispatcher.h"
+#include "host/ref_counted.h"
+#include "host/server_objects.h"
+#include "host/type_library.h"
+
+namespace bv {
+
+template <typename Derived, typename... Bases>
+class DispatchObject : public RefCounted<Derived, Bases...> {
+public:
+    HRESULT GetTypeInfoCount(uint32_t* count) override
+    {
+        if (count == nullptr) return E_POINTER;
+        *count = 1;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(uint32_t index, uint32_t /*lcid*/, ITypeInfo** info) override
+    {
+        if (info == nullptr) return E_POINTER;
+        *info = nullptr;
+        if (index != 0) return TYPE_E_ELEMENTNOTFOUND;
+        *info = Retain(m_typeInfo.get()).release();
+        return S_OK;
+    }
+    HRESULT GetIDsOfNames(const IID& iid, const char* const* names, uint32_t count, uint32_t /*lcid*/,
+                          int32_t* dispids) override
+    {
+        return m_dispatcher.GetIDsOfNames(iid, names, count, dispids);
+    }
+    HRESULT Invoke(int32_t dispid, const IID& iid, uint32_t /*lcid*/, uint16_t flags, DispParams* params,
+                   Variant* result, ExcepInfo* excepInfo, uint32_t* argError) override
+    {
+        return m_dispatcher.Invoke(dispid, iid, flags, params, result, excepInfo, argError);
+    }
+
+protected:
+    // `bindings` may refer to the object under construction; they run only once it is made.
+    DispatchObject(const IID& iid, std::vector<MemberBinding> bindings)
+        : m_typeInfo(RequiredTypeInfo(iid)), m_dispatcher(FuncsOf(*m_typeInfo), std::move(bindings))
+    {
+    }
+    ~DispatchObject() = default;
+
+    const Dispatcher& Members() const { return m_dispatcher; }
+
+private:
+    static ITypeInfo* RequiredTypeInfo(const IID& iid)
+    {
+        ITypeInfo* info = BrookvaleTypeInfo(iid);
+        if (info == nullptr) throw std::runtime_error("the type library lacks an interface of " + GuidToString(iid));
+        return info;
+    }
+
+    HeldInterface<ITypeInfo> m_typeInfo;
+    Dispatcher m_dispatcher;
+};
+
+}  // namespace bv
