@@ -1,19 +1,18 @@
-// The library's four server exports: class factories for Calendar and ppAppearance, the unload
-// question, and self-registration of the classes, the programmatic identifier and the type
-// library in the registry store.
+// The library's four server exports: a class factory for each class the library serves, the
+// unload question, and self-registration of the classes, their programmatic identifiers and the
+// type library in the registry store.
 #include <dlfcn.h>
 
 #include <array>
 #include <filesystem>
 #include <string>
 
-#include "control/calendar_object.h"
 #include "host/automation.h"
 #include "host/ref_counted.h"
+#include "host/served_classes.h"
 #include "host/server_objects.h"
 #include "host/type_library.h"
 #include "platform/registry.h"
-#include "proppage/pp_appearance_object.h"
 
 namespace bv {
 
@@ -21,43 +20,39 @@ namespace {
 
 // A factory alone does not keep the library in use (no ServerObject); a host that keeps one
 // locks the server.
-template <typename Object>
-class ClassFactory final : public RefCounted<ClassFactory<Object>, IClassFactory> {
+class ClassFactory final : public RefCounted<ClassFactory, IClassFactory> {
 public:
+    explicit ClassFactory(ServedClass served) : m_served(std::move(served)) {}
+
     HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** object) override
     {
         if (object == nullptr) return E_POINTER;
         *object = nullptr;
         if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-        Object* created = nullptr;
         try {
-            created = new Object();
+            return m_served.create(iid, object);
         } catch (...) {
             return E_FAIL;
         }
-        const HRESULT hr = created->QueryInterface(iid, object);
-        created->Release();  // the caller's reference, if any, is the one QueryInterface added
-        return hr;
     }
     HRESULT LockServer(bool lock) override { return LockServerModule(lock) ? S_OK : E_UNEXPECTED; }
 
 private:
-    friend RefCounted<ClassFactory, IClassFactory>;
+    friend RefCounted;
     ~ClassFactory() = default;
 
     auto Interfaces()
     {
         return std::array{Answer<IClassFactory>(IID_IUnknown, this), Answer<IClassFactory>(IID_IClassFactory, this)};
     }
+
+    ServedClass m_served;
 };
 
-template <typename Object>
-HRESULT HandOutFactory(const IID& iid, void** object)
+HRESULT HandOutFactory(const ServedClass& served, const IID& iid, void** object)
 {
-    auto* factory = new ClassFactory<Object>();
-    const HRESULT hr = factory->QueryInterface(iid, object);
-    factory->Release();
-    return hr;
+    const HeldInterface<ClassFactory> factory(new ClassFactory(served));
+    return factory->QueryInterface(iid, object);
 }
 
 // The path of this library as the loader found it, made absolute.
@@ -96,25 +91,32 @@ bool DeleteTree(const std::string& keyPath)
 
 const std::string kTypeLibVersion = "1.0";
 
-bool RegisterClass(const CLSID& clsid, const std::string& name, const std::string& path, bool isControl)
+bool RegisterClass(const ServedClass& served, const std::string& path)
 {
-    const std::string key = "CLSID\\" + GuidToString(clsid);
-    bool ok = SetDefault(key, name) && SetDefault(key + "\\InprocServer32", path) &&
+    const std::string key = "CLSID\\" + GuidToString(served.clsid);
+    bool ok = SetDefault(key, served.name) && SetDefault(key + "\\InprocServer32", path) &&
               SetDefault(key + "\\InprocServer32", "Apartment", "ThreadingModel") &&
               SetDefault(key + "\\TypeLib", GuidToString(LIBID_Brookvale)) &&
               SetDefault(key + "\\Version", kTypeLibVersion);
-    if (isControl) ok = ok && SetDefault(key + "\\ProgID", kCalendarProgId) && CreateKey(key + "\\Control");
+    if (!served.progId.empty()) ok = ok && SetDefault(key + "\\ProgID", served.progId);
+    if (served.isControl) ok = ok && CreateKey(key + "\\Control");
     return ok;
+}
+
+bool RegisterProgId(const ServedClass& served)
+{
+    if (served.progId.empty()) return true;
+    return SetDefault(served.progId, served.name) &&
+           SetDefault(served.progId + "\\CLSID", GuidToString(served.clsid));
 }
 
 bool RegisterTypeLib(const std::string& path)
 {
     ITypeLib* lib = nullptr;
     if (Failed(DllGetTypeLib(&lib))) return false;
+    const HeldInterface<ITypeLib> held(lib);
     LibAttr attr;
-    const bool haveAttr = Succeeded(lib->GetLibAttr(&attr));
-    lib->Release();
-    if (!haveAttr) return false;
+    if (Failed(lib->GetLibAttr(&attr))) return false;
     // Locale 0, then the platform's file: the layout hosts look under for a library's file.
     const std::string key = "TypeLib\\" + GuidToString(LIBID_Brookvale) + "\\" + kTypeLibVersion;
     return SetDefault(key, attr.help) && SetDefault(key + "\\0\\linux", path) &&
@@ -132,8 +134,8 @@ HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** object)
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
     try {
-        if (clsid == CLSID_Calendar) return HandOutFactory<CalendarObject>(iid, object);
-        if (clsid == CLSID_ppAppearance) return HandOutFactory<PPAppearanceObject>(iid, object);
+        for (const ServedClass& served : ServedClasses())
+            if (served.clsid == clsid) return HandOutFactory(served, iid, object);
     } catch (...) {
         return E_FAIL;
     }
@@ -146,20 +148,22 @@ HRESULT DllRegisterServer()
 {
     const std::string path = LibraryPath();
     if (path.empty()) return SELFREG_E_CLASS;
-    const std::string progIdKey = kCalendarProgId;
     RegistryOperation operation;  // one read and one write of the store, all or nothing
-    const bool ok = operation.Status() == ERROR_SUCCESS && RegisterClass(CLSID_Calendar, "Calendar", path, true) &&
-                    RegisterClass(CLSID_ppAppearance, "ppAppearance", path, false) &&
-                    SetDefault(progIdKey, "Calendar") &&
-                    SetDefault(progIdKey + "\\CLSID", GuidToString(CLSID_Calendar)) && RegisterTypeLib(path);
+    bool ok = operation.Status() == ERROR_SUCCESS;
+    for (const ServedClass& served : ServedClasses()) ok = ok && RegisterClass(served, path);
+    for (const ServedClass& served : ServedClasses()) ok = ok && RegisterProgId(served);
+    ok = ok && RegisterTypeLib(path);
     return ok && operation.Commit() == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
 }
 
 HRESULT DllUnregisterServer()
 {
     RegistryOperation operation;
-    const bool ok = operation.Status() == ERROR_SUCCESS && DeleteTree("CLSID\\" + GuidToString(CLSID_Calendar)) &&
-                    DeleteTree("CLSID\\" + GuidToString(CLSID_ppAppearance)) && DeleteTree(kCalendarProgId) &&
-                    DeleteTree("TypeLib\\" + GuidToString(LIBID_Brookvale));
+    bool ok = operation.Status() == ERROR_SUCCESS;
+    for (const ServedClass& served : ServedClasses()) {
+        ok = ok && DeleteTree("CLSID\\" + GuidToString(served.clsid));
+        if (!served.progId.empty()) ok = ok && DeleteTree(served.progId);
+    }
+    ok = ok && DeleteTree("TypeLib\\" + GuidToString(LIBID_Brookvale));
     return ok && operation.Commit() == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
 }
