@@ -121,9 +121,9 @@ ITypeInfo* BrookvaleTypeInfo(const GUID& guid)
 {
     ITypeLib* lib = nullptr;
     if (Failed(DllGetTypeLib(&lib))) return nullptr;
+    const HeldInterface<ITypeLib> held(lib);
     ITypeInfo* info = nullptr;
     lib->GetTypeInfoOfGuid(guid, &info);
-    lib->Release();
     return info;
 }
 
