@@ -85,7 +85,7 @@ public:
         dates.SetLocale(bv::MakeLocale("en_US"));
         const double today = dates.MakeDate(kYear, kMonth, kDay);
         dates.SetClock([today] { return today; });
-        m_host = &m_form.AddControl(
+        m_host = &m_form.addControl(
             "Calendar1", [](bv::ControlSite& s) { return std::make_unique<bv::Calendar>(s); }, size.width,
             size.height);
         m_calendar = static_cast<bv::Calendar*>(m_host->control());

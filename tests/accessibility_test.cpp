@@ -386,7 +386,7 @@ TEST_F(AccessibilityTest, ASitedObjectCalendarIsRecognisedToo)
     FormWindow sited;
     sited.dates().SetLocale(MakeLocale("en_GB"));
     sited.dates().SetClock([&sited] { return sited.dates().MakeDate(1997, 2, 14); });
-    ControlHost& object = sited.AddControl("Calendar1", SitedObject::Factory(CLSID_Calendar), 232, 176);
+    ControlHost& object = sited.addControl("Calendar1", SitedObject::Factory(CLSID_Calendar), 232, 176);
     sited.show();
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(object.siteWidget());
     ASSERT_NE(window, nullptr);
@@ -414,7 +414,7 @@ TEST_F(AccessibilityTest, OtherControlsAreLeftAloneAndInterfacesGoWithTheirCalen
         void DblClick() override {}
     };
     FormWindow other;
-    ControlHost& blank = other.AddControl(
+    ControlHost& blank = other.addControl(
         "Blank1", [](ControlSite& s) { return std::make_unique<Blank>(s); }, 100, 100);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(blank.siteWidget())->role(), QAccessible::Client);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(blank.qtWidget("ctlFocus"))->role(), QAccessible::EditableText);

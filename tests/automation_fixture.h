@@ -127,7 +127,7 @@ protected:
         form->dates().SetLocale(MakeLocale("en_US"));
         const double today = form->dates().MakeDate(1997, 2, 14);
         form->dates().SetClock([today] { return today; });
-        host = &form->AddControl("Calendar1", SitedObject::Factory(CLSID_Calendar), 232, 176);
+        host = &form->addControl("Calendar1", SitedObject::Factory(CLSID_Calendar), 232, 176);
         const SitedObject& sited = *SitedObject::Of(host->control());
         dispatch = sited.Dispatch();
         dispatch->AddRef();

@@ -75,7 +75,7 @@ protected:
         dates.SetLocale(MakeLocale(options.locale));
         const double today = options.today != 0 ? options.today : dates.MakeDate(1997, 2, 14);
         dates.SetClock([today] { return today; });
-        host = &form->AddControl(
+        host = &form->addControl(
             "Calendar1",
             [this, &options](ControlSite& hostSite) {
                 auto& controlHost = static_cast<ControlHost&>(hostSite);

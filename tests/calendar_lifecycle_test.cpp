@@ -84,7 +84,7 @@ TEST_F(Lifecycle, CopyFontEndsWithTheSourcesExactWeight)
     source->SetWeight(600);
     form->setContainerFont(source);
     form->dates().SetLocale(MakeLocale("en_US"));
-    auto& sited = form->AddControl("Calendar1", [](ControlSite& s) { return std::make_unique<Calendar>(s); }, 232, 176);
+    auto& sited = form->addControl("Calendar1", [](ControlSite& s) { return std::make_unique<Calendar>(s); }, 232, 176);
     const auto& copy = *static_cast<Calendar*>(sited.control())->DayFont();
     EXPECT_EQ(copy.Weight(), 600);
     EXPECT_TRUE(copy.Bold());
@@ -132,7 +132,7 @@ TEST_F(Lifecycle, WithoutAContainerFontInitPropertiesEndsQuietlyAtTheFontStep)
     form->dates().SetLocale(MakeLocale("en_US"));
     const double today = form->dates().MakeDate(1997, 2, 14);
     form->dates().SetClock([today] { return today; });
-    host = &form->AddControl(
+    host = &form->addControl(
         "Calendar1",
         [this](ControlSite& hostSite) {
             site = std::make_unique<NoContainerFontSite>(static_cast<ControlHost&>(hostSite));

@@ -120,7 +120,7 @@ protected:
     void Site(PropertyBag* bag = nullptr, bool throwsEverywhere = false)
     {
         form = std::make_unique<FormWindow>();
-        host = &form->AddControl(
+        host = &form->addControl(
             "Fake1",
             [&](ControlSite& controlSite) {
                 auto created = std::make_unique<FakeControl>(controlSite);
@@ -162,9 +162,9 @@ TEST_F(ContainerTest, SitingCallsInitializeThenPropertiesThenResizeThenPaint)
     EXPECT_EQ(siting, (Calls{"Initialize", "ReadProperties", "Color=7", "Resize", "Paint"}));
     EXPECT_EQ(form->control("Fake1"), host);
     EXPECT_EQ(form->control("Other"), nullptr);
-    EXPECT_THROW(form->AddControl("Fake1", [](ControlSite& s) { return std::make_unique<FakeControl>(s); }, 10, 10),
+    EXPECT_THROW(form->addControl("Fake1", [](ControlSite& s) { return std::make_unique<FakeControl>(s); }, 10, 10),
                  AutomationError);
-    EXPECT_THROW(form->AddControl("Broken", [](ControlSite&) -> std::unique_ptr<HostedControl> {
+    EXPECT_THROW(form->addControl("Broken", [](ControlSite&) -> std::unique_ptr<HostedControl> {
         throw std::runtime_error("no control");
     }, 10, 10), std::runtime_error);
     EXPECT_EQ(form->controls().size(), 1u);
@@ -182,7 +182,7 @@ TEST_F(ContainerTest, CallbacksThatThrowNeverLeaveTheContainer)
     QTest::keyClick(QtChild<QLineEdit>("txtBox"), 'x');
     fake->list.AddItem("One");
     fake->list.SetListIndex(0);
-    host->Resize(210, 120);
+    host->resize(210, 120);
     EXPECT_EQ(fake->Take(), (Calls{"MouseDown(1,0,40,90)", "Click", "DblClick", "GotFocus(txtBox)", "KeyDown(88,0)",
                                    "KeyPress(120)", "Click(cbxList)", "Resize", "Paint"}));
     EXPECT_EQ(fake->box.Text(), "x");  // a failing KeyPress handler does not swallow the key
@@ -259,7 +259,7 @@ TEST_F(ContainerTest, PaintThroughTheDeviceContextReachesTheFramebufferAndTheScr
 TEST_F(ContainerTest, ResizeRelayoutsAndRepaintsAtTheNewSize)
 {
     Site();
-    host->Resize(300, 150);
+    host->resize(300, 150);
     EXPECT_EQ(fake->Take(), (Calls{"Resize", "Paint"}));
     EXPECT_EQ(host->ScaleWidth(), 300);
     EXPECT_EQ(host->ScaleHeight(), 150);
@@ -269,7 +269,7 @@ TEST_F(ContainerTest, ResizeRelayoutsAndRepaintsAtTheNewSize)
     EXPECT_EQ(host->windowImage().dotsPerMeterX(), 3780);
 
     try {
-        host->Resize(-1, 150);
+        host->resize(-1, 150);
         ADD_FAILURE() << "a negative size was accepted";
     } catch (const AutomationError& error) {
         EXPECT_EQ(error.Number(), kErrInvalidPropertyValue);
@@ -541,7 +541,7 @@ TEST_F(ContainerTest, PictureButtonShowsItsPicturesAndClicksOnlyWhenEnabled)
 TEST_F(ContainerTest, CheckBoxValuesAndClicks)
 {
     Site();
-    CheckBox& check = host->AddCheckBox("chkBold", 10, 70, 80, 20);
+    CheckBox& check = host->addCheckBox("chkBold", 10, 70, 80, 20);
     int clicks = 0;
     check.onClick = [&] { ++clicks; };
     check.SetCaption("Bold");

@@ -30,14 +30,14 @@ protected:
     }
 
     FormWindow window;
-    DialogServices& dialogs = QtDialogServices::ForWindow(window);
+    DialogServices& dialogs = QtDialogServices::forWindow(window);
 };
 
 TEST_F(DialogServicesTest, EachWindowHasServicesOfItsOwn)
 {
     FormWindow other;
-    EXPECT_EQ(&QtDialogServices::ForWindow(window), &dialogs);
-    EXPECT_NE(&QtDialogServices::ForWindow(other), &dialogs);
+    EXPECT_EQ(&QtDialogServices::forWindow(window), &dialogs);
+    EXPECT_NE(&QtDialogServices::forWindow(other), &dialogs);
 }
 
 TEST_F(DialogServicesTest, LoadsOnceShowsUntilClosedAndNeverAfterUnload)

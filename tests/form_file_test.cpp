@@ -98,7 +98,7 @@ protected:
     ControlHost& AddCalendar(FormWindow& form, const std::string& name, int width = 232, int height = 176,
                              int left = 8, int top = 8)
     {
-        return form.AddControl(name, controls.at("Brookvale.Calendar").create, width, height, left, top);
+        return form.addControl(name, controls.at("Brookvale.Calendar").create, width, height, left, top);
     }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
@@ -314,7 +314,7 @@ TEST_F(FormFiles, AFramebufferThatCannotBeHadIsAClearError)
             loadError = error.what();
         }
         try {
-            kept.Resize(8000, 8000);
+            kept.resize(8000, 8000);
         } catch (const AutomationError& error) {
             isResizeRefused = error.Number() == 7;
         }
@@ -418,7 +418,7 @@ TEST_F(FormFiles, OneControlsEntriesMakeABagForAnotherControl)
     EXPECT_EQ(NamesOf(entries), (Strings{"Day", "Month", "Year", "DayNameFont", "DayFont", "YearReadOnly"}));
 
     const auto bag = BagFromEntries(entries);
-    ControlHost& copy = form->AddControl("Calendar2", controls.at("Brookvale.Calendar").create, 232, 176, 8, 8,
+    ControlHost& copy = form->addControl("Calendar2", controls.at("Brookvale.Calendar").create, 232, 176, 8, 8,
                                          bag.get());
     std::string expected = Describe(source);
     expected.replace(0, std::string("Calendar1").size(), "Calendar2");
@@ -426,7 +426,7 @@ TEST_F(FormFiles, OneControlsEntriesMakeABagForAnotherControl)
 
     // By name, as a script hands them over; names match without regard to case.
     const auto named = BagFromEntries(QJsonObject{{"day", 5}, {"MONTH", 6}, {"year", 2001}});
-    ControlHost& third = form->AddControl("Calendar3", controls.at("Brookvale.Calendar").create, 232, 176, 8, 8,
+    ControlHost& third = form->addControl("Calendar3", controls.at("Brookvale.Calendar").create, 232, 176, 8, 8,
                                           named.get());
     EXPECT_EQ(CalendarOf(third).Value(), form->dates().MakeDate(2001, 6, 5));
     EXPECT_THROW(BagFromEntries(QJsonObject{{"Day", 1}, {"day", 2}}), FormFileError);

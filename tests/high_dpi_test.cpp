@@ -308,10 +308,10 @@ TEST_F(HighDpi, ARatioNoScreenHasFollowsTheWindowAndAHugeWindowStaysAllocatable)
         EXPECT_EQ(host->devicePixelRatio(), host->siteWidget()->devicePixelRatioF()) << wrong;
     }
     host->setDevicePixelRatio(8);
-    host->Resize(16384, 100);
+    host->resize(16384, 100);
     EXPECT_LE(host->framebuffer().width(), 32767);
     EXPECT_FALSE(host->framebuffer().isNull());
-    host->Resize(232, 176);
+    host->resize(232, 176);
     EXPECT_EQ(host->framebuffer().size(), QSize(232 * 8, 176 * 8));
 }
 

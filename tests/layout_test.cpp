@@ -15,7 +15,7 @@ TEST_F(Layout, TheBandsAreSevenCellsWideAndTheGridReachesTheBottom)
     Site();
     for (auto c : {Case{232, 176, 32, 22, 225}, Case{233, 176, 33, 22, 232}, Case{239, 181, 33, 22, 232},
                    Case{240, 182, 34, 23, 239}, Case{8, 40, 0, 0, 1}, Case{0, 0, 0, -7, 1}}) {
-        host->Resize(c.width, c.height);
+        host->resize(c.width, c.height);
         EXPECT_EQ(State().CellWidth, c.cellWidth) << c.width;
         EXPECT_EQ(State().CellHeight, c.cellHeight) << c.height;
         EXPECT_EQ(State().NavigationArea.Right, c.right);
@@ -45,7 +45,7 @@ TEST_F(Layout, TheBarPlacesOrHidesTheListAndTheYearBox)
     };
     for (const auto& c : cases) {
         calendar->LetShowIterrationButtons(c.buttons);
-        host->Resize(c.width, 176);
+        host->resize(c.width, 176);
         const Widget& list = Child("cbxMonth");
         const Widget& year = Child("txtYear");
         EXPECT_EQ(list.Visible(), c.shown) << c.width;
@@ -62,9 +62,9 @@ TEST_F(Layout, WideningACrowdedBarShowsOnlyWhatIsNotReadOnly)
 {
     Site();
     calendar->LetMonthReadOnly(-1);
-    host->Resize(80, 176);
+    host->resize(80, 176);
     EXPECT_FALSE(Child("txtYear").Visible());
-    host->Resize(232, 176);
+    host->resize(232, 176);
     EXPECT_TRUE(Child("txtYear").Visible());
     EXPECT_FALSE(Child("cbxMonth").Visible());
 }
@@ -74,7 +74,7 @@ TEST_F(Layout, TooNarrowABarWithoutButtonsKeepsTheListsWidth)
     Site();
     calendar->LetShowIterrationButtons(0);
     const double before = Child("cbxMonth").Width();
-    host->Resize(40, 176);  // q = 5: the year box would start left of the list
+    host->resize(40, 176);  // q = 5: the year box would start left of the list
     EXPECT_EQ(Child("cbxMonth").Width(), before);
     EXPECT_EQ(State().CellWidth, 5);
 }
@@ -83,7 +83,7 @@ TEST_F(Layout, TheFocusFrameFollowsTheSelectedCellAfterARelayout)
 {
     Site();
     calendar->LetStartOfWeek(1);
-    host->Resize(233, 170);
+    host->resize(233, 170);
     EXPECT_EQ(State().FocusRect, (Rect{167, 87, 198, 106}));  // 14 February 1997 in 33 x 21 cells
 }
 

@@ -193,7 +193,7 @@ TEST_F(SurfaceTest, RaisedFrameOfFourByFour)
     OffScreenDC surface;
     surface.Initialize(m_window, kWidth, kHeight);
     surface.FillRect(0, 0, kWidth, kHeight, kBlack, "", 0);
-    surface.Draw3DRect(0, 0, 4, 4, "", 0, Raised);
+    surface.Draw3DRect(0, 0, 4, 4, "", 0, FrameStyle::Raised);
     Shown(surface);
     ExpectPixels(0, 0, {"HHHS", "HFFS", "HFFS", "SSSS"},
                  {{'H', kHighlight}, {'S', kShadow}, {'F', kFace}});
@@ -211,10 +211,10 @@ TEST_F(SurfaceTest, FrameColorsOfEveryStyle)
         COLORREF face;
     };
     const Row rows[] = {
-        {Raised, kHighlight, kShadow, kFace},
-        {Flat, kShadow, kShadow, kFace},
-        {Sunken, kShadow, kHighlight, kFace},
-        {Pushed, kBlack, kHighlight, Inverse(kFace)},
+        {FrameStyle::Raised, kHighlight, kShadow, kFace},
+        {FrameStyle::Flat, kShadow, kShadow, kFace},
+        {FrameStyle::Sunken, kShadow, kHighlight, kFace},
+        {FrameStyle::Pushed, kBlack, kHighlight, Inverse(kFace)},
         {4, kBlack, kBlack, kFace},
         {-1, kBlack, kBlack, kFace},
     };
@@ -243,8 +243,8 @@ TEST_F(SurfaceTest, PushedInvertsFaceAndCaptionButNotTheFrame)
         EXPECT_EQ(surface.TextColor(), kText);  // the frame never touches the text color
         return Shown(surface).copy();
     };
-    const QImage raised = draw(Raised);
-    const QImage pushed = draw(Pushed);
+    const QImage raised = draw(FrameStyle::Raised);
+    const QImage pushed = draw(FrameStyle::Pushed);
     int captionPixels = 0;
     for (int y = 5; y < 27; ++y)
         for (int x = 5; x < 43; ++x) {
@@ -265,9 +265,9 @@ TEST_F(SurfaceTest, SystemColorsAreReadOncePerSurface)
     EXPECT_EQ(surface.ThreeDFaceColor(), 0u);
     EXPECT_EQ(surface.ThreeDHighlightColor(), 0u);
     EXPECT_EQ(surface.ThreeDShadowColor(), 0u);
-    surface.Draw3DRect(0, 0, 4, 4, "", 0, Raised);
+    surface.Draw3DRect(0, 0, 4, 4, "", 0, FrameStyle::Raised);
     SetSysColor(COLOR_BTNFACE, Rgb(1, 1, 1));
-    surface.Draw3DRect(0, 0, 4, 4, "", 0, Raised);
+    surface.Draw3DRect(0, 0, 4, 4, "", 0, FrameStyle::Raised);
     EXPECT_EQ(surface.ThreeDFaceColor(), kFace);
     EXPECT_EQ(surface.ThreeDHighlightColor(), kHighlight);
     EXPECT_EQ(surface.ThreeDShadowColor(), kShadow);
@@ -277,9 +277,9 @@ TEST_F(SurfaceTest, SystemColorsAreReadOncePerSurface)
     SetSysColor(COLOR_BTNFACE, kBlack);
     OffScreenDC blackFaced;
     blackFaced.Initialize(m_window, kWidth, kHeight);
-    blackFaced.Draw3DRect(0, 0, 4, 4, "", 0, Raised);
+    blackFaced.Draw3DRect(0, 0, 4, 4, "", 0, FrameStyle::Raised);
     SetSysColor(COLOR_BTNHIGHLIGHT, Rgb(9, 9, 9));
-    blackFaced.Draw3DRect(0, 0, 4, 4, "", 0, Raised);
+    blackFaced.Draw3DRect(0, 0, 4, 4, "", 0, FrameStyle::Raised);
     EXPECT_EQ(blackFaced.ThreeDHighlightColor(), Rgb(9, 9, 9));
     EXPECT_EQ(ColorAt(Shown(blackFaced), 0, 0), Rgb(9, 9, 9));
 }
@@ -416,8 +416,8 @@ TEST_F(SurfaceTest, CoordinateOverflowRaisesError6)
         {"left margin", [](OffScreenDC& s) { s.FillRect(INT_MAX - 1, 0, 0, 5, 0, "x", 1); }, true},
         {"right margin", [](OffScreenDC& s) { s.FillRect(INT_MIN, 0, 0, 5, 0, "x", 2); }, true},
         {"bottom margin", [](OffScreenDC& s) { s.FillRect(0, INT_MIN + 2, 10, 0, 0, "x", 7); }, true},
-        {"frame width - 1", [](OffScreenDC& s) { s.Draw3DRect(0, 0, INT_MIN, 4, "", 0, Raised); }, true},
-        {"face left", [](OffScreenDC& s) { s.Draw3DRect(INT_MAX, 0, 0, 4, "", 0, Raised); }, true},
+        {"frame width - 1", [](OffScreenDC& s) { s.Draw3DRect(0, 0, INT_MIN, 4, "", 0, FrameStyle::Raised); }, true},
+        {"face left", [](OffScreenDC& s) { s.Draw3DRect(INT_MAX, 0, 0, 4, "", 0, FrameStyle::Raised); }, true},
         {"invert", [](OffScreenDC& s) { s.InvertRect(0, INT_MAX, 0, 1); }, true},
         {"invert at the limit", [](OffScreenDC& s) { s.InvertRect(INT_MAX, INT_MAX, 0, 0); }, false},
         {"huge but in range", [](OffScreenDC& s) { s.FillRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, "y", 0); }, false},
@@ -445,7 +445,7 @@ TEST_F(SurfaceTest, WithoutInitializeNothingIsDrawnAndNothingBreaks)
         surface.SetFont(NewFont("DejaVu Sans", 90000, false));
         surface.SetTextColor(Rgb(5, 5, 5));
         surface.FillRect(0, 0, 10, 10, Rgb(255, 0, 0), "x", 0);
-        surface.Draw3DRect(0, 0, 10, 10, "x", 0, Pushed);
+        surface.Draw3DRect(0, 0, 10, 10, "x", 0, FrameStyle::Pushed);
         surface.InvertRect(0, 0, 10, 10);
         surface.BlastToScreen(0, 0, -1, -1);
         EXPECT_EQ(surface.BackColor(), 0u);

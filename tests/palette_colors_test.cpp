@@ -118,7 +118,7 @@ TEST_F(PaletteColors, OnlyTheControlThatAsksTakesThePaletteAndOffGivesTheClassic
 {
     Show();
     const QImage classic = Window();
-    ControlHost& other = form->AddControl(
+    ControlHost& other = form->addControl(
         "Calendar2", [](ControlSite& s) { return std::make_unique<Calendar>(s); }, 232, 176, 8, 200);
     const QPalette dark = DarkPalette();
     host->setSystemColorsFromPalette(&dark);

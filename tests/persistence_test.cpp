@@ -264,7 +264,7 @@ TEST_F(Persistence, SavingAndReadingAgainRestoresEverySettingButNotTheDayMarks)
     calendar->DayNameFont()->SetCharset(2);
     calendar->LetDayBold(5, -1);
     calendar->LetDayItalic(6, -1);
-    const FontDesc dayNameSpec = calendar->DayNameFont()->Desc();
+    const FontDesc dayNameDesc = calendar->DayNameFont()->Desc();
 
     MemoryPropertyBag bag;
     calendar->WriteProperties(bag);
@@ -292,8 +292,8 @@ TEST_F(Persistence, SavingAndReadingAgainRestoresEverySettingButNotTheDayMarks)
     EXPECT_TRUE(day.italic);
     EXPECT_FALSE(day.underline);
     const FontDesc& dayName = calendar->DayNameFont()->Desc();
-    EXPECT_EQ(dayName.name, dayNameSpec.name);
-    EXPECT_EQ(dayName.sizeCy, dayNameSpec.sizeCy);
+    EXPECT_EQ(dayName.name, dayNameDesc.name);
+    EXPECT_EQ(dayName.sizeCy, dayNameDesc.sizeCy);
     EXPECT_EQ(dayName.weight, 700);
     EXPECT_EQ(dayName.charset, 2);
     EXPECT_TRUE(dayName.underline);
@@ -447,7 +447,7 @@ TEST_F(Persistence, WritingToAFailingBagLosesNothingOfTheControl)
     calendar->LetStartOfWeek(5);
     calendar->LetLocked(-1);
     const FontRef dayFont = calendar->DayFont();
-    const FontDesc daySpec = dayFont->Desc();
+    const FontDesc dayDesc = dayFont->Desc();
     Clear();
 
     MemoryPropertyBag refusing;
@@ -467,8 +467,8 @@ TEST_F(Persistence, WritingToAFailingBagLosesNothingOfTheControl)
     EXPECT_EQ(calendar->StartOfWeek(), 5);
     EXPECT_EQ(calendar->Locked(), -1);
     EXPECT_EQ(calendar->DayFont(), dayFont);
-    EXPECT_EQ(dayFont->Desc().name, daySpec.name);
-    EXPECT_EQ(dayFont->Desc().weight, daySpec.weight);
+    EXPECT_EQ(dayFont->Desc().name, dayDesc.name);
+    EXPECT_EQ(dayFont->Desc().weight, dayDesc.weight);
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(site->invalidated.empty());
 }
@@ -485,7 +485,7 @@ TEST_F(Persistence, ASiteWithoutTheControlFontCostsOnlyTheFontSteps)
     form = std::make_unique<FormWindow>();
     form->dates().SetLocale(MakeLocale("en_US"));
     auto bag = BagOf({{"Day", int32_t{9}}, {"Month", int32_t{4}}, {"Year", int32_t{2002}}, {"Locked", Variant::Bool(true)}});
-    host = &form->AddControl(
+    host = &form->addControl(
         "Calendar1",
         [this](ControlSite& hostSite) {
             site = std::make_unique<NoControlFontSite>(static_cast<ControlHost&>(hostSite));

@@ -104,7 +104,7 @@ public:
     IDispatch& Add(const std::string& name)
     {
         const int left = 8 + 240 * int(form.controls().size());
-        ControlHost& host = form.AddControl(name, SitedObject::Factory(CLSID_Calendar), 232, 176, left, 8);
+        ControlHost& host = form.addControl(name, SitedObject::Factory(CLSID_Calendar), 232, 176, left, 8);
         return *SitedObject::Of(host.control())->Dispatch();
     }
 

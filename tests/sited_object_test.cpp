@@ -94,7 +94,7 @@ TEST(SitedObject, SitesAnObjectMadeElsewhereAndHoldsItsOwnReferences)
 
     {
         FormWindow form;
-        ControlHost& host = form.AddControl("Fake1", SitedObject::Factory(kFakeClsid, &fake), 120, 90);
+        ControlHost& host = form.addControl("Fake1", SitedObject::Factory(kFakeClsid, &fake), 120, 90);
         EXPECT_EQ(fake.refs, 3u);  // the creator's, and the control's ISitedObject and IDispatch
         EXPECT_EQ(fake.site, &host);
         const SitedObject* sited = SitedObject::Of(host.control());
@@ -134,7 +134,7 @@ TEST(SitedObject, EachFailingStepRaisesTheHostsErrorOrTheContainersAndLeaksNothi
             fake.hasCallbacks = row.hasCallbacks;
             FormWindow form;
             try {
-                form.AddControl("Fake1", SitedObject::Factory(kFakeClsid, &fake, hasRaiser ? &ThrowRefusal : nullptr),
+                form.addControl("Fake1", SitedObject::Factory(kFakeClsid, &fake, hasRaiser ? &ThrowRefusal : nullptr),
                                 120, 90);
                 ADD_FAILURE() << "sited";
             } catch (const Refusal& refusal) {
@@ -157,7 +157,7 @@ TEST(SitedObject, NoObjectIsAnErrorNotACrash)
 {
     FormWindow form;
     try {
-        form.AddControl("Fake1", SitedObject::Factory(kFakeClsid, static_cast<ISitedObject*>(nullptr), &ThrowRefusal),
+        form.addControl("Fake1", SitedObject::Factory(kFakeClsid, static_cast<ISitedObject*>(nullptr), &ThrowRefusal),
                         120, 90);
         ADD_FAILURE() << "sited";
     } catch (const AutomationError& error) {

@@ -308,7 +308,7 @@ QJSValue HostServices::resize(int id, double width, double height)
 {
     return m_session.Guard([&] {
         SitedControl& sited = m_session.SitedOf(id);
-        sited.Host().Resize(WholeNumber(width, 0, ControlHost::kMaxClientSize, "width"),
+        sited.Host().resize(WholeNumber(width, 0, ControlHost::kMaxClientSize, "width"),
                             WholeNumber(height, 0, ControlHost::kMaxClientSize, "height"));
         sited.Form().resize(sited.Form().sizeHint());
         QApplication::processEvents();

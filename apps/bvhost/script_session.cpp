@@ -390,7 +390,7 @@ void ScriptSession::SetDialogHandler(int id, const QJSValue& handler)
 
 void ScriptSession::ObserveDialogs(QWidget& window, int id)
 {
-    QtDialogServices::ForWindow(window).SetModalObserver([this, id](ModalDriver& driver) { OnDialog(id, driver); });
+    QtDialogServices::forWindow(window).SetModalObserver([this, id](ModalDriver& driver) { OnDialog(id, driver); });
 }
 
 void ScriptSession::OnDialog(int id, ModalDriver& driver)

@@ -54,7 +54,7 @@ SitedControl::SitedControl(const CreatedObject& created, const std::string& name
             beforeLoad(*this);
         }
         const auto factory = SitedObject::Factory(created.clsid, sited, &RaiseRefusal);
-        m_host = &m_form->AddControl(name, factory, options.width, options.height, 8, 8, bag);
+        m_host = &m_form->addControl(name, factory, options.width, options.height, 8, 8, bag);
     } catch (...) {
         sited->Release();
         Disconnect();

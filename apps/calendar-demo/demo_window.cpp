@@ -72,7 +72,7 @@ DemoWindow::DemoWindow(bool isHeadless) : m_isHeadless(isHeadless), m_controls(D
     layout->addWidget(m_log, 1);
 
     m_form = newForm();
-    m_form->AddControl("Calendar1", m_controls.at("Brookvale.Calendar").create, 232, 176);
+    m_form->addControl("Calendar1", m_controls.at("Brookvale.Calendar").create, 232, 176);
     m_formColumn->addWidget(m_form);
     listenTo(*m_form);
 

@@ -126,19 +126,19 @@ void OffScreenDC::Draw3DRect(int32_t left, int32_t top, int32_t width, int32_t h
     COLORREF outer = kBlack;  // bottom and right edges
     COLORREF inner = kBlack;  // top and left edges
     switch (appearance) {
-    case Raised:
+    case FrameStyle::Raised:
         outer = m_threeDShadowColor;
         inner = m_threeDHighlightColor;
         break;
-    case Flat:
+    case FrameStyle::Flat:
         outer = m_threeDShadowColor;
         inner = m_threeDShadowColor;
         break;
-    case Sunken:
+    case FrameStyle::Sunken:
         outer = m_threeDHighlightColor;
         inner = m_threeDShadowColor;
         break;
-    case Pushed:
+    case FrameStyle::Pushed:
         outer = m_threeDHighlightColor;
         break;
     default:
@@ -165,7 +165,7 @@ void OffScreenDC::Draw3DRect(int32_t left, int32_t top, int32_t width, int32_t h
     const int32_t faceWidth = CheckedSub(width, 2);
     const int32_t faceHeight = CheckedSub(height, 2);
     FillRect(faceLeft, faceTop, faceWidth, faceHeight, m_threeDFaceColor, caption, captionAlign);
-    if (appearance == Pushed) InvertRect(faceLeft, faceTop, faceWidth, faceHeight);
+    if (appearance == FrameStyle::Pushed) InvertRect(faceLeft, faceTop, faceWidth, faceHeight);
 }
 
 void OffScreenDC::InvertRect(int32_t left, int32_t top, int32_t width, int32_t height)

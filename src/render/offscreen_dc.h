@@ -15,7 +15,7 @@
 namespace bv {
 
 // The looks of Draw3DRect; any other value draws a black frame around the face.
-enum FrameStyle : int32_t { Raised = 0, Flat = 1, Sunken = 2, Pushed = 3 };
+enum class FrameStyle : int32_t { Raised = 0, Flat = 1, Sunken = 2, Pushed = 3 };
 
 class OffScreenDC {
 public:

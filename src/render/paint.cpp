@@ -59,7 +59,7 @@ void DrawDayNameRow(const CalendarState& state, const DateServices& dates, OffSc
     const int32_t height = CheckedSub(CheckedSub(row.Bottom, row.Top), 2);
     for (int32_t i = 0; i < kGridColumns; ++i) {
         surface.Draw3DRect(CheckedAdd(row.Left, CheckedMul(i, state.CellWidth)), row.Top + 1, state.CellWidth,
-                           height, state.DayNames[weekday - 1], 0, Raised);
+                           height, state.DayNames[weekday - 1], 0, FrameStyle::Raised);
         weekday = weekday % 7 + 1;
     }
     surface.SetFont(kept);
@@ -93,9 +93,9 @@ void DrawNavigationBar(const CalendarState& state, const CalendarWidgets& widget
     if (state.ShowIterrationButtons != 0) {
         const double left = widgets.btnPrev->Width() + nav.Left;
         surface.Draw3DRect(RoundToLong(left), nav.Top, RoundToLong(widgets.btnNext->Left() - left), barHeight, {}, 0,
-                           Raised);
+                           FrameStyle::Raised);
     } else {
-        surface.Draw3DRect(nav.Left, nav.Top, CheckedSub(nav.Right, nav.Left), barHeight, {}, 0, Raised);
+        surface.Draw3DRect(nav.Left, nav.Top, CheckedSub(nav.Right, nav.Left), barHeight, {}, 0, FrameStyle::Raised);
     }
     if (state.MonthReadOnly != 0) {
         const auto& list = *widgets.cbxMonth;
@@ -103,13 +103,13 @@ void DrawNavigationBar(const CalendarState& state, const CalendarWidgets& widget
         const int index = list.ListIndex();
         surface.Draw3DRect(RoundToLong(list.Left()), RoundToLong(list.Top()), RoundToLong(list.Width()) - 1,
                            RoundToLong(list.Height()), index >= 0 ? list.ItemText(index) : std::string(), 0,
-                           Sunken);
+                           FrameStyle::Sunken);
     }
     if (state.YearReadOnly != 0) {
         const auto& box = *widgets.txtYear;
         surface.SetFont(box.Font());
         surface.Draw3DRect(RoundToLong(box.Left()), RoundToLong(box.Top()), RoundToLong(box.Width()),
-                           RoundToLong(box.Height()), box.Text(), 0, Sunken);
+                           RoundToLong(box.Height()), box.Text(), 0, FrameStyle::Sunken);
     }
 }
 
@@ -144,7 +144,7 @@ void DrawGrid(const CalendarState& state, const DateServices& dates, DayFontStyl
             }
             if (phase == Phase::Shown)
                 ApplyDayStyle(font, state.DayFont, state.DayBoldFlags[n], state.DayItalicFlags[n], saved, surface);
-            const FrameStyle style = (phase == Phase::Shown && n == state.Day) ? Pushed : Raised;
+            const FrameStyle style = (phase == Phase::Shown && n == state.Day) ? FrameStyle::Pushed : FrameStyle::Raised;
             surface.Draw3DRect(CheckedAdd(state.DateArea.Left, CheckedMul(c, state.CellWidth)),
                                CheckedAdd(state.DateArea.Top, CheckedMul(r, state.CellHeight)), state.CellWidth,
                                state.CellHeight, std::to_string(n), 0, style);

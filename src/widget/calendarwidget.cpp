@@ -100,7 +100,7 @@ public:
         form = new bv::FormWindow(&widget);
         form->setObjectName(QStringLiteral("calendarForm"));
         form->setGeometry(0, 0, kDesignedWidth, kDesignedHeight);
-        host = &form->AddControl("Calendar", bv::SitedObject::Factory(bv::CLSID_Calendar), kDesignedWidth,
+        host = &form->addControl("Calendar", bv::SitedObject::Factory(bv::CLSID_Calendar), kDesignedWidth,
                                  kDesignedHeight, 0, 0);
         object = bv::SitedObject::Of(host->control());
         calendar = dynamic_cast<bv::Calendar*>(&object->Callbacks());
@@ -427,7 +427,7 @@ void CalendarWidget::resizeEvent(QResizeEvent* event)
     const int height = std::min(event->size().height(), bv::ControlHost::kMaxClientSize);
     d->form->setGeometry(0, 0, width, height);
     if (d->host->ScaleWidth() != width || d->host->ScaleHeight() != height) {
-        d->host->Resize(width, height);
+        d->host->resize(width, height);
     }
     QWidget::resizeEvent(event);
 }

@@ -82,7 +82,7 @@ public:
         m_form->dates().SetLocale(MakeLocale("en_US"));
         const double today = m_form->dates().MakeDate(1997, 2, 14);
         m_form->dates().SetClock([today] { return today; });
-        m_host = &m_form->AddControl(
+        m_host = &m_form->addControl(
             "Calendar1", [](ControlSite& site) { return std::make_unique<Calendar>(site); }, 232, 176);
         m_calendar = dynamic_cast<Calendar*>(m_host->control());
         m_host->addEventListener([this](int32_t dispid, std::vector<Variant>& args) {
@@ -138,7 +138,7 @@ private:
     // goes: what stays is what leaks.
     size_t SettledHeap()
     {
-        m_host->Resize(232, 176);
+        m_host->resize(232, 176);
         QApplication::processEvents();
         ForgetTextStamps();
         m_host->takeChangeNotices();
@@ -214,7 +214,7 @@ private:
             if (Pick(4) == 0) {
                 m_vetoing = !m_vetoing;
             } else {
-                m_host->Resize(60 + int(Pick(400)), 60 + int(Pick(300)));
+                m_host->resize(60 + int(Pick(400)), 60 + int(Pick(300)));
             }
             break;
         default: m_host->Refresh(); break;

@@ -147,7 +147,7 @@ PictureButton& ControlHost::AddPictureButton(const std::string& name, double lef
     return addChild<QtPictureButton>(name, left, top, width, height);
 }
 
-CheckBox& ControlHost::AddCheckBox(const std::string& name, double left, double top, double width, double height)
+CheckBox& ControlHost::addCheckBox(const std::string& name, double left, double top, double width, double height)
 {
     return addChild<QtCheckBox>(name, left, top, width, height);
 }
@@ -248,7 +248,7 @@ void ControlHost::setSystemColorsFromPalette(const QPalette* palette)
     Refresh();
 }
 
-void ControlHost::Resize(int clientWidth, int clientHeight)
+void ControlHost::resize(int clientWidth, int clientHeight)
 {
     CheckClientSize(clientWidth, clientHeight);
     allocateFramebuffer(clientWidth, clientHeight);
@@ -349,7 +349,7 @@ OLE_COLOR ControlHost::ContainerBackColor() { return m_form.backColor(); }
 
 DateServices& ControlHost::Dates() { return m_form.dates(); }
 
-DialogServices& ControlHost::Dialogs() { return QtDialogServices::ForWindow(m_form); }
+DialogServices& ControlHost::Dialogs() { return QtDialogServices::forWindow(m_form); }
 
 void ControlHost::RaiseEvent(int32_t dispid, std::vector<Variant>& args)
 {

@@ -58,11 +58,11 @@ public:
     Widget* widget(const std::string& name) const;  // nullptr for an unknown name
     QWidget* qtWidget(const std::string& name) const;
     // A check box, which the contract leaves to pages and forms; the site's lists have none.
-    CheckBox& AddCheckBox(const std::string& name, double left, double top, double width, double height);
+    CheckBox& addCheckBox(const std::string& name, double left, double top, double width, double height);
 
     // The host changes the client size: the control relayouts and repaints. A framebuffer that
     // cannot be had (here or at siting) is AutomationError 7, and the size stays as it was.
-    void Resize(int clientWidth, int clientHeight);
+    void resize(int clientWidth, int clientHeight);
 
     // Device pixels per logical pixel of the framebuffer: the window's ratio unless one is set
     // here. 0 (or anything outside 0.25..8) follows the window again. A change repaints.

@@ -24,7 +24,7 @@ constexpr double kMinPoints = 1;
 constexpr double kMaxPoints = 2048;
 
 // The eight properties of any font object, read by the standard font dispatch identifiers.
-FontDesc SpecOf(Dispatchable& font)
+FontDesc DescOf(Dispatchable& font)
 {
     FontDesc desc;
     desc.name = ToString(font.GetProperty(kFontName));
@@ -117,7 +117,7 @@ HRESULT FontPage::load(IDispatch& object, ExcepInfo* error)
             if (Failed(hr)) return hr;
             const std::shared_ptr<Dispatchable> fontObject = ToDispatch(value);
             // No font assigned: the page offers the platform's default to start from.
-            font.desc = fontObject ? SpecOf(*fontObject) : StdFont().Desc();
+            font.desc = fontObject ? DescOf(*fontObject) : StdFont().Desc();
             font.isChanged = false;
         }
     } catch (const AutomationError& raised) {

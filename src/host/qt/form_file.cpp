@@ -462,7 +462,7 @@ void SiteForm(FormWindow& form, const std::vector<FormControlRecord>& records, c
         const std::string place = Within(where, ControlPlace(static_cast<int>(i), record.name));
         const auto bag = BagFromList(record.entries, place);
         try {
-            form.AddControl(record.name, FindClass(registry, record.progId)->second.create, record.width,
+            form.addControl(record.name, FindClass(registry, record.progId)->second.create, record.width,
                             record.height, record.left, record.top, bag.get());
         } catch (const std::exception& error) {
             Refuse(place, std::string("could not be created: ") + error.what());

@@ -51,7 +51,7 @@ void FormWindow::setBackColor(OLE_COLOR color)
     setPalette(palette);
 }
 
-ControlHost& FormWindow::AddControl(const std::string& name, ControlHost::ControlFactory factory,
+ControlHost& FormWindow::addControl(const std::string& name, ControlHost::ControlFactory factory,
                                     int clientWidth, int clientHeight, int left, int top, PropertyBag* bag)
 {
     if (control(name)) {

@@ -29,7 +29,7 @@ public:
 
     // Sites a control at (left, top) with the given client size and returns its host. A name
     // already used, or a factory that throws or yields nothing, makes this throw and adds nothing.
-    ControlHost& AddControl(const std::string& name, ControlHost::ControlFactory factory, int clientWidth,
+    ControlHost& addControl(const std::string& name, ControlHost::ControlFactory factory, int clientWidth,
                             int clientHeight, int left = 8, int top = 8, PropertyBag* bag = nullptr);
     ControlHost* control(const std::string& name) const;  // nullptr for an unknown name
     const std::vector<std::unique_ptr<ControlHost>>& controls() const { return m_controls; }

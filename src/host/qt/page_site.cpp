@@ -165,7 +165,7 @@ IDispatch* QtPageSite::AddCalendar(const std::string& name, Frame* frame, double
     form->setObjectName(QString::fromStdString(name + "Form"));
     form->dates() = m_dates;
     form->setGeometry(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
-    ControlHost& host = form->AddControl(name, SitedObject::Factory(CLSID_Calendar, m_getClassObject), Pixels(width),
+    ControlHost& host = form->addControl(name, SitedObject::Factory(CLSID_Calendar, m_getClassObject), Pixels(width),
                                          Pixels(height), 0, 0, &saved);
     IDispatch* dispatch = SitedObject::Of(host.control())->Dispatch();
     form->show();

@@ -325,7 +325,7 @@ void QtDialogForm::ShowModal()
         }
     }
     QtModalDriver driver(*m_window, m_name, false, std::move(driven));
-    QtDialogServices::RunModal(*m_window, driver, m_services);
+    QtDialogServices::runModal(*m_window, driver, m_services);
 }
 
 void QtDialogForm::Close()

@@ -153,7 +153,7 @@ void QtModalDriver::Close()
     }
 }
 
-QtDialogServices& QtDialogServices::ForWindow(QWidget& window)
+QtDialogServices& QtDialogServices::forWindow(QWidget& window)
 {
     if (auto* existing = window.findChild<QtDialogServices*>(QString(), Qt::FindDirectChildrenOnly)) {
         return *existing;
@@ -184,10 +184,10 @@ void QtDialogServices::MessageBox(const std::string& text)
     box.setEscapeButton(ok);
     QtModalDriver driver(box, "MessageBox", true,
                          {{"Message", nullptr, [&box] { return box.text(); }}, {"OK", ok, nullptr}});
-    RunModal(box, driver, this);
+    runModal(box, driver, this);
 }
 
-void QtDialogServices::RunModal(QDialog& dialog, ModalDriver& driver, const QPointer<QtDialogServices>& services)
+void QtDialogServices::runModal(QDialog& dialog, ModalDriver& driver, const QPointer<QtDialogServices>& services)
 {
     // A timer of this showing only: it cannot fire in a later one.
     QTimer opened;

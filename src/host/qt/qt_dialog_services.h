@@ -58,7 +58,7 @@ class QtDialogServices : public QObject, public DialogServices {
 
 public:
     // The services of a container window, made on its first use and owned by the window.
-    static QtDialogServices& ForWindow(QWidget& window);
+    static QtDialogServices& forWindow(QWidget& window);
 
     explicit QtDialogServices(QObject* owner);
 
@@ -68,7 +68,7 @@ public:
 
     // Runs the dialog's modal loop; once the loop runs, the observer of `services` (if it is
     // still there) gets `driver`.
-    static void RunModal(QDialog& dialog, ModalDriver& driver, const QPointer<QtDialogServices>& services);
+    static void runModal(QDialog& dialog, ModalDriver& driver, const QPointer<QtDialogServices>& services);
 
 private:
     void notifyOpened(ModalDriver& driver);

@@ -70,17 +70,17 @@ void QtPictureButton::SetPicture(const Picture& picture)
 {
     CheckPicture(picture);
     m_picture = picture;
-    UpdateIcon();
+    updateIcon();
 }
 
 void QtPictureButton::SetDisabledPicture(const Picture& picture)
 {
     CheckPicture(picture);
     m_disabledPicture = picture;
-    UpdateIcon();
+    updateIcon();
 }
 
-void QtPictureButton::UpdateIcon()
+void QtPictureButton::updateIcon()
 {
     QIcon icon;
     QSize size;

@@ -22,7 +22,7 @@ public:
     void SetEnabled(bool enabled) override { setEnabled(enabled); }
 
 private:
-    void UpdateIcon();
+    void updateIcon();
 
     Picture m_picture;
     Picture m_disabledPicture;
