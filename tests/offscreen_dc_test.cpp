@@ -205,7 +205,7 @@ TEST_F(SurfaceTest, RaisedFrameOfFourByFour)
 TEST_F(SurfaceTest, FrameColorsOfEveryStyle)
 {
     struct Row {
-        int32_t appearance;
+        FrameStyle appearance;
         COLORREF topLeft;
         COLORREF bottomRight;
         COLORREF face;
@@ -215,12 +215,12 @@ TEST_F(SurfaceTest, FrameColorsOfEveryStyle)
         {FrameStyle::Flat, kShadow, kShadow, kFace},
         {FrameStyle::Sunken, kShadow, kHighlight, kFace},
         {FrameStyle::Pushed, kBlack, kHighlight, Inverse(kFace)},
-        {4, kBlack, kBlack, kFace},
-        {-1, kBlack, kBlack, kFace},
+        {FrameStyle(4), kBlack, kBlack, kFace},
+        {FrameStyle(-1), kBlack, kBlack, kFace},
     };
     const std::vector<std::string> map = {"TTTTTB", "TFFFFB", "TFFFFB", "TFFFFB", "BBBBBB"};
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.appearance);
+        SCOPED_TRACE(int(row.appearance));
         OffScreenDC surface;
         surface.Initialize(m_window, kWidth, kHeight);
         surface.FillRect(0, 0, kWidth, kHeight, Rgb(7, 7, 7), "", 0);
@@ -234,7 +234,7 @@ TEST_F(SurfaceTest, FrameColorsOfEveryStyle)
 TEST_F(SurfaceTest, PushedInvertsFaceAndCaptionButNotTheFrame)
 {
     constexpr COLORREF kText = Rgb(0, 0, 200);
-    auto draw = [&](int32_t appearance) {
+    auto draw = [&](FrameStyle appearance) {
         m_frame = NewFrame();
         OffScreenDC surface;
         surface.Initialize(m_window, kWidth, kHeight);

@@ -115,7 +115,7 @@ void OffScreenDC::FillRect(int32_t left, int32_t top, int32_t width, int32_t hei
 }
 
 void OffScreenDC::Draw3DRect(int32_t left, int32_t top, int32_t width, int32_t height,
-                             std::string_view caption, int32_t captionAlign, int32_t appearance)
+                             std::string_view caption, int32_t captionAlign, FrameStyle appearance)
 {
     // A face color of 0 reads as "not read yet", so a black face has them read on every call.
     if (m_threeDFaceColor == 0) {

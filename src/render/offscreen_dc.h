@@ -53,7 +53,7 @@ public:
     // A one-pixel frame (top and left edges in one color, bottom and right in another, by
     // appearance) around a face in the 3-D face color with the caption placed on it.
     void Draw3DRect(int32_t left, int32_t top, int32_t width, int32_t height, std::string_view caption,
-                    int32_t captionAlign, int32_t appearance);
+                    int32_t captionAlign, FrameStyle appearance);
     void InvertRect(int32_t left, int32_t top, int32_t width, int32_t height);
     // Copies the rectangle to the same place on the target; a width or height of -1 is the
     // surface's own.
