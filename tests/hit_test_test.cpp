@@ -79,6 +79,29 @@ TEST_F(HitTestTest, February1998StartsTheGridWithTheFirst)
     for (const auto& c : cases) Check(c);
 }
 
+// The cells of 99 and 10000 show a number but hold no date: no error, no date, as the margins.
+TEST_F(HitTestTest, CellsBeyondTheDateRangeHitNoDate)
+{
+    struct Case {
+        int year, month;
+        std::vector<HitCase> hits;
+    };
+    const Case cases[] = {
+        {100, 1, {{20, 50, calUnknownArea, nullptr},    // 27 December 99
+                  {161, 66, calUnknownArea, nullptr},   // 31 December 99, its bottom-right pixel
+                  {162, 50, calDateArea, "0100-01-01"},
+                  {225, 176, calDateArea, "0100-02-06"}}},
+        {9999, 12, {{20, 50, calDateArea, "9999-11-28"},
+                    {170, 140, calDateArea, "9999-12-31"},
+                    {200, 140, calUnknownArea, nullptr},  // 1 January 10000
+                    {225, 176, calUnknownArea, nullptr}}},
+    };
+    for (const auto& c : cases) {
+        SiteShowing(c.year, c.month);
+        for (const auto& hit : c.hits) Check(hit);
+    }
+}
+
 TEST_F(HitTestTest, PointsOfTheDateAreaWithoutACellHitNoDate)
 {
     SiteShowing(1997, 2, {.height = 180});  // cells stay 22 high, four pixel rows remain below them

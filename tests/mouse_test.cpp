@@ -53,6 +53,37 @@ TEST_F(MouseTest, APressSelectsTheDayUnderItAndFocusesTheGrid)
     }
 }
 
+// A cell beyond the date range is pressed like the grid's margins: no date, no date event, the
+// focus on the grid.
+TEST_F(MouseTest, APressOnACellBeyondTheDateRangeChangesNothing)
+{
+    struct Case {
+        const char* name;
+        int year, month;
+        QPoint at;
+        const char* date;
+        int listIndex;
+    };
+    const Case cases[] = {
+        {"27 December 99", 100, 1, {20, 50}, "0100-01-14", 0},
+        {"8 January 10000", 9999, 12, {225, 175}, "9999-12-14", 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SiteActive();
+        Select(c.year, c.month, 14);
+        FocusOn("txtYear");
+        Clear();
+        QTest::mouseClick(host->siteWidget(), Qt::LeftButton, {}, c.at);
+        EXPECT_EQ(events, Events{"Click"});
+        EXPECT_EQ(ShownDate(), c.date);
+        EXPECT_EQ(MonthList().ListIndex(), c.listIndex);
+        EXPECT_TRUE(HasFocus("ctlFocus"));
+        EXPECT_TRUE(site->invalidated.empty());
+        EXPECT_EQ(host->windowImage(), Repainted());
+    }
+}
+
 TEST_F(MouseTest, ARefusedChangeLeavesTheFocusWhereItWas)
 {
     SiteActive();

@@ -18,10 +18,10 @@ constexpr OLE_COLOR kBlueDays = 0xFF0000;  // COLORREF blue, 0x0000FF on screen
 
 class Painting : public CalendarTest {
 protected:
-    void Show(int y, int m, int d, SitingOptions options = {})
+    void Show(int y, int m, int d, SitingOptions options = {}, int startOfWeek = 1)
     {
         Site(options);
-        calendar->LetStartOfWeek(1);
+        calendar->LetStartOfWeek(startOfWeek);
         calendar->LetDayColor(kBlueDays);
         calendar->LetValue(Date(y, m, d));
         Focus("txtYear");  // activating the form gave the grid the focus; its frame is tested below
@@ -75,6 +75,37 @@ TEST_F(Painting, GridShowsNeighbouringMonthsInGreyAndTheMonthInDayColor)
             EXPECT_EQ(TextColors(image, k / 7, k % 7), grey ? Colors{kGrey} : Colors{0x0000FF})
                 << c.year << "-" << c.month << " cell " << k;
         }
+    }
+}
+
+// The months next to the ends of the date range paint like any other month: each grid equals,
+// pixel for pixel, that of a month whose cells show the same numbers in the same places.
+TEST_F(Painting, TheMonthsAtTheEndsOfTheRangePaintLikeAnyOther)
+{
+    struct Case {
+        const char* what;
+        int year, month, startOfWeek;
+        int sameYear, sameMonth, sameStartOfWeek;
+        std::vector<int> greyCells;
+    };
+    const Case cases[] = {
+        {"January 100, Monday first: 28-31 December 99 before it", 100, 1, 2, 1998, 1, 1,
+         {0, 1, 2, 3, 35, 36, 37, 38, 39, 40, 41}},
+        {"December 9999, Sunday first: 1-8 January 10000 after it", 9999, 12, 1, 1997, 10, 1,
+         {0, 1, 2, 34, 35, 36, 37, 38, 39, 40, 41}},
+    };
+    const auto grid = [this](const QImage& image) {
+        const Rect area = State().DateArea;
+        return image.copy(area.Left, area.Top, 7 * State().CellWidth, 6 * State().CellHeight);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show(c.sameYear, c.sameMonth, 20, {}, c.sameStartOfWeek);
+        const QImage expected = grid(Window());
+        Show(c.year, c.month, 20, {}, c.startOfWeek);  // from 14 February 1997, today
+        const QImage image = Window();
+        EXPECT_EQ(grid(image), expected);
+        for (int k : c.greyCells) EXPECT_EQ(TextColors(image, k / 7, k % 7), std::set<uint32_t>{kGrey}) << k;
     }
 }
 

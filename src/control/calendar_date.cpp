@@ -2,23 +2,13 @@
 #include "control/calendar.h"
 
 #include "platform/automation_error.h"
-#include "render/grid_mapping.h"
+#include "render/month_grid.h"
 
 namespace bv {
 
 int32_t Calendar::DaysInMonth(int32_t month, int32_t year)
 {
-    switch (month) {
-    case 2:
-        return (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 29 : 28;
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-        return 30;
-    default:
-        return 31;
-    }
+    return DateServices::DaysInMonth(month, year);
 }
 
 void Calendar::LetDay(int32_t value)
@@ -60,9 +50,7 @@ void Calendar::RaiseWillChangeDate(double newDate, bool& cancel)
 
 void Calendar::InvalidateDayCell(int32_t day)
 {
-    const int32_t left = DayCellLeft(m_state, m_dates, day);
-    const int32_t top = DayCellTop(m_state, m_dates, day);
-    const Rect cell{left, top, left + m_state.CellWidth, top + m_state.CellHeight};
+    const Rect cell = CellBounds(m_state, ShownMonthGrid(m_state, m_dates).CellOfDay(day));
     m_site.Window().InvalidateRect(&cell, false);
 }
 
@@ -77,9 +65,8 @@ void Calendar::SyncNavigation(int32_t month, int32_t year)
 void Calendar::PlaceFocusRect()
 {
     if (m_state.Day < 1) return;  // no date yet: the frame stays empty
-    const int32_t x = DayCellLeft(m_state, m_dates, m_state.Day);
-    const int32_t y = DayCellTop(m_state, m_dates, m_state.Day);
-    m_state.FocusRect = {x + 1, y + 1, x + m_state.CellWidth - 1, y + m_state.CellHeight - 1};
+    const Rect cell = CellBounds(m_state, ShownMonthGrid(m_state, m_dates).CellOfDay(m_state.Day));
+    m_state.FocusRect = {cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1};
 }
 
 void Calendar::SetDate(int32_t day, int32_t month, int32_t year)

@@ -9,7 +9,7 @@
 #include "platform/automation_error.h"
 #include "platform/checked_math.h"
 #include "platform/gdi.h"
-#include "render/grid_mapping.h"
+#include "render/month_grid.h"
 
 namespace bv {
 
@@ -92,12 +92,20 @@ void Calendar::HitTest(int32_t x, int32_t y, int32_t& area, double& hitDate) con
     } else {
         const int32_t row = CellIndex(CheckedSub(y, grid.Top), m_state.CellHeight);
         const int32_t column = CellIndex(CheckedSub(x, grid.Left), m_state.CellWidth);
-        // Only the 42 cells on show have a date; the margins around them have none.
+        // Only the 42 cells on show have a date, and of them only those within the years
+        // 100..9999; the margins around them and the cells beyond those years have none.
         if (row < 0 || row >= kGridRows || column < 0 || column >= kGridColumns) {
             area = calUnknownArea;
             return;
         }
-        hitDate = CellDate(m_state, m_dates, row, column);
+        const MonthGrid shown = ShownMonthGrid(m_state, m_dates);
+        const int32_t k = row * kGridColumns + column;
+        if (!shown.Cell(k).isInDateRange) {
+            area = calUnknownArea;
+            return;
+        }
+        const YearMonthDay date = shown.DateOf(k);
+        hitDate = m_dates.MakeDate(date.year, date.month, date.day);
         area = calDateArea;
     }
 }

@@ -37,6 +37,9 @@ struct CalendarState {
     Rect FocusRect{};                    // the selected cell inset by one pixel
     bool SyncingNavigation{};            // the control itself is writing the bar's widgets
     std::array<int32_t, 2> ChangedDays{};  // (previous day, new day) of the last same-month change
+    // Never set: every paint is whole. A date change is the repaint at which what changed without
+    // one shows (per-day styles, a shared font changed in place, system colors); redrawing only
+    // the two cells would show such a change in them alone.
     bool RepaintChangedOnly{};
 };
 

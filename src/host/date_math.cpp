@@ -98,7 +98,7 @@ int64_t DayNumber(double date)
 }
 
 // Sunday = 1 .. Saturday = 7; serial 0 was a Saturday.
-int32_t SundayBasedWeekday(int64_t serial)
+int32_t WeekdayOfSerial(int64_t serial)
 {
     return static_cast<int32_t>(FloorMod(serial + 6, 7)) + 1;
 }
@@ -246,7 +246,7 @@ int32_t DateServices::WeekdayOf(double date, int32_t firstDay) const
         firstDay = Locale().FirstDayOfWeek();
         if (firstDay < 1 || firstDay > 7) firstDay = 1;  // a locale that knows no answer: Sunday
     }
-    return static_cast<int32_t>(FloorMod(SundayBasedWeekday(serial) - firstDay, 7)) + 1;
+    return static_cast<int32_t>(FloorMod(WeekdayOfSerial(serial) - firstDay, 7)) + 1;
 }
 
 double DateServices::AddToDate(std::string_view interval, int32_t amount, double date) const
@@ -289,7 +289,7 @@ std::string DateServices::LocaleMonthName(double date) const
 
 std::string DateServices::LocaleDayName(double date, bool abbreviated) const
 {
-    return Locale().DayName(SundayBasedWeekday(DayNumber(date)), abbreviated);
+    return Locale().DayName(WeekdayOfSerial(DayNumber(date)), abbreviated);
 }
 
 std::string DateServices::LocaleShortDate(double date) const
@@ -317,6 +317,16 @@ double DateServices::LeadingNumber(std::string_view text)
         if (rest[1] == 'O' || rest[1] == 'o') return RadixNumber(rest.substr(2), 8);
     }
     return DecimalNumber(rest);
+}
+
+int32_t DateServices::DaysInMonth(int32_t month, int32_t year)
+{
+    return month >= 1 && month <= 12 ? MonthLength(year, month) : 31;
+}
+
+int32_t DateServices::SundayBasedWeekday(int32_t year, int32_t month, int32_t day)
+{
+    return WeekdayOfSerial(SerialOf(year, month, day));
 }
 
 YearMonthDay DateServices::Split(double date)

@@ -65,6 +65,12 @@ public:
     std::string LocaleShortDate(double date) const;
     std::string LocaleLongDate(double date) const;
 
+    // The length of a month by the Gregorian rule for every year, with no range check; a month
+    // outside 1..12 counts 31 days.
+    static int32_t DaysInMonth(int32_t month, int32_t year);
+    // Sunday = 1 .. Saturday = 7 of a day of any year; the day may run past the month's end.
+    static int32_t SundayBasedWeekday(int32_t year, int32_t month, int32_t day);
+
     // The number at the start of the text, blanks dropped wherever they stand (see the .cpp).
     static double LeadingNumber(std::string_view text);
     // Breaks a date into its parts, checking the range.

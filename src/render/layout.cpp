@@ -1,7 +1,7 @@
 #include "render/layout.h"
 
 #include "platform/checked_math.h"
-#include "render/grid_mapping.h"
+#include "render/month_grid.h"
 
 namespace bv {
 

@@ -1,9 +1,8 @@
 #include "render/paint.h"
 
-#include "control/calendar.h"
 #include "platform/checked_math.h"
 #include "platform/gdi.h"
-#include "render/grid_mapping.h"
+#include "render/month_grid.h"
 #include "render/offscreen_dc.h"
 
 namespace bv {
@@ -39,14 +38,6 @@ private:
     int16_t m_weight;
     bool m_italic;
 };
-
-// The weekday (1 = Sunday) of the grid's first column.
-int32_t FirstColumnWeekday(const CalendarState& state, const DateServices& dates)
-{
-    if (state.StartOfWeek >= 1 && state.StartOfWeek <= 7) return state.StartOfWeek;
-    if (state.StartOfWeek != 0) RaisePlatformError(kErrSubscriptOutOfRange);
-    return dates.Locale().FirstDayOfWeek();
-}
 
 void DrawDayNameRow(const CalendarState& state, const DateServices& dates, OffScreenDC& surface)
 {
@@ -116,40 +107,33 @@ void DrawNavigationBar(const CalendarState& state, const CalendarWidgets& widget
 void DrawGrid(const CalendarState& state, const DateServices& dates, DayFontStyleRestorer& saved,
               OffScreenDC& surface)
 {
-    enum class Phase { Previous, Shown, Next };
     StdFont& font = *state.DayFont;
+    const MonthGrid grid = ShownMonthGrid(state, dates);
     surface.SetTextColor(kNeighbourGrey);
-    const LeadingRun lead = LeadingDays(state, dates, state.Month, state.Year);
-    int32_t n = lead.firstShown;
-    int32_t last = lead.lastOfPrevious;
-    Phase phase = Phase::Previous;
     surface.SetFont(state.DayFont);
     const COLORREF dayColor = Translated(state.DayColor);
 
-    for (int32_t r = 0; r < kGridRows; ++r) {
-        for (int32_t c = 0; c < kGridColumns; ++c) {
-            if (n > last) {
-                n = 1;
-                if (phase == Phase::Previous) {
-                    phase = Phase::Shown;
-                    surface.SetTextColor(dayColor);
-                    last = Calendar::DaysInMonth(state.Month, state.Year);
-                } else {
-                    // The next month's days show the day font's own style, like the previous month's.
-                    phase = Phase::Next;
-                    surface.SetTextColor(kNeighbourGrey);
-                    ApplyDayStyle(font, state.DayFont, 0, 0, saved, surface);
-                    last = INT32_MAX;
-                }
+    CellMonth previous = CellMonth::Previous;
+    for (int32_t k = 0; k < kGridCells; ++k) {
+        const GridCell cell = grid.Cell(k);
+        if (cell.month != previous) {
+            previous = cell.month;
+            if (cell.month == CellMonth::Shown) {
+                surface.SetTextColor(dayColor);
+            } else {
+                // The next month's days show the day font's own style, like the previous month's.
+                surface.SetTextColor(kNeighbourGrey);
+                ApplyDayStyle(font, state.DayFont, 0, 0, saved, surface);
             }
-            if (phase == Phase::Shown)
-                ApplyDayStyle(font, state.DayFont, state.DayBoldFlags[n], state.DayItalicFlags[n], saved, surface);
-            const FrameStyle style = (phase == Phase::Shown && n == state.Day) ? FrameStyle::Pushed : FrameStyle::Raised;
-            surface.Draw3DRect(CheckedAdd(state.DateArea.Left, CheckedMul(c, state.CellWidth)),
-                               CheckedAdd(state.DateArea.Top, CheckedMul(r, state.CellHeight)), state.CellWidth,
-                               state.CellHeight, std::to_string(n), 0, style);
-            ++n;
         }
+        const bool isShown = cell.month == CellMonth::Shown;
+        if (isShown)
+            ApplyDayStyle(font, state.DayFont, state.DayBoldFlags[cell.day], state.DayItalicFlags[cell.day], saved,
+                          surface);
+        const FrameStyle style = (isShown && cell.day == state.Day) ? FrameStyle::Pushed : FrameStyle::Raised;
+        const Rect bounds = CellBounds(state, k);
+        surface.Draw3DRect(bounds.Left, bounds.Top, state.CellWidth, state.CellHeight, std::to_string(cell.day), 0,
+                           style);
     }
 }
 

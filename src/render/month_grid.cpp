@@ -1,0 +1,72 @@
+#include "render/month_grid.h"
+
+#include "platform/automation_error.h"
+#include "platform/checked_math.h"
+
+namespace bv {
+
+namespace {
+
+constexpr int32_t kFirstYear = 100;
+constexpr int32_t kLastYear = 9999;
+
+}  // namespace
+
+MonthGrid::MonthGrid(int32_t year, int32_t month, int32_t firstWeekday) : m_year(year), m_month(month)
+{
+    if (month < 1 || month > 12 || firstWeekday < 1 || firstWeekday > 7) RaisePlatformError(kErrInvalidCall);
+    // Both weekdays are 1..7, so the difference is above -7 and the sum positive.
+    m_leading = (DateServices::SundayBasedWeekday(year, month, 1) - firstWeekday + 7) % 7;
+    m_days = DateServices::DaysInMonth(month, year);
+    m_daysOfPrevious = month == 1 ? DateServices::DaysInMonth(12, year - 1) : DateServices::DaysInMonth(month - 1, year);
+}
+
+GridCell MonthGrid::Cell(int32_t k) const
+{
+    const YearMonthDay date = DateOf(k);
+    const CellMonth month = k < m_leading ? CellMonth::Previous
+                            : k < m_leading + m_days ? CellMonth::Shown
+                                                     : CellMonth::Next;
+    return {date.day, month, date.year >= kFirstYear && date.year <= kLastYear};
+}
+
+YearMonthDay MonthGrid::DateOf(int32_t k) const
+{
+    if (k < 0 || k >= kGridCells) RaisePlatformError(kErrInvalidCall);
+    if (k < m_leading) {
+        const bool isJanuary = m_month == 1;
+        return {isJanuary ? m_year - 1 : m_year, isJanuary ? 12 : m_month - 1, m_daysOfPrevious - m_leading + 1 + k};
+    }
+    const int32_t day = k - m_leading + 1;
+    if (day <= m_days) return {m_year, m_month, day};
+    const bool isDecember = m_month == 12;
+    return {isDecember ? m_year + 1 : m_year, isDecember ? 1 : m_month + 1, day - m_days};
+}
+
+int32_t MonthGrid::CellOfDay(int32_t day) const
+{
+    if (day < 1 || day > m_days) RaisePlatformError(kErrInvalidCall);
+    return m_leading + day - 1;
+}
+
+int32_t FirstColumnWeekday(const CalendarState& state, const DateServices& dates)
+{
+    if (state.StartOfWeek >= 1 && state.StartOfWeek <= 7) return state.StartOfWeek;
+    if (state.StartOfWeek != 0) RaisePlatformError(kErrSubscriptOutOfRange);
+    const int32_t localeFirst = dates.Locale().FirstDayOfWeek();
+    return localeFirst >= 1 && localeFirst <= 7 ? localeFirst : 1;
+}
+
+MonthGrid ShownMonthGrid(const CalendarState& state, const DateServices& dates)
+{
+    return MonthGrid(state.Year, state.Month, FirstColumnWeekday(state, dates));
+}
+
+Rect CellBounds(const CalendarState& state, int32_t k)
+{
+    const int32_t left = CheckedAdd(state.DateArea.Left, CheckedMul(MonthGrid::ColumnOf(k), state.CellWidth));
+    const int32_t top = CheckedAdd(state.DateArea.Top, CheckedMul(MonthGrid::RowOf(k), state.CellHeight));
+    return {left, top, CheckedAdd(left, state.CellWidth), CheckedAdd(top, state.CellHeight)};
+}
+
+}  // namespace bv

@@ -1,0 +1,68 @@
+// The 42 cells of the day grid for one shown month: the previous month's last days, the month's
+// own days, then the next month's first days, six rows of seven from the left-most weekday on.
+// MonthGrid is plain arithmetic on (year, month, first weekday): it never fails for the months
+// next to the years 100..9999 and says which cells lie outside them. Painting, hit testing, the
+// focus frame and the invalidated cells all read it; CellBounds adds the state's cell geometry.
+#pragma once
+
+#include <cstdint>
+
+#include "control/calendar_state.h"
+#include "host/date_services.h"
+
+namespace bv {
+
+inline constexpr int32_t kGridRows = 6;
+inline constexpr int32_t kGridColumns = 7;
+inline constexpr int32_t kGridCells = kGridRows * kGridColumns;
+
+enum class CellMonth { Previous, Shown, Next };
+
+struct GridCell {
+    int32_t day = 0;  // the day number painted in the cell, 1..31
+    CellMonth month = CellMonth::Shown;
+    bool isInDateRange = false;  // its date lies within 1 January 100 .. 31 December 9999
+};
+
+class MonthGrid {
+public:
+    // month 1..12 and firstWeekday 1 (Sunday) .. 7, else the invalid-call error; any year.
+    MonthGrid(int32_t year, int32_t month, int32_t firstWeekday);
+
+    int32_t Year() const { return m_year; }
+    int32_t Month() const { return m_month; }
+    // Cells before the 1st, 0..6.
+    int32_t LeadingCells() const { return m_leading; }
+    int32_t DaysInShownMonth() const { return m_days; }
+
+    // Cell k = 7 x row + column, 0..41; outside that the invalid-call error.
+    GridCell Cell(int32_t k) const;
+    // The date cell k shows, its year possibly 99 or 10000.
+    YearMonthDay DateOf(int32_t k) const;
+    // The cell of a day 1..DaysInShownMonth() of the shown month; the inverse of Cell.
+    int32_t CellOfDay(int32_t day) const;
+
+    static int32_t RowOf(int32_t k) { return k / kGridColumns; }
+    static int32_t ColumnOf(int32_t k) { return k % kGridColumns; }
+
+private:
+    int32_t m_year;
+    int32_t m_month;
+    int32_t m_leading;
+    int32_t m_days;
+    int32_t m_daysOfPrevious;
+};
+
+// The weekday (1 = Sunday) of the grid's first column: StartOfWeek, or for 0 the locale's first
+// day of the week (Sunday when the locale names none). Another StartOfWeek is the
+// subscript-out-of-range error.
+int32_t FirstColumnWeekday(const CalendarState& state, const DateServices& dates);
+
+// The grid of the month the state shows, under its StartOfWeek.
+MonthGrid ShownMonthGrid(const CalendarState& state, const DateServices& dates);
+
+// The pixels of cell k: (DateArea Left + column x CellWidth, DateArea Top + row x CellHeight),
+// one cell large, right and bottom exclusive; the overflow error instead of wrapping.
+Rect CellBounds(const CalendarState& state, int32_t k);
+
+}  // namespace bv
