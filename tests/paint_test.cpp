@@ -5,6 +5,7 @@
 #include <set>
 
 #include "calendar_fixture.h"
+#include "platform/gdi.h"
 
 namespace bv::test {
 namespace {
@@ -27,6 +28,11 @@ protected:
         Focus("txtYear");  // activating the form gave the grid the focus; its frame is tested below
     }
     QImage Window() const { return host->windowImage(); }
+    QImage Repainted()
+    {
+        host->Refresh();
+        return host->windowImage();
+    }
     uint32_t At(const QImage& image, int x, int y) const { return image.pixel(x, y) & 0xFFFFFF; }
     // The colors inside a grid cell's face other than the face color itself: its text.
     std::set<uint32_t> TextColors(const QImage& image, int row, int column, uint32_t face = kFace) const
@@ -204,6 +210,34 @@ TEST_F(Painting, PerDayStylesChangeOnlyTheirDayAndTheFontComesBack)
     }
     // November's days keep the font's own style, not the last day's flag.
     EXPECT_EQ(Cell(plain, 5, 6), Cell(styled, 5, 6));
+}
+
+// A date change within the month repaints the whole control, so what changed without a repaint
+// of its own shows then everywhere, not only in the two cells of the change.
+TEST_F(Painting, ADateChangeWithinTheMonthShowsWhatChangedWithoutARepaint)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Calendar&)> change;
+    };
+    const Case cases[] = {
+        {"a per-day style", [](Calendar& c) { c.LetDayBold(5, -1); }},
+        {"the shared day font, changed in place", [](Calendar& c) { c.DayFont()->SetSize(120000); }},
+        {"a system color", [](Calendar&) { SetSysColor(COLOR_BTNFACE, Rgb(200, 220, 240)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show(1997, 10, 15);
+        const QImage before = Window();
+        c.change(*calendar);
+        EXPECT_EQ(Window(), before) << "no repaint of its own";
+        calendar->LetDay(16);
+        const QImage changed = Window();
+        const auto [row, column] = CellOfDay(5);
+        EXPECT_NE(Cell(changed, row, column), Cell(before, row, column)) << "day 5, away from the change";
+        EXPECT_EQ(changed, Repainted());
+        ResetSysColors();
+    }
 }
 
 TEST_F(Painting, AFontOfWeight600KeepsItsWeightThroughPaints)
