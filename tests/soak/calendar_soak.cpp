@@ -300,6 +300,9 @@ private:
                     if (Pending("edge-months")) continue;
                     return Fail("HitTest in a cell of " + date + " raised error " + std::to_string(error.Number()));
                 }
+                // The cells of the years 99 and 10000 show a number but hold no date.
+                const bool isEdgeMonth = (c.Year() == 100 && c.Month() == 1) || (c.Year() == 9999 && c.Month() == 12);
+                if (area == 3 && isEdgeMonth) continue;
                 if (area != 2) return Fail("a cell's centre of " + date + " is not in the day grid");
                 if (x + s.CellWidth > picture.width() || y + s.CellHeight > picture.height()) continue;
                 const double shade = Shade(picture, QRect(x + 2, y + 2, s.CellWidth - 4, s.CellHeight - 4));
