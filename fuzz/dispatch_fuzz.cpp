@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Bytes in(data, size);
     auto form = fuzz::NewForm();
-    ControlHost& host = form->AddControl("Calendar1", SitedObject::Factory(CLSID_Calendar), 140, 110);
+    ControlHost& host = form->addControl("Calendar1", SitedObject::Factory(CLSID_Calendar), 140, 110);
     auto& calendar = static_cast<Calendar&>(SitedObject::Of(host.control())->Callbacks());
     IDispatch& dispatch = *SitedObject::Of(host.control())->Dispatch();
 

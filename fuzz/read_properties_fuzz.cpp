@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int width = 60 + in.U8() % 160, height = 60 + in.U8() % 120;
 
     auto form = fuzz::NewForm();
-    ControlHost& first = form->AddControl("Calendar1", create, width, height, 8, 8, &bag);
+    ControlHost& first = form->addControl("Calendar1", create, width, height, 8, 8, &bag);
     auto& calendar = *dynamic_cast<Calendar*>(first.control());
     fuzz::CheckDate(calendar, form->dates(), "ReadProperties");
     fuzz::CheckPaints(first, "ReadProperties");
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::Broken(std::string("a loaded calendar cannot be saved: ") + error.what());
     }
     auto second = fuzz::NewForm();
-    ControlHost& again = second->AddControl("Calendar1", create, width, height, 8, 8, saved.get());
+    ControlHost& again = second->addControl("Calendar1", create, width, height, 8, 8, saved.get());
     fuzz::CheckPaints(again, "reading the saved entries");
     const std::string before = fuzz::Settings(calendar);
     const std::string after = fuzz::Settings(*dynamic_cast<Calendar*>(again.control()));

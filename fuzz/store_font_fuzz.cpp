@@ -104,7 +104,7 @@ ControlHost& FontHost()
 {
     static const ControlRegistry registry = fuzz::Calendars();
     static auto form = fuzz::NewForm();
-    static ControlHost& host = form->AddControl("Calendar1", registry.begin()->second.create, 140, 110);
+    static ControlHost& host = form->addControl("Calendar1", registry.begin()->second.create, 140, 110);
     return host;
 }
 

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Bytes in(data, size);
     const int width = 60 + in.U8() % 200, height = 60 + in.U8() % 150;
     auto form = fuzz::NewForm();
-    ControlHost& host = form->AddControl("Calendar1", registry.begin()->second.create, width, height);
+    ControlHost& host = form->addControl("Calendar1", registry.begin()->second.create, width, height);
     auto& calendar = *dynamic_cast<Calendar*>(host.control());
     form->show();
     QApplication::setActiveWindow(form.get());

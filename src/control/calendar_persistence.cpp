@@ -48,6 +48,9 @@ template <typename... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+// Clang 14 deduces no aggregate's arguments without it.
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // An entry the control itself never writes out of range (or as garbage) reads as its default:
 // painting indexes the day names by it.
