@@ -94,6 +94,12 @@ public:
     // Date changes that may be in progress at once, the outer one and those its handlers make.
     static constexpr int kMaxNestedDateChanges = 16;
 
+    // The host's options (calendar_options.h); a range that leaves the selected date out moves
+    // it to the nearest date in the range through SetDate.
+    const CalendarOptions& Options() const { return m_state.Options; }
+    void SetOptions(const CalendarOptions& options);
+    bool IsInDateRange(double date) const;
+
     const CalendarState& State() const { return m_state; }
     const CalendarWidgets& Widgets() const { return m_widgets; }
 
@@ -149,6 +155,10 @@ private:
     void OnYearGotFocus();
     void OnYearLostFocus();
     void OnStepMonth(int32_t amount);
+    // SetDate for a step of the user's; a target outside the date range becomes the nearest date
+    // in it, and a step that cannot leave the selected date is no step: false, nothing raised.
+    bool StepTo(int32_t day, int32_t month, int32_t year);
+    double NearestInDateRange(double date) const;
 
     ControlSite& m_site;
     DateServices& m_dates;

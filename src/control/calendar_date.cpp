@@ -75,6 +75,8 @@ void Calendar::SetDate(int32_t day, int32_t month, int32_t year)
     if (m_dateChangeDepth >= kMaxNestedDateChanges) RaisePlatformError(kErrOutOfStackSpace);
     const NestingScope nesting(m_dateChangeDepth);
     const double newDate = m_dates.MakeDate(year, month, day);
+    // Outside the host's date range the change is refused before anyone is asked.
+    if (!IsInDateRange(m_dates.MakeDate(year, month, std::min(day, DaysInMonth(month, year))))) return;
     bool cancel = false;
     RaiseWillChangeDate(newDate, cancel);
     if (cancel) return;

@@ -19,7 +19,7 @@ constexpr int16_t kShiftBit = 1;
 constexpr int16_t kCtrlBit = 2;
 constexpr int16_t kEnter = 13;
 
-enum VirtualKey : int16_t { kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40 };
+enum VirtualKey : int16_t { kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40 };
 
 // One row per key and modifier, tested top to bottom within a key; the first match decides.
 enum class KeyAction { Step, StartOfMonth, EndOfMonth, StartOfYear, EndOfYear };
@@ -30,8 +30,9 @@ struct KeyRule {
     KeyAction action;
     DateStep step;
     int32_t amount;
+    bool pageKey = false;  // only with the PageKeysMoveMonths option
 };
-constexpr std::array<KeyRule, 12> kKeyTable{{
+constexpr std::array<KeyRule, 16> kKeyTable{{
     {kLeft, kShiftBit, KeyAction::Step, DateStep::Month, -1},
     {kLeft, kCtrlBit, KeyAction::Step, DateStep::Year, -1},
     {kLeft, 0, KeyAction::Step, DateStep::Day, -1},
@@ -44,6 +45,10 @@ constexpr std::array<KeyRule, 12> kKeyTable{{
     {kHome, 0, KeyAction::StartOfMonth, DateStep::None, 0},
     {kEnd, kCtrlBit, KeyAction::EndOfYear, DateStep::None, 0},
     {kEnd, 0, KeyAction::EndOfMonth, DateStep::None, 0},
+    {kPageUp, kShiftBit, KeyAction::Step, DateStep::Year, -1, true},
+    {kPageUp, 0, KeyAction::Step, DateStep::Month, -1, true},
+    {kPageDown, kShiftBit, KeyAction::Step, DateStep::Year, +1, true},
+    {kPageDown, 0, KeyAction::Step, DateStep::Month, +1, true},
 }};
 
 // The interval of the date services that moves a date by one step.
@@ -59,10 +64,12 @@ const char* IntervalOf(DateStep step)
     RaisePlatformError(kErrInvalidCall);
 }
 
-const KeyRule* FindKeyRule(int16_t keyCode, int16_t shift)
+const KeyRule* FindKeyRule(int16_t keyCode, int16_t shift, bool pageKeys)
 {
     for (const auto& rule : kKeyTable)
-        if (rule.keyCode == keyCode && (rule.modifier == 0 || (shift & rule.modifier) != 0)) return &rule;
+        if (rule.keyCode == keyCode && (!rule.pageKey || pageKeys) &&
+            (rule.modifier == 0 || (shift & rule.modifier) != 0))
+            return &rule;
     return nullptr;
 }
 
@@ -112,20 +119,21 @@ void Calendar::HitTest(int32_t x, int32_t y, int32_t& area, double& hitDate) con
 
 void Calendar::OnFocusKeyDown(int16_t keyCode, int16_t shift)
 {
-    const KeyRule* rule = FindKeyRule(keyCode, shift);
+    const KeyRule* rule = FindKeyRule(keyCode, shift, m_state.Options.PageKeysMoveMonths);
     if (!rule) return;
     IgnoringAnyError([&] {
         const int32_t year = m_state.Year;
         switch (rule->action) {
         case KeyAction::Step: {
+            // At the date range's edge a step stops there; the arithmetic's own limits still fail.
             const double moved = m_dates.AddToDate(IntervalOf(rule->step), rule->amount, Value());
-            SetDate(m_dates.DayOf(moved), m_dates.MonthOf(moved), m_dates.YearOf(moved));
+            StepTo(m_dates.DayOf(moved), m_dates.MonthOf(moved), m_dates.YearOf(moved));
             break;
         }
-        case KeyAction::StartOfMonth: SetDate(1, m_state.Month, year); break;
-        case KeyAction::EndOfMonth: SetDate(DaysInMonth(m_state.Month, year), m_state.Month, year); break;
-        case KeyAction::StartOfYear: SetDate(1, 1, year); break;
-        case KeyAction::EndOfYear: SetDate(31, 12, year); break;
+        case KeyAction::StartOfMonth: StepTo(1, m_state.Month, year); break;
+        case KeyAction::EndOfMonth: StepTo(DaysInMonth(m_state.Month, year), m_state.Month, year); break;
+        case KeyAction::StartOfYear: StepTo(1, 1, year); break;
+        case KeyAction::EndOfYear: StepTo(31, 12, year); break;
         }
     });
 }
@@ -149,7 +157,10 @@ void Calendar::OnMonthClick()
             SyncingScope syncing(m_state);
             m_widgets.cbxMonth->SetListIndex(m_state.Month - 1);
         }
-        SetDate(m_state.Day, m_widgets.cbxMonth->ListIndex() + 1, m_state.Year);
+        if (!StepTo(m_state.Day, m_widgets.cbxMonth->ListIndex() + 1, m_state.Year)) {
+            SyncingScope syncing(m_state);  // a month wholly outside the range: the list snaps back
+            m_widgets.cbxMonth->SetListIndex(m_state.Month - 1);
+        }
     });
 }
 
@@ -161,7 +172,7 @@ void Calendar::TakeTypedYear(double number)
         Calendar& calendar;
         ~ShowsYearOnExit() { IgnoringAnyError([&] { calendar.ShowYearInBox(); }); }
     } showsYear{*this};
-    if (year >= 100 && year <= 9999) SetDate(m_state.Day, m_state.Month, static_cast<int32_t>(year));
+    if (year >= 100 && year <= 9999) StepTo(m_state.Day, m_state.Month, static_cast<int32_t>(year));
 }
 
 void Calendar::ShowYearInBox()
@@ -198,7 +209,7 @@ void Calendar::OnStepMonth(int32_t amount)
 {
     IgnoringAnyError([&] {
         const double moved = m_dates.AddToDate(IntervalOf(DateStep::Month), amount, Value());
-        SetDate(m_dates.DayOf(moved), m_dates.MonthOf(moved), m_dates.YearOf(moved));
+        StepTo(m_dates.DayOf(moved), m_dates.MonthOf(moved), m_dates.YearOf(moved));
         m_widgets.ctlFocus->SetFocus();
     });
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "control/calendar_options.h"
 #include "platform/gdi_types.h"
 #include "platform/std_font.h"
 
@@ -41,6 +42,7 @@ struct CalendarState {
     // one shows (per-day styles, a shared font changed in place, system colors); redrawing only
     // the two cells would show such a change in them alone.
     bool RepaintChangedOnly{};
+    CalendarOptions Options{};           // set by a host through SetOptions, never by automation
 };
 
 }  // namespace bv

@@ -89,6 +89,7 @@ struct Settings {
     bool monthReadOnly{};
     bool yearReadOnly{};
     bool locked{};
+    bv::CalendarOptions options;
 };
 
 }  // namespace
@@ -119,7 +120,8 @@ public:
                 calendar->ShowIterrationButtons() != 0,
                 calendar->MonthReadOnly() != 0,
                 calendar->YearReadOnly() != 0,
-                calendar->Locked() != 0};
+                calendar->Locked() != 0,
+                calendar->Options()};
     }
 
     // Runs a call on the control; an automation error it raises changes nothing the widget
@@ -149,9 +151,22 @@ public:
         if (before.monthReadOnly != after.monthReadOnly) emit q.monthReadOnlyChanged(after.monthReadOnly);
         if (before.yearReadOnly != after.yearReadOnly) emit q.yearReadOnlyChanged(after.yearReadOnly);
         if (before.locked != after.locked) emit q.lockedChanged(after.locked);
+        const bv::CalendarOptions& was = before.options;
+        const bv::CalendarOptions& is = after.options;
+        if (was.PageKeysMoveMonths != is.PageKeysMoveMonths) emit q.pageKeysMoveMonthsChanged(is.PageKeysMoveMonths);
+        if (was.MinimumDate != is.MinimumDate || was.MaximumDate != is.MaximumDate)
+            emit q.dateRangeChanged(DateOfSerial(is.MinimumDate), DateOfSerial(is.MaximumDate));
     }
 
     QDate controlDate() const { return DateOfSerial(calendar->Value()); }
+
+    template <class Edit>
+    void changeOptions(Edit edit)
+    {
+        bv::CalendarOptions options = calendar->Options();
+        edit(options);
+        change([&] { calendar->SetOptions(options); });
+    }
 
     void onEvent(int32_t dispid, std::vector<bv::Variant>& args)
     {
@@ -381,6 +396,54 @@ void CalendarWidget::setDayItalic(int day, bool italic)
 void CalendarWidget::refresh()
 {
     d->change([&] { d->calendar->Refresh(); });
+}
+
+bool CalendarWidget::pageKeysMoveMonths() const { return d->calendar->Options().PageKeysMoveMonths; }
+
+void CalendarWidget::setPageKeysMoveMonths(bool on)
+{
+    d->changeOptions([&](bv::CalendarOptions& options) { options.PageKeysMoveMonths = on; });
+}
+
+namespace {
+
+// The control's bound for a date: the nearest of the years 100..9999.
+double BoundOf(const QDate& date)
+{
+    return std::clamp(SerialOf(date), bv::CalendarOptions::kFirstDate, bv::CalendarOptions::kLastDate);
+}
+
+}  // namespace
+
+QDate CalendarWidget::minimumDate() const { return DateOfSerial(d->calendar->Options().MinimumDate); }
+
+void CalendarWidget::setMinimumDate(const QDate& date)
+{
+    if (!date.isValid()) return;
+    d->changeOptions([&](bv::CalendarOptions& options) {
+        options.MinimumDate = BoundOf(date);
+        options.MaximumDate = std::max(options.MaximumDate, options.MinimumDate);
+    });
+}
+
+QDate CalendarWidget::maximumDate() const { return DateOfSerial(d->calendar->Options().MaximumDate); }
+
+void CalendarWidget::setMaximumDate(const QDate& date)
+{
+    if (!date.isValid()) return;
+    d->changeOptions([&](bv::CalendarOptions& options) {
+        options.MaximumDate = BoundOf(date);
+        options.MinimumDate = std::min(options.MinimumDate, options.MaximumDate);
+    });
+}
+
+void CalendarWidget::setDateRange(const QDate& minimum, const QDate& maximum)
+{
+    if (!minimum.isValid() || !maximum.isValid()) return;
+    d->changeOptions([&](bv::CalendarOptions& options) {
+        options.MinimumDate = BoundOf(minimum);
+        options.MaximumDate = std::max(BoundOf(maximum), options.MinimumDate);
+    });
 }
 
 CalendarWidget::HitResult CalendarWidget::hitTest(QPoint point) const

@@ -35,6 +35,11 @@ class CalendarWidget : public QWidget {
     Q_PROPERTY(bool monthReadOnly READ isMonthReadOnly WRITE setMonthReadOnly NOTIFY monthReadOnlyChanged)
     Q_PROPERTY(bool yearReadOnly READ isYearReadOnly WRITE setYearReadOnly NOTIFY yearReadOnlyChanged)
     Q_PROPERTY(bool locked READ isLocked WRITE setLocked NOTIFY lockedChanged)
+    // Options beyond the designed control, all off by default.
+    Q_PROPERTY(bool pageKeysMoveMonths READ pageKeysMoveMonths WRITE setPageKeysMoveMonths
+                   NOTIFY pageKeysMoveMonthsChanged)
+    Q_PROPERTY(QDate minimumDate READ minimumDate WRITE setMinimumDate NOTIFY dateRangeChanged)
+    Q_PROPERTY(QDate maximumDate READ maximumDate WRITE setMaximumDate NOTIFY dateRangeChanged)
 
 public:
     // The weekday of the left-most column; UseSystem follows the user's locale.
@@ -91,6 +96,21 @@ public:
     void setDayItalic(int day, bool italic);
     void refresh();
 
+    // PageUp and PageDown move a month, Shift+PageUp and Shift+PageDown a year, through the veto.
+    bool pageKeysMoveMonths() const;
+    void setPageKeysMoveMonths(bool on);
+    // The dates the user can reach, inclusive; by default 1 January 100 to 31 December 9999. A
+    // date outside the years 100..9999 is taken as the nearest of them and an invalid one changes
+    // nothing; a minimum after the maximum moves the maximum up to it, and the other way round.
+    // No route leads outside: clicks there do nothing, keys and the navigation bar stop at the
+    // edge (a month step lands on the nearest date inside), setDate refuses it. A range that
+    // leaves the date out moves it to the nearest date inside, through the veto and dateChanged.
+    QDate minimumDate() const;
+    void setMinimumDate(const QDate& date);
+    QDate maximumDate() const;
+    void setMaximumDate(const QDate& date);
+    void setDateRange(const QDate& minimum, const QDate& maximum);
+
     // The control's own hit test; a point outside the widget, or one whose date would leave the
     // years 100..9999, is Area::Unknown.
     HitResult hitTest(QPoint point) const;
@@ -141,6 +161,8 @@ Q_SIGNALS:
     void monthReadOnlyChanged(bool readOnly);
     void yearReadOnlyChanged(bool readOnly);
     void lockedChanged(bool locked);
+    void pageKeysMoveMonthsChanged(bool on);
+    void dateRangeChanged(QDate minimum, QDate maximum);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,0 +1,57 @@
+// The host's options: the date range that the date path and the user's steps keep to.
+#include <algorithm>
+#include <cmath>
+
+#include "control/calendar.h"
+
+namespace bv {
+
+namespace {
+
+// A date the date model holds, or the nearest one; a NaN bound falls back to `fallback`.
+double HeldDate(double date, double fallback)
+{
+    if (std::isnan(date)) return fallback;
+    return std::clamp(std::floor(date), CalendarOptions::kFirstDate, CalendarOptions::kLastDate);
+}
+
+}  // namespace
+
+bool Calendar::IsInDateRange(double date) const
+{
+    return date >= m_state.Options.MinimumDate && date <= m_state.Options.MaximumDate;
+}
+
+double Calendar::NearestInDateRange(double date) const
+{
+    return std::clamp(date, m_state.Options.MinimumDate, m_state.Options.MaximumDate);
+}
+
+void Calendar::SetOptions(const CalendarOptions& options)
+{
+    CalendarOptions taken = options;
+    taken.MinimumDate = HeldDate(options.MinimumDate, CalendarOptions::kFirstDate);
+    taken.MaximumDate = HeldDate(options.MaximumDate, CalendarOptions::kLastDate);
+    if (taken.MaximumDate < taken.MinimumDate) taken.MaximumDate = taken.MinimumDate;
+    m_state.Options = taken;
+    // Before the first date (a control still being created) there is nothing to move.
+    if (m_state.Year != 0 && !IsInDateRange(Value())) {
+        const double nearest = NearestInDateRange(Value());
+        SetDate(m_dates.DayOf(nearest), m_dates.MonthOf(nearest), m_dates.YearOf(nearest));
+    }
+}
+
+bool Calendar::StepTo(int32_t day, int32_t month, int32_t year)
+{
+    const double target = m_dates.MakeDate(year, month, std::min(day, DaysInMonth(month, year)));
+    if (IsInDateRange(target)) {
+        SetDate(day, month, year);
+        return true;
+    }
+    const double nearest = NearestInDateRange(target);
+    if (nearest == Value()) return false;
+    SetDate(m_dates.DayOf(nearest), m_dates.MonthOf(nearest), m_dates.YearOf(nearest));
+    return true;
+}
+
+}  // namespace bv

@@ -1,0 +1,214 @@
+// The widget's options against their effects, through real Qt input on the shown widget: what
+// each route reaches, which dates the veto is asked about and what dateChanged reports.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QMetaProperty>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include <brookvale/calendarwidget.h>
+
+#include "host/qt/control_host.h"
+
+// Dates in failure messages as ISO text.
+inline void PrintTo(const QDate& date, std::ostream* os) { *os << date.toString(Qt::ISODate).toStdString(); }
+
+namespace {
+
+using brookvale::CalendarWidget;
+
+QDate D(int y, int m, int d) { return QDate(y, m, d); }
+
+class CalendarOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        widget.setFirstDayOfWeek(CalendarWidget::FirstDayOfWeek::Sunday);
+        widget.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        QObject::connect(&widget, &CalendarWidget::aboutToChangeDate,
+                         [this](QDate date, bool*) { offered.push_back(date); });
+    }
+
+    QWidget* Child(const char* name) const { return widget.controlHost().qtWidget(name); }
+
+    // As the user does: the open list, an entry, Enter.
+    void PickMonth(int index)
+    {
+        auto* list = static_cast<QComboBox*>(Child("cbxMonth"));
+        list->setFocus();
+        list->showPopup();
+        list->view()->setCurrentIndex(list->model()->index(index, 0));
+        QTest::keyClick(list->view(), Qt::Key_Return);
+    }
+
+    void EnterYear(const QString& text)
+    {
+        auto* box = static_cast<QLineEdit*>(Child("txtYear"));
+        box->setFocus();
+        box->setText(text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    CalendarWidget widget;
+    std::vector<QDate> offered;
+};
+
+}  // namespace
+
+// Each route with its option: where it lands, and whether the veto was asked. With the default
+// range and no page keys the same routes behave as the designed control does.
+TEST_F(CalendarOptionsTest, PageKeysAndTheDateRangeDecideWhereEachRouteLands)
+{
+    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+        return [this, k, modifiers] { QTest::keyClick(&widget, k, modifiers); };
+    };
+    const auto click = [this](const char* name) { return [this, name] { QTest::mouseClick(Child(name), Qt::LeftButton); }; };
+    const auto pick = [this](int index) { return [this, index] { PickMonth(index); }; };
+    const auto year = [this](const char* text) { return [this, text] { EnterYear(text); }; };
+    const auto press = [this](QPoint at) {
+        return [this, at] { QTest::mouseClick(widget.controlWindow(), Qt::LeftButton, {}, at); };
+    };
+    const auto set = [this](QDate date) { return [this, date] { widget.setDate(date); }; };
+    const QDate none;
+    struct Case {
+        const char* name;
+        bool pageKeys;
+        QDate minimum, maximum;  // invalid: the default range
+        QDate start;
+        std::function<void()> act;
+        QDate expected;
+        std::vector<QDate> offered;  // the veto's dates; empty when none was asked
+    };
+    const Case cases[] = {
+        {"PageDown without the option: nothing", false, none, none, D(1997, 1, 31), key(Qt::Key_PageDown),
+         D(1997, 1, 31), {}},
+        {"PageDown: a month, clamped to its length", true, none, none, D(1997, 1, 31), key(Qt::Key_PageDown),
+         D(1997, 2, 28), {D(1997, 2, 28)}},
+        {"PageUp: a month back", true, none, none, D(1997, 3, 15), key(Qt::Key_PageUp), D(1997, 2, 15),
+         {D(1997, 2, 15)}},
+        {"Shift+PageDown: a year", true, none, none, D(1996, 2, 29), key(Qt::Key_PageDown, Qt::ShiftModifier),
+         D(1997, 2, 28), {D(1997, 2, 28)}},
+        {"Shift+PageUp: a year back", true, none, none, D(1997, 5, 15), key(Qt::Key_PageUp, Qt::ShiftModifier),
+         D(1996, 5, 15), {D(1996, 5, 15)}},
+        {"Ctrl+PageDown: a month, as PageDown", true, none, none, D(1997, 5, 15),
+         key(Qt::Key_PageDown, Qt::ControlModifier), D(1997, 6, 15), {D(1997, 6, 15)}},
+        {"PageUp on the first date the model holds: nothing", true, none, none, D(100, 1, 15), key(Qt::Key_PageUp),
+         D(100, 1, 15), {}},
+        {"Right on the maximum: nothing", false, none, D(1997, 2, 14), D(1997, 2, 14), key(Qt::Key_Right),
+         D(1997, 2, 14), {}},
+        {"Left on the minimum: nothing", false, D(1997, 2, 14), none, D(1997, 2, 14), key(Qt::Key_Left),
+         D(1997, 2, 14), {}},
+        {"Down past the maximum stops at it", false, none, D(1997, 2, 18), D(1997, 2, 14), key(Qt::Key_Down),
+         D(1997, 2, 18), {D(1997, 2, 18)}},
+        {"Shift+Left past the minimum stops at it", false, D(1997, 2, 3), none, D(1997, 2, 14),
+         key(Qt::Key_Left, Qt::ShiftModifier), D(1997, 2, 3), {D(1997, 2, 3)}},
+        {"Home before the minimum stops at it", false, D(1997, 2, 3), none, D(1997, 2, 14), key(Qt::Key_Home),
+         D(1997, 2, 3), {D(1997, 2, 3)}},
+        {"Ctrl+End past the maximum stops at it", false, none, D(1997, 6, 30), D(1997, 2, 14),
+         key(Qt::Key_End, Qt::ControlModifier), D(1997, 6, 30), {D(1997, 6, 30)}},
+        {"PageDown past the maximum lands on it", true, none, D(1997, 3, 10), D(1997, 2, 14), key(Qt::Key_PageDown),
+         D(1997, 3, 10), {D(1997, 3, 10)}},
+        {"the next button lands on the maximum", false, none, D(1997, 3, 10), D(1997, 2, 14), click("btnNext"),
+         D(1997, 3, 10), {D(1997, 3, 10)}},
+        {"the next button on the maximum: nothing", false, none, D(1997, 2, 14), D(1997, 2, 14), click("btnNext"),
+         D(1997, 2, 14), {}},
+        {"the previous button lands on the minimum", false, D(1997, 1, 20), none, D(1997, 2, 14), click("btnPrev"),
+         D(1997, 1, 20), {D(1997, 1, 20)}},
+        {"a month in range keeps the list's unshortened day", false, none, D(1997, 12, 31), D(1997, 1, 31), pick(1),
+         D(1997, 2, 28), {D(1997, 3, 3)}},
+        {"a month past the maximum lands on it", false, none, D(1997, 4, 10), D(1997, 2, 14), pick(10),
+         D(1997, 4, 10), {D(1997, 4, 10)}},
+        {"a year past the maximum lands on it", false, none, D(1998, 3, 1), D(1997, 5, 14), year("2001"),
+         D(1998, 3, 1), {D(1998, 3, 1)}},
+        {"a year before the minimum lands on it", false, D(1990, 7, 1), none, D(1997, 5, 14), year("1980"),
+         D(1990, 7, 1), {D(1990, 7, 1)}},
+        {"a click on a day before the minimum: nothing", false, D(1997, 2, 1), none, D(1997, 2, 14),
+         press(QPoint(20, 50)), D(1997, 2, 14), {}},
+        {"a click on a day in range", false, D(1997, 2, 1), none, D(1997, 2, 14), press(QPoint(40, 70)),
+         D(1997, 2, 3), {D(1997, 2, 3)}},
+        {"setDate outside is refused", false, none, D(1997, 12, 31), D(1997, 2, 14), set(D(1998, 1, 1)),
+         D(1997, 2, 14), {}},
+        {"setDate on the edge is taken", false, none, D(1997, 12, 31), D(1997, 2, 14), set(D(1997, 12, 31)),
+         D(1997, 12, 31), {D(1997, 12, 31)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        widget.setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+        widget.setPageKeysMoveMonths(c.pageKeys);
+        widget.setDate(c.start);
+        if (c.minimum.isValid()) widget.setMinimumDate(c.minimum);
+        if (c.maximum.isValid()) widget.setMaximumDate(c.maximum);
+        ASSERT_EQ(widget.date(), c.start);
+        widget.setFocus();
+        offered.clear();
+        QSignalSpy changed(&widget, &CalendarWidget::dateChanged);
+        c.act();
+        EXPECT_EQ(widget.date(), c.expected);
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(changed.count(), c.expected != c.start ? 1 : 0);
+    }
+}
+
+TEST_F(CalendarOptionsTest, ARangeThatLeavesTheDateOutMovesItToTheNearestDateInside)
+{
+    widget.setDate(D(1997, 2, 14));
+    offered.clear();
+    QSignalSpy changed(&widget, &CalendarWidget::dateChanged);
+    QSignalSpy range(&widget, &CalendarWidget::dateRangeChanged);
+    widget.setMinimumDate(D(1997, 3, 1));
+    EXPECT_EQ(widget.date(), D(1997, 3, 1));
+    EXPECT_EQ(offered, std::vector<QDate>{D(1997, 3, 1)});
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(1).toDate(), D(1997, 2, 14));
+    EXPECT_EQ(range.count(), 1);
+
+    widget.setMaximumDate(D(1997, 1, 1));  // before the minimum: the minimum comes down to it
+    EXPECT_EQ(widget.minimumDate(), D(1997, 1, 1));
+    EXPECT_EQ(widget.maximumDate(), D(1997, 1, 1));
+    EXPECT_EQ(widget.date(), D(1997, 1, 1));
+
+    widget.setDateRange(D(50, 1, 1), D(12000, 1, 1));  // beyond the years the control holds
+    EXPECT_EQ(widget.minimumDate(), D(100, 1, 1));
+    EXPECT_EQ(widget.maximumDate(), D(9999, 12, 31));
+    widget.setMinimumDate(QDate());
+    EXPECT_EQ(widget.minimumDate(), D(100, 1, 1)) << "an invalid date changes nothing";
+    EXPECT_EQ(range.count(), 3);
+
+    // A veto keeps the date where it was, out of the new range; no route leads further out.
+    QObject::connect(&widget, &CalendarWidget::aboutToChangeDate, [](QDate, bool* accept) { *accept = false; });
+    widget.setMinimumDate(D(1997, 6, 1));
+    EXPECT_EQ(widget.date(), D(1997, 1, 1));
+    EXPECT_EQ(widget.minimumDate(), D(1997, 6, 1));
+}
+
+TEST_F(CalendarOptionsTest, EveryOptionIsAQtPropertyThatIsOffByDefault)
+{
+    const struct {
+        const char* property;
+        QVariant off, on;
+    } cases[] = {
+        {"pageKeysMoveMonths", false, true},
+        {"minimumDate", D(100, 1, 1), D(2000, 1, 1)},
+        {"maximumDate", D(9999, 12, 31), D(2030, 1, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.property);
+        const QMetaProperty property = widget.metaObject()->property(widget.metaObject()->indexOfProperty(c.property));
+        ASSERT_TRUE(property.hasNotifySignal());
+        EXPECT_TRUE(property.isDesignable());
+        EXPECT_EQ(widget.property(c.property), c.off);
+        QSignalSpy spy(&widget, property.notifySignal());
+        ASSERT_TRUE(widget.setProperty(c.property, c.on));
+        EXPECT_EQ(widget.property(c.property), c.on);
+        widget.setProperty(c.property, c.on);
+        EXPECT_EQ(spy.count(), 1);
+    }
+}
