@@ -3,6 +3,8 @@
 //   paint/...            a full paint of the control against QCalendarWidget::render into an image;
 //   paint_ratio2/...     the same at a device pixel ratio of 2: our framebuffer of device pixels
 //                        against Qt's render into an image of ratio 2, both at the same logical size;
+//   paint_options/...    the same paint with the host's options on: a date range, today marked,
+//                        a dozen marked dates and page keys;
 //   date_in_month/...,   a change of the selected date within the month and into the next (SetDate
 //   date_next_month/...  with its repaint) against setSelectedDate followed by a render;
 //   floor/...            filling an image of the client size with one color and copying it once to
@@ -150,6 +152,35 @@ void OursPaintAt(benchmark::State& state, ClientSize size, double ratio)
     }
 }
 
+// Every option that paints: a range that greys out days on both sides, today's frame and marked
+// dates in the shown month and beside it, some bold and underlined.
+void OursPaintWithOptions(benchmark::State& state, ClientSize size)
+{
+    SitedCalendar sited(size);
+    bv::CalendarOptions options;
+    options.PageKeysMoveMonths = true;
+    options.MinimumDate = sited.Date(kYear, kMonth, 3);
+    options.MaximumDate = sited.Date(kYear, kMonth, 25);
+    options.TodayMarked = true;
+    for (int day = 1; day <= 12; ++day) {
+        bv::DateLook look;
+        look.HasForeground = true;
+        look.Foreground = bv::Rgb(200, 0, 0);
+        look.HasBackground = day % 2 == 0;
+        look.Background = bv::Rgb(255, 255, 0);
+        look.Bold = day % 3 == 0 ? 1 : 0;
+        look.Underline = day % 4 == 0 ? 1 : 0;
+        options.DateLooks.emplace(static_cast<int32_t>(sited.Date(kYear, kMonth, day * 3 - 5)), look);
+    }
+    sited.Control().SetOptions(options);
+    int64_t i = 0;
+    for (auto _ : state) {
+        sited.Host().Refresh();
+        benchmark::DoNotOptimize(sited.Host().framebuffer().constBits());
+        SettleSometimes(state, i++);
+    }
+}
+
 void QtPaintAt(benchmark::State& state, ClientSize size, double ratio)
 {
     QtCalendar qt(size, ratio);
@@ -281,6 +312,7 @@ void RegisterAll()
         RegisterTimed(NameOf("paint/qt", size), QtPaint, size);
         RegisterTimed(NameOf("paint_ratio2/ours", size), OursPaintHighRatio, size);
         RegisterTimed(NameOf("paint_ratio2/qt", size), QtPaintHighRatio, size);
+        RegisterTimed(NameOf("paint_options/ours", size), OursPaintWithOptions, size);
         RegisterTimed(NameOf("date_in_month/ours", size), OursDateInMonth, size);
         RegisterTimed(NameOf("date_in_month/qt", size), QtDateInMonth, size);
         RegisterTimed(NameOf("date_next_month/ours", size), OursDateNextMonth, size);
@@ -320,6 +352,7 @@ public:
             Ratio(NameOf("paint vs Qt", size), NameOf("paint/ours", size), NameOf("paint/qt", size));
             Ratio(NameOf("paint@2 vs Qt@2", size), NameOf("paint_ratio2/ours", size),
                   NameOf("paint_ratio2/qt", size));
+            Ratio(NameOf("options paint vs Qt", size), NameOf("paint_options/ours", size), NameOf("paint/qt", size));
             Ratio(NameOf("date in month vs Qt", size), NameOf("date_in_month/ours", size),
                   NameOf("date_in_month/qt", size));
             Ratio(NameOf("date next month vs Qt", size), NameOf("date_next_month/ours", size),

@@ -5,6 +5,7 @@
 #include <QMetaProperty>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTextCharFormat>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -15,7 +16,10 @@
 
 #include <brookvale/calendarwidget.h>
 
+#include "control/calendar.h"
 #include "host/qt/control_host.h"
+#include "host/qt/form_window.h"
+#include "host/qt/sited_object.h"
 
 // Dates in failure messages as ISO text.
 inline void PrintTo(const QDate& date, std::ostream* os) { *os << date.toString(Qt::ISODate).toStdString(); }
@@ -25,6 +29,11 @@ namespace {
 using brookvale::CalendarWidget;
 
 QDate D(int y, int m, int d) { return QDate(y, m, d); }
+
+bv::Calendar& ControlOf(CalendarWidget& widget)
+{
+    return dynamic_cast<bv::Calendar&>(bv::SitedObject::Of(widget.controlHost().control())->Callbacks());
+}
 
 class CalendarOptionsTest : public ::testing::Test {
 protected:
@@ -212,3 +221,127 @@ TEST_F(CalendarOptionsTest, EveryOptionIsAQtPropertyThatIsOffByDefault)
         EXPECT_EQ(spy.count(), 1);
     }
 }
+
+namespace {
+
+// The painted options, on 14 February 1997 (Sunday first, so cell 0 is 26 January) with today
+// pinned to 3 February, row 1, column 1.
+class PaintedOptionsTest : public CalendarOptionsTest {
+protected:
+    void SetUp() override
+    {
+        auto* form = widget.findChild<bv::FormWindow*>("calendarForm");
+        ASSERT_NE(form, nullptr);
+        form->dates().SetClock([this] { return today; });
+        CalendarOptionsTest::SetUp();
+        widget.setDate(D(1997, 2, 14));
+    }
+
+    QImage Snapshot()
+    {
+        widget.refresh();
+        return widget.controlWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The pixels of one cell (row, column) of the 232 x 176 layout, 32 x 22 pixels each.
+    static QRect Cell(int row, int column) { return QRect(1 + 32 * column, 44 + 22 * row, 32, 22); }
+
+    static int Count(const QImage& image, const QRect& area, QColor color)
+    {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (image.pixelColor(x, y) == color) ++n;
+        return n;
+    }
+
+    double today = 35464;  // 3 February 1997
+};
+
+const QColor kTodayRed(192, 0, 0);
+const QColor kUnavailable(168, 168, 168);
+const QColor kGrey(128, 128, 128);
+
+TEST_F(PaintedOptionsTest, EachPaintedOptionShowsInTheCellsItConcerns)
+{
+    const QImage plain = Snapshot();
+    struct Case {
+        const char* name;
+        std::function<void()> on;
+        QRect cell;
+        QColor color;         // a color the option brings into the cell
+        int countAtLeast;     // of that color there
+        QColor gone;          // a color of the plain cell that the option takes away (invalid: none)
+        QColor kept = {};     // one that stays (invalid: none)
+    };
+    QTextCharFormat holiday;
+    holiday.setForeground(QColor(200, 0, 0));
+    holiday.setBackground(QColor(255, 255, 0));
+    const Case cases[] = {
+        {"today's frame, 2 pixels inside, all round", [&] { widget.setTodayMarked(true); }, Cell(1, 1), kTodayRed,
+         88, {}},
+        {"today among the previous month's days", [&] { today = 35456; widget.setTodayMarked(true); }, Cell(0, 0),
+         kTodayRed, 88, {}},
+        {"today on the selected, pushed day", [&] { today = 35475; widget.setTodayMarked(true); }, Cell(2, 5),
+         kTodayRed, 88, {}},
+        {"days before the minimum: light grey on a flat face", [&] { widget.setMinimumDate(D(1997, 2, 1)); },
+         Cell(0, 0), kUnavailable, 4, QColor(255, 255, 255)},
+        {"days after the maximum", [&] { widget.setMaximumDate(D(1997, 2, 20)); }, Cell(3, 6), kUnavailable, 4,
+         QColor(0, 0, 0)},
+        {"a marked date's background and foreground", [&] { widget.setDateTextFormat(D(1997, 2, 10), holiday); },
+         Cell(2, 1), QColor(255, 255, 0), 20 * 28, QColor(192, 192, 192)},
+        {"its foreground", [&] { widget.setDateTextFormat(D(1997, 2, 10), holiday); }, Cell(2, 1),
+         QColor(200, 0, 0), 4, {}},
+        {"a marked neighbouring day: the background, the text stays grey",
+         [&] { widget.setDateTextFormat(D(1997, 3, 1), holiday); }, Cell(4, 6), QColor(255, 255, 0), 500,
+         QColor(192, 192, 192), kGrey},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        today = 35464;
+        c.on();
+        const QImage image = Snapshot();
+        EXPECT_GE(Count(image, c.cell, c.color), c.countAtLeast);
+        EXPECT_EQ(Count(plain, c.cell, c.color), 0) << "not in the plain picture";
+        if (c.gone.isValid()) EXPECT_LT(Count(image, c.cell, c.gone), Count(plain, c.cell, c.gone) / 2);
+        if (c.kept.isValid()) EXPECT_EQ(Count(image, c.cell, c.kept), Count(plain, c.cell, c.kept));
+        // Off again, nothing of it stays.
+        widget.setTodayMarked(false);
+        widget.setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+        widget.setDateTextFormat(QDate(), {});
+        widget.setDate(D(1997, 2, 14));
+        EXPECT_EQ(Snapshot(), plain);
+    }
+}
+
+TEST_F(PaintedOptionsTest, MarkedBoldItalicAndUnderlineGiveWayToTheDaysOwnFlags)
+{
+    const QColor ink(0, 0, 0);  // the day color
+    const QRect cell = Cell(2, 1);  // 10 February
+    const int plainInk = Count(Snapshot(), cell, ink);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    QTextCharFormat underlined;
+    underlined.setFontUnderline(true);
+
+    widget.setDateTextFormat(D(1997, 2, 10), bold);
+    const int boldInk = Count(Snapshot(), cell, ink);
+    EXPECT_GT(boldInk, plainInk);
+    EXPECT_EQ(widget.dateTextFormat(D(1997, 2, 10)), bold);
+    EXPECT_EQ(widget.dateTextFormat().size(), 1);
+
+    widget.setDayBold(10, false);  // the day's own flag wins in the shown month
+    EXPECT_EQ(Count(Snapshot(), cell, ink), plainInk);
+    widget.setDate(D(1997, 3, 14));  // another month: the day flag is for March 10 now
+    EXPECT_EQ(widget.dateTextFormat(D(1997, 2, 10)), bold) << "kept across months";
+
+    widget.setDate(D(1997, 2, 14));
+    widget.setDateTextFormat(D(1997, 2, 10), underlined);
+    EXPECT_GT(Count(Snapshot(), cell, ink), plainInk);
+    EXPECT_FALSE(ControlOf(widget).DayFont()->Underline()) << "the day font is as it was after the paint";
+    widget.setDateTextFormat(D(1997, 2, 10), {});
+    EXPECT_TRUE(widget.dateTextFormat().isEmpty());
+    EXPECT_EQ(Count(Snapshot(), cell, ink), plainInk);
+}
+
+}  // namespace

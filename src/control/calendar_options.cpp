@@ -1,6 +1,7 @@
 // The host's options: the date range that the date path and the user's steps keep to.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "control/calendar.h"
 
@@ -33,7 +34,9 @@ void Calendar::SetOptions(const CalendarOptions& options)
     taken.MinimumDate = HeldDate(options.MinimumDate, CalendarOptions::kFirstDate);
     taken.MaximumDate = HeldDate(options.MaximumDate, CalendarOptions::kLastDate);
     if (taken.MaximumDate < taken.MinimumDate) taken.MaximumDate = taken.MinimumDate;
-    m_state.Options = taken;
+    if (taken == m_state.Options) return;
+    m_state.Options = std::move(taken);
+    m_site.Refresh();
     // Before the first date (a control still being created) there is nothing to move.
     if (m_state.Year != 0 && !IsInDateRange(Value())) {
         const double nearest = NearestInDateRange(Value());

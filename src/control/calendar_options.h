@@ -2,7 +2,25 @@
 // control exactly as designed; the control reads them here and nowhere else.
 #pragma once
 
+#include <cstdint>
+#include <map>
+
+#include "platform/gdi_types.h"
+
 namespace bv {
+
+// How one marked date is drawn; what is not set follows the calendar's own look.
+struct DateLook {
+    bool HasForeground{};
+    COLORREF Foreground{};
+    bool HasBackground{};
+    COLORREF Background{};
+    int8_t Bold{};  // 0 follows the day font, 1 on, -1 off
+    int8_t Italic{};
+    int8_t Underline{};
+
+    bool operator==(const DateLook&) const = default;
+};
 
 struct CalendarOptions {
     // Automation dates of 1 January 100 and 31 December 9999, the years the date model holds.
@@ -14,6 +32,10 @@ struct CalendarOptions {
     // The dates the user and the date path may reach, inclusive.
     double MinimumDate{kFirstDate};
     double MaximumDate{kLastDate};
+    // A frame in today's cell (today from the date services).
+    bool TodayMarked{};
+    // Marked dates by automation date. Per-day bold and italic flags win in the shown month.
+    std::map<int32_t, DateLook> DateLooks;
 
     bool operator==(const CalendarOptions&) const = default;
 };

@@ -11,6 +11,9 @@ namespace {
 
 constexpr COLORREF kBlack = Rgb(0, 0, 0);
 constexpr COLORREF kNeighbourGrey = Rgb(128, 128, 128);
+// Options: days outside the date range (on a flat face), and the frame of today's cell.
+constexpr COLORREF kUnavailableGrey = Rgb(168, 168, 168);
+constexpr COLORREF kTodayFrame = Rgb(192, 0, 0);
 
 COLORREF Translated(OLE_COLOR color)
 {
@@ -23,21 +26,44 @@ COLORREF Translated(OLE_COLOR color)
 // weight: setting Bold would turn a weight of 600 into 700.
 class DayFontStyleRestorer {
 public:
-    explicit DayFontStyleRestorer(StdFont& font) : m_font(font), m_weight(font.Weight()), m_italic(font.Italic()) {}
+    explicit DayFontStyleRestorer(StdFont& font)
+        : m_font(font), m_weight(font.Weight()), m_italic(font.Italic()), m_underline(font.Underline())
+    {
+    }
     ~DayFontStyleRestorer()
     {
         RestoreBold();
         m_font.SetItalic(m_italic);
+        if (m_font.Underline() != m_underline) m_font.SetUnderline(m_underline);  // only marked dates change it
     }
     bool Bold() const { return StdFont::IsBoldWeight(m_weight); }
     bool Italic() const { return m_italic; }
+    bool Underline() const { return m_underline; }
     void RestoreBold() { m_font.SetWeight(m_weight); }
 
 private:
     StdFont& m_font;
     int16_t m_weight;
     bool m_italic;
+    bool m_underline;
 };
+
+// A marked date's on/off (1, -1) as a day flag (-1 on, 1 off); 0 stays 0.
+int32_t FlagOf(int8_t onOff) { return onOff == 0 ? 0 : (onOff > 0 ? -1 : 1); }
+
+// A one-pixel frame `inset` pixels inside the rectangle.
+void DrawFrame(OffScreenDC& surface, const Rect& bounds, int32_t inset, COLORREF color)
+{
+    const int32_t left = bounds.Left + inset;
+    const int32_t top = bounds.Top + inset;
+    const int32_t width = bounds.Right - bounds.Left - 2 * inset;
+    const int32_t height = bounds.Bottom - bounds.Top - 2 * inset;
+    if (width < 2 || height < 2) return;
+    surface.FillRect(left, top, width, 1, color, {}, 0);
+    surface.FillRect(left, top + height - 1, width, 1, color, {}, 0);
+    surface.FillRect(left, top + 1, 1, height - 2, color, {}, 0);
+    surface.FillRect(left + width - 1, top + 1, 1, height - 2, color, {}, 0);
+}
 
 void DrawDayNameRow(const CalendarState& state, const DateServices& dates, OffScreenDC& surface)
 {
@@ -113,27 +139,69 @@ void DrawGrid(const CalendarState& state, const DateServices& dates, DayFontStyl
     surface.SetFont(state.DayFont);
     const COLORREF dayColor = Translated(state.DayColor);
 
+    const CalendarOptions& options = state.Options;
+    const bool hasLooks = !options.DateLooks.empty();
+    // The options need each cell's date; cell k is k days after the first cell's.
+    const double firstCell = dates.MakeDate(state.Year, state.Month, 1) - grid.LeadingCells();
+    const double today = options.TodayMarked ? dates.Today() : 0;
+    COLORREF textColor = kNeighbourGrey;
+
     CellMonth previous = CellMonth::Previous;
     for (int32_t k = 0; k < kGridCells; ++k) {
         const GridCell cell = grid.Cell(k);
         if (cell.month != previous) {
             previous = cell.month;
             if (cell.month == CellMonth::Shown) {
-                surface.SetTextColor(dayColor);
+                textColor = dayColor;
             } else {
                 // The next month's days show the day font's own style, like the previous month's.
-                surface.SetTextColor(kNeighbourGrey);
+                textColor = kNeighbourGrey;
                 ApplyDayStyle(font, state.DayFont, 0, 0, saved, surface);
             }
         }
         const bool isShown = cell.month == CellMonth::Shown;
-        if (isShown)
-            ApplyDayStyle(font, state.DayFont, state.DayBoldFlags[cell.day], state.DayItalicFlags[cell.day], saved,
-                          surface);
-        const FrameStyle style = (isShown && cell.day == state.Day) ? FrameStyle::Pushed : FrameStyle::Raised;
+        const double date = firstCell + k;
+        const DateLook* look = nullptr;
+        if (hasLooks) {
+            const auto found = options.DateLooks.find(static_cast<int32_t>(date));
+            if (found != options.DateLooks.end()) look = &found->second;
+        }
+        int32_t boldFlag = look ? FlagOf(look->Bold) : 0;
+        int32_t italicFlag = look ? FlagOf(look->Italic) : 0;
+        if (isShown) {
+            // The day's own flags win over a marked date's.
+            if (state.DayBoldFlags[cell.day] != 0) boldFlag = state.DayBoldFlags[cell.day];
+            if (state.DayItalicFlags[cell.day] != 0) italicFlag = state.DayItalicFlags[cell.day];
+        }
+        if (isShown || hasLooks) ApplyDayStyle(font, state.DayFont, boldFlag, italicFlag, saved, surface);
+        if (hasLooks) {
+            const bool underline = look && look->Underline != 0 ? look->Underline > 0 : saved.Underline();
+            if (font.Underline() != underline) {
+                font.SetUnderline(underline);
+                surface.SetFont(state.DayFont);
+            }
+        }
+
+        const bool isSelected = isShown && cell.day == state.Day;
+        const bool isUnavailable = cell.isInDateRange && (date < options.MinimumDate || date > options.MaximumDate);
+        COLORREF color = textColor;
+        if (isUnavailable)
+            color = kUnavailableGrey;
+        else if (isShown && look && look->HasForeground)
+            color = look->Foreground;
+        if (color != surface.TextColor()) surface.SetTextColor(color);
+
+        const FrameStyle style = isSelected ? FrameStyle::Pushed : (isUnavailable ? FrameStyle::Flat : FrameStyle::Raised);
         const Rect bounds = CellBounds(state, k);
-        surface.Draw3DRect(bounds.Left, bounds.Top, state.CellWidth, state.CellHeight, std::to_string(cell.day), 0,
-                           style);
+        const std::string text = std::to_string(cell.day);
+        if (look && look->HasBackground && !isSelected && !isUnavailable) {
+            surface.Draw3DRect(bounds.Left, bounds.Top, state.CellWidth, state.CellHeight, {}, 0, style);
+            surface.FillRect(bounds.Left + 1, bounds.Top + 1, state.CellWidth - 2, state.CellHeight - 2,
+                             look->Background, text, 0);
+        } else {
+            surface.Draw3DRect(bounds.Left, bounds.Top, state.CellWidth, state.CellHeight, text, 0, style);
+        }
+        if (options.TodayMarked && date == today) DrawFrame(surface, bounds, 2, kTodayFrame);
     }
 }
 

@@ -156,6 +156,7 @@ public:
         if (was.PageKeysMoveMonths != is.PageKeysMoveMonths) emit q.pageKeysMoveMonthsChanged(is.PageKeysMoveMonths);
         if (was.MinimumDate != is.MinimumDate || was.MaximumDate != is.MaximumDate)
             emit q.dateRangeChanged(DateOfSerial(is.MinimumDate), DateOfSerial(is.MaximumDate));
+        if (was.TodayMarked != is.TodayMarked) emit q.todayMarkedChanged(is.TodayMarked);
     }
 
     QDate controlDate() const { return DateOfSerial(calendar->Value()); }
@@ -239,6 +240,7 @@ public:
     bool hasDate{true};
     QPoint lastPress;
     bool isForwardingKey{};
+    QMap<QDate, QTextCharFormat> formats;  // as given; the control holds their descriptions
 };
 
 CalendarWidget::CalendarWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>(*this))
@@ -445,6 +447,70 @@ void CalendarWidget::setDateRange(const QDate& minimum, const QDate& maximum)
         options.MaximumDate = std::max(BoundOf(maximum), options.MinimumDate);
     });
 }
+
+bool CalendarWidget::isTodayMarked() const { return d->calendar->Options().TodayMarked; }
+
+void CalendarWidget::setTodayMarked(bool marked)
+{
+    d->changeOptions([&](bv::CalendarOptions& options) { options.TodayMarked = marked; });
+}
+
+namespace {
+
+bv::COLORREF RgbOf(const QBrush& brush)
+{
+    const QColor color = brush.color().toRgb();
+    return bv::Rgb(color.red(), color.green(), color.blue());
+}
+
+int8_t OnOff(const QTextCharFormat& format, QTextFormat::Property property, bool on)
+{
+    if (!format.hasProperty(property)) return 0;
+    return on ? 1 : -1;
+}
+
+bv::DateLook LookOf(const QTextCharFormat& format)
+{
+    bv::DateLook look;
+    if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush) {
+        look.HasForeground = true;
+        look.Foreground = RgbOf(format.foreground());
+    }
+    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush) {
+        look.HasBackground = true;
+        look.Background = RgbOf(format.background());
+    }
+    look.Bold = OnOff(format, QTextFormat::FontWeight, format.fontWeight() > QFont::Medium);
+    look.Italic = OnOff(format, QTextFormat::FontItalic, format.fontItalic());
+    look.Underline = format.hasProperty(QTextFormat::TextUnderlineStyle)
+                         ? OnOff(format, QTextFormat::TextUnderlineStyle, format.fontUnderline())
+                         : OnOff(format, QTextFormat::FontUnderline, format.fontUnderline());
+    return look;
+}
+
+}  // namespace
+
+void CalendarWidget::setDateTextFormat(const QDate& date, const QTextCharFormat& format)
+{
+    if (!date.isValid()) {
+        d->formats.clear();
+    } else if (!IsInControlRange(date)) {
+        return;
+    } else if (format.properties().isEmpty()) {
+        d->formats.remove(date);
+    } else {
+        d->formats.insert(date, format);
+    }
+    d->changeOptions([&](bv::CalendarOptions& options) {
+        options.DateLooks.clear();
+        for (auto it = d->formats.cbegin(); it != d->formats.cend(); ++it)
+            options.DateLooks.emplace(static_cast<int32_t>(SerialOf(it.key())), LookOf(it.value()));
+    });
+}
+
+QTextCharFormat CalendarWidget::dateTextFormat(const QDate& date) const { return d->formats.value(date); }
+
+QMap<QDate, QTextCharFormat> CalendarWidget::dateTextFormat() const { return d->formats; }
 
 CalendarWidget::HitResult CalendarWidget::hitTest(QPoint point) const
 {

@@ -7,7 +7,9 @@
 #include <QColor>
 #include <QDate>
 #include <QFont>
+#include <QMap>
 #include <QPoint>
+#include <QTextCharFormat>
 #include <QWidget>
 
 #include <memory>
@@ -40,6 +42,7 @@ class CalendarWidget : public QWidget {
                    NOTIFY pageKeysMoveMonthsChanged)
     Q_PROPERTY(QDate minimumDate READ minimumDate WRITE setMinimumDate NOTIFY dateRangeChanged)
     Q_PROPERTY(QDate maximumDate READ maximumDate WRITE setMaximumDate NOTIFY dateRangeChanged)
+    Q_PROPERTY(bool todayMarked READ isTodayMarked WRITE setTodayMarked NOTIFY todayMarkedChanged)
 
 public:
     // The weekday of the left-most column; UseSystem follows the user's locale.
@@ -110,6 +113,19 @@ public:
     QDate maximumDate() const;
     void setMaximumDate(const QDate& date);
     void setDateRange(const QDate& minimum, const QDate& maximum);
+    // A frame around today's cell, also among the neighbouring months' days: dark red, solid, two
+    // pixels inside the cell, so that it stands beside the dotted focus frame and the pushed look.
+    bool isTodayMarked() const;
+    void setTodayMarked(bool marked);
+    // Marked dates (holidays, appointments), kept across months: the format's foreground,
+    // background, bold, italic and underline; what it leaves unset follows the calendar. The
+    // foreground applies to the shown month's days (the neighbouring months' stay grey), the
+    // selected day keeps its pushed colors, and in the shown month the per-day setDayBold and
+    // setDayItalic, where set, win over the format's bold and italic. An empty format unmarks the
+    // date; an invalid date unmarks every date. Dates outside the years 100..9999 are ignored.
+    void setDateTextFormat(const QDate& date, const QTextCharFormat& format);
+    QTextCharFormat dateTextFormat(const QDate& date) const;
+    QMap<QDate, QTextCharFormat> dateTextFormat() const;
 
     // The control's own hit test; a point outside the widget, or one whose date would leave the
     // years 100..9999, is Area::Unknown.
@@ -163,6 +179,7 @@ Q_SIGNALS:
     void lockedChanged(bool locked);
     void pageKeysMoveMonthsChanged(bool on);
     void dateRangeChanged(QDate minimum, QDate maximum);
+    void todayMarkedChanged(bool marked);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
