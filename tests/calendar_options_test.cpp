@@ -20,6 +20,7 @@
 #include "host/qt/control_host.h"
 #include "host/qt/form_window.h"
 #include "host/qt/sited_object.h"
+#include "render/month_grid.h"
 
 // Dates in failure messages as ISO text.
 inline void PrintTo(const QDate& date, std::ostream* os) { *os << date.toString(Qt::ISODate).toStdString(); }
@@ -342,6 +343,122 @@ TEST_F(PaintedOptionsTest, MarkedBoldItalicAndUnderlineGiveWayToTheDaysOwnFlags)
     widget.setDateTextFormat(D(1997, 2, 10), {});
     EXPECT_TRUE(widget.dateTextFormat().isEmpty());
     EXPECT_EQ(Count(Snapshot(), cell, ink), plainInk);
+}
+
+}  // namespace
+
+namespace {
+
+using Area = CalendarWidget::Area;
+
+// Week numbers at 232 x 176: eight columns of (232 - 2) div 8 = 28 pixels, the week column first.
+TEST_F(PaintedOptionsTest, WeekNumbersTakeAColumnThatHitTestAndClicksKnow)
+{
+    const CalendarWidget::HitResult before = widget.hitTest(QPoint(20, 50));
+    EXPECT_EQ(before.area, Area::Dates);
+    widget.setWeekNumbersShown(true);
+    const bv::CalendarState& state = ControlOf(widget).State();
+    EXPECT_EQ(state.CellWidth, 28);
+    EXPECT_EQ(state.DateArea.Left, 29);
+    EXPECT_EQ(state.NavigationArea.Right, 225);
+
+    struct Case {
+        const char* name;
+        QPoint point;
+        Area area;
+        QDate date;
+    };
+    const Case cases[] = {
+        {"row 0: its first day in February is the 1st", QPoint(20, 50), Area::WeekNumbers, D(1997, 2, 1)},
+        {"row 2", QPoint(20, 100), Area::WeekNumbers, D(1997, 2, 9)},
+        {"row 5: no February day", QPoint(20, 170), Area::Unknown, {}},
+        {"the first day cell now", QPoint(40, 50), Area::Dates, D(1997, 1, 26)},
+        {"the last day cell", QPoint(225, 150), Area::Dates, D(1997, 3, 1)},
+        {"the day names", QPoint(20, 30), Area::DayNames, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CalendarWidget::HitResult hit = widget.hitTest(c.point);
+        EXPECT_EQ(hit.area, c.area);
+        EXPECT_EQ(hit.date, c.date);
+    }
+
+    offered.clear();
+    QTest::mouseClick(widget.controlWindow(), Qt::LeftButton, {}, QPoint(20, 100));
+    EXPECT_EQ(widget.date(), D(1997, 2, 9));
+    EXPECT_EQ(offered, std::vector<QDate>{D(1997, 2, 9)});
+    widget.setMinimumDate(D(1997, 2, 12));
+    QTest::mouseClick(widget.controlWindow(), Qt::LeftButton, {}, QPoint(20, 100));
+    EXPECT_EQ(widget.date(), D(1997, 2, 12)) << "the week's first day in the range";
+
+    widget.setWeekNumbersShown(false);
+    EXPECT_EQ(state.CellWidth, 32);
+    EXPECT_EQ(state.DateArea.Left, 1);
+}
+
+// Every option on and then off again: the picture is the plain one, pixel for pixel.
+TEST_F(PaintedOptionsTest, EveryOptionOffAgainLeavesThePlainPicture)
+{
+    const QImage plain = Snapshot();
+    QTextCharFormat holiday;
+    holiday.setBackground(QColor(255, 255, 0));
+    holiday.setFontUnderline(true);
+    widget.setPageKeysMoveMonths(true);
+    widget.setDateRange(D(1997, 2, 5), D(1997, 2, 25));
+    widget.setTodayMarked(true);
+    widget.setDateTextFormat(D(1997, 2, 10), holiday);
+    widget.setWeekNumbersShown(true);
+    EXPECT_NE(Snapshot(), plain);
+
+    widget.setPageKeysMoveMonths(false);
+    widget.setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+    widget.setTodayMarked(false);
+    widget.setDateTextFormat(QDate(), {});
+    widget.setWeekNumbersShown(false);
+    EXPECT_EQ(Snapshot(), plain);
+    EXPECT_EQ(ControlOf(widget).Options(), bv::CalendarOptions{});
+}
+
+TEST_F(PaintedOptionsTest, WeekNumbersFollowTheChosenRule)
+{
+    const bv::Calendar& control = ControlOf(widget);
+    struct Case {
+        const char* name;
+        QDate shown;
+        CalendarWidget::FirstDayOfWeek first;
+        CalendarWidget::WeekNumbering rule;
+        std::vector<int> weeks;  // rows 0..5
+    };
+    using F = CalendarWidget::FirstDayOfWeek;
+    using R = CalendarWidget::WeekNumbering;
+    const Case cases[] = {
+        // 1 January 2021 is a Friday: ISO puts it in week 53 of 2020.
+        {"ISO, Monday first, January 2021", D(2021, 1, 15), F::Monday, R::Iso8601, {53, 1, 2, 3, 4, 5}},
+        {"ISO, Sunday first: the row's Thursday decides", D(2021, 1, 15), F::Sunday, R::Iso8601, {53, 1, 2, 3, 4, 5}},
+        {"the locale's rule, Sunday first: the week of 1 January is 1", D(2021, 1, 15), F::Sunday, R::Locale,
+         {1, 2, 3, 4, 5, 6}},
+        {"the locale's rule with Monday first is ISO", D(2021, 1, 15), F::Monday, R::Locale, {53, 1, 2, 3, 4, 5}},
+        {"ISO across the year's end, December 2024", D(2024, 12, 15), F::Monday, R::Iso8601, {48, 49, 50, 51, 52, 1}},
+    };
+    widget.setWeekNumbersShown(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        widget.setFirstDayOfWeek(c.first);
+        widget.setWeekNumbering(c.rule);
+        widget.setDate(c.shown);
+        const bv::MonthGrid grid = bv::ShownMonthGrid(control.State(), widget.findChild<bv::FormWindow*>()->dates());
+        std::vector<int> weeks;
+        for (int r = 0; r < bv::kGridRows; ++r)
+            weeks.push_back(bv::WeekNumberOfRow(control.State(), widget.findChild<bv::FormWindow*>()->dates(), grid, r));
+        EXPECT_EQ(weeks, c.weeks);
+    }
+    // The edge of the years the control holds has no number rather than a failed paint.
+    widget.setFirstDayOfWeek(F::Monday);
+    widget.setDate(D(100, 1, 5));
+    const bv::MonthGrid first = bv::ShownMonthGrid(control.State(), widget.findChild<bv::FormWindow*>()->dates());
+    EXPECT_EQ(bv::WeekNumberOfRow(control.State(), widget.findChild<bv::FormWindow*>()->dates(), first, 0), 0);
+    const QImage image = widget.controlWindow()->grab().toImage();
+    EXPECT_FALSE(image.isNull());
 }
 
 }  // namespace

@@ -99,6 +99,9 @@ public:
     const CalendarOptions& Options() const { return m_state.Options; }
     void SetOptions(const CalendarOptions& options);
     bool IsInDateRange(double date) const;
+    // With the week numbers shown: whether (x, y) is on one, and the first day of its week in the
+    // shown month that the date range allows (false when it allows none of them).
+    bool HitWeekNumber(int32_t x, int32_t y, double& firstDay) const;
 
     const CalendarState& State() const { return m_state; }
     const CalendarWidgets& Widgets() const { return m_widgets; }

@@ -117,6 +117,27 @@ void Calendar::HitTest(int32_t x, int32_t y, int32_t& area, double& hitDate) con
     }
 }
 
+bool Calendar::HitWeekNumber(int32_t x, int32_t y, double& firstDay) const
+{
+    const auto& grid = m_state.DateArea;
+    const int32_t q = m_state.CellWidth;
+    if (!m_state.Options.WeekNumbersShown || q <= 0 || m_state.CellHeight <= 0) return false;
+    // The column owns its right boundary line, as the cells do.
+    if (x <= m_state.NavigationArea.Left || x > grid.Left || y <= grid.Top || y > grid.Bottom) return false;
+    const int32_t row = CellIndex(CheckedSub(y, grid.Top), m_state.CellHeight);
+    if (row < 0 || row >= kGridRows) return false;
+    const MonthGrid shown = ShownMonthGrid(m_state, m_dates);
+    for (int32_t k = row * kGridColumns; k < (row + 1) * kGridColumns; ++k) {
+        if (shown.Cell(k).month != CellMonth::Shown) continue;
+        const YearMonthDay date = shown.DateOf(k);
+        const double serial = m_dates.MakeDate(date.year, date.month, date.day);
+        if (!IsInDateRange(serial)) continue;
+        firstDay = serial;
+        return true;
+    }
+    return false;
+}
+
 void Calendar::OnFocusKeyDown(int16_t keyCode, int16_t shift)
 {
     const KeyRule* rule = FindKeyRule(keyCode, shift, m_state.Options.PageKeysMoveMonths);

@@ -35,7 +35,9 @@ void Calendar::SetOptions(const CalendarOptions& options)
     taken.MaximumDate = HeldDate(options.MaximumDate, CalendarOptions::kLastDate);
     if (taken.MaximumDate < taken.MinimumDate) taken.MaximumDate = taken.MinimumDate;
     if (taken == m_state.Options) return;
+    const bool relayout = taken.WeekNumbersShown != m_state.Options.WeekNumbersShown;
     m_state.Options = std::move(taken);
+    if (relayout) Resize();
     m_site.Refresh();
     // Before the first date (a control still being created) there is nothing to move.
     if (m_state.Year != 0 && !IsInDateRange(Value())) {

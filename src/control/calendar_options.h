@@ -9,6 +9,11 @@
 
 namespace bv {
 
+// How the week-number column counts: ISO 8601 (weeks from Monday, week 1 holds the year's first
+// Thursday), or the locale's: ISO 8601 where weeks start on Monday, elsewhere weeks from the grid's
+// first weekday with week 1 the one holding 1 January.
+enum class WeekNumberRule : int32_t { Iso8601, Locale };
+
 // How one marked date is drawn; what is not set follows the calendar's own look.
 struct DateLook {
     bool HasForeground{};
@@ -36,6 +41,9 @@ struct CalendarOptions {
     bool TodayMarked{};
     // Marked dates by automation date. Per-day bold and italic flags win in the shown month.
     std::map<int32_t, DateLook> DateLooks;
+    // A column of week numbers left of the grid, one cell wide; the day cells narrow to make room.
+    bool WeekNumbersShown{};
+    WeekNumberRule WeekNumbers{WeekNumberRule::Iso8601};
 
     bool operator==(const CalendarOptions&) const = default;
 };

@@ -33,12 +33,18 @@ void LayoutCalendar(CalendarState& state, const CalendarWidgets& widgets, double
     const int32_t width = RoundToLong(clientWidth);
     const int32_t height = RoundToLong(clientHeight);
 
-    // One pixel of margin on each side; the bands are exactly seven cells wide.
-    const int32_t q = CheckedSub(width, CheckedMul(2, state.DateArea.Left)) / kGridColumns;
-    const int32_t bandWidth = CheckedMul(kGridColumns, q);
+    // One pixel of margin on each side; the bands are exactly seven cells wide, or eight with the
+    // week numbers, whose column comes before the day names and the grid.
+    const bool weeks = state.Options.WeekNumbersShown;
+    const int32_t columns = kGridColumns + (weeks ? 1 : 0);
+    const int32_t margin = state.NavigationArea.Left;
+    const int32_t q = CheckedSub(width, CheckedMul(2, margin)) / columns;
+    const int32_t bandWidth = CheckedMul(columns, q);
+    state.DayNameArea.Left = weeks ? CheckedAdd(margin, q) : margin;
+    state.DateArea.Left = state.DayNameArea.Left;
     state.NavigationArea.Right = CheckedAdd(state.NavigationArea.Left, bandWidth);
-    state.DayNameArea.Right = CheckedAdd(state.DayNameArea.Left, bandWidth);
-    state.DateArea.Right = CheckedAdd(state.DateArea.Left, bandWidth);
+    state.DayNameArea.Right = state.NavigationArea.Right;
+    state.DateArea.Right = state.NavigationArea.Right;
     state.DateArea.Bottom = height;
     state.CellWidth = q;
     state.CellHeight = CheckedSub(height, state.DateArea.Top) / kGridRows;

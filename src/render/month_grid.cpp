@@ -62,6 +62,28 @@ MonthGrid ShownMonthGrid(const CalendarState& state, const DateServices& dates)
     return MonthGrid(state.Year, state.Month, FirstColumnWeekday(state, dates));
 }
 
+int32_t WeekNumberOfRow(const CalendarState& state, const DateServices& dates, const MonthGrid& grid, int32_t row)
+{
+    constexpr int32_t kMonday = 2;
+    constexpr int32_t kThursday = 5;
+    const int32_t first = FirstColumnWeekday(state, dates);
+    const YearMonthDay start = grid.DateOf(row * kGridColumns);
+    const YearMonthDay end = grid.DateOf(row * kGridColumns + kGridColumns - 1);
+    if (start.year < kFirstYear || end.year > kLastYear) return 0;
+    const double rowStart = dates.MakeDate(start.year, start.month, start.day);
+    if (state.Options.WeekNumbers == WeekNumberRule::Locale && first != kMonday) {
+        // Week 1 is the week, from the first column's weekday, that holds 1 January of the year
+        // in which the row ends.
+        const double january1 = dates.MakeDate(end.year, 1, 1);
+        const double week1 = january1 - (dates.WeekdayOf(january1, first) - 1);
+        return static_cast<int32_t>((rowStart - week1) / 7) + 1;
+    }
+    // ISO 8601: the week of the row's Thursday, counted in that Thursday's year.
+    const double thursday = rowStart + (kThursday - first + 7) % 7;
+    const double yearStart = dates.MakeDate(dates.YearOf(thursday), 1, 1);
+    return static_cast<int32_t>((thursday - yearStart) / 7) + 1;
+}
+
 Rect CellBounds(const CalendarState& state, int32_t k)
 {
     const int32_t left = CheckedAdd(state.DateArea.Left, CheckedMul(MonthGrid::ColumnOf(k), state.CellWidth));

@@ -61,6 +61,10 @@ int32_t FirstColumnWeekday(const CalendarState& state, const DateServices& dates
 // The grid of the month the state shows, under its StartOfWeek.
 MonthGrid ShownMonthGrid(const CalendarState& state, const DateServices& dates);
 
+// The week number of grid row 0..5 under the option's rule; 0 where the row's dates leave the
+// years 100..9999.
+int32_t WeekNumberOfRow(const CalendarState& state, const DateServices& dates, const MonthGrid& grid, int32_t row);
+
 // The pixels of cell k: (DateArea Left + column x CellWidth, DateArea Top + row x CellHeight),
 // one cell large, right and bottom exclusive; the overflow error instead of wrapping.
 Rect CellBounds(const CalendarState& state, int32_t k);

@@ -191,7 +191,8 @@ void DrawGrid(const CalendarState& state, const DateServices& dates, DayFontStyl
             color = look->Foreground;
         if (color != surface.TextColor()) surface.SetTextColor(color);
 
-        const FrameStyle style = isSelected ? FrameStyle::Pushed : (isUnavailable ? FrameStyle::Flat : FrameStyle::Raised);
+        const FrameStyle style =
+            isSelected ? FrameStyle::Pushed : (isUnavailable ? FrameStyle::Flat : FrameStyle::Raised);
         const Rect bounds = CellBounds(state, k);
         const std::string text = std::to_string(cell.day);
         if (look && look->HasBackground && !isSelected && !isUnavailable) {
@@ -202,6 +203,25 @@ void DrawGrid(const CalendarState& state, const DateServices& dates, DayFontStyl
             surface.Draw3DRect(bounds.Left, bounds.Top, state.CellWidth, state.CellHeight, text, 0, style);
         }
         if (options.TodayMarked && date == today) DrawFrame(surface, bounds, 2, kTodayFrame);
+    }
+}
+
+// The week-number column: a blank cell beside the day names, then one number per grid row, in
+// the day names' font and color.
+void DrawWeekNumbers(const CalendarState& state, const DateServices& dates, OffScreenDC& surface)
+{
+    const MonthGrid grid = ShownMonthGrid(state, dates);
+    const int32_t left = state.NavigationArea.Left;
+    const auto& names = state.DayNameArea;
+    surface.SetFont(state.DayNameFont);
+    surface.SetTextColor(Translated(state.DayNameColor));
+    surface.Draw3DRect(left, names.Top + 1, state.CellWidth, CheckedSub(CheckedSub(names.Bottom, names.Top), 2), {},
+                       0, FrameStyle::Raised);
+    for (int32_t r = 0; r < kGridRows; ++r) {
+        const int32_t week = WeekNumberOfRow(state, dates, grid, r);
+        surface.Draw3DRect(left, CheckedAdd(state.DateArea.Top, CheckedMul(r, state.CellHeight)), state.CellWidth,
+                           state.CellHeight, week > 0 ? std::to_string(week) : std::string(), 0,
+                           FrameStyle::Raised);
     }
 }
 
@@ -224,6 +244,7 @@ void PaintCalendar(const CalendarState& state, const CalendarWidgets& widgets, C
     DrawNavigationBar(state, widgets, surface);
     DrawDayNameRow(state, dates, surface);
     DrawGrid(state, dates, saved, surface);
+    if (state.Options.WeekNumbersShown) DrawWeekNumbers(state, dates, surface);
     surface.BlastToScreen(0, 0, -1, -1);
     if (site.FocusedChild() == widgets.ctlFocus) DrawFocusRect(site.Window().Dc(), &state.FocusRect);
 }

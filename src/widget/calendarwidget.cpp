@@ -157,6 +157,8 @@ public:
         if (was.MinimumDate != is.MinimumDate || was.MaximumDate != is.MaximumDate)
             emit q.dateRangeChanged(DateOfSerial(is.MinimumDate), DateOfSerial(is.MaximumDate));
         if (was.TodayMarked != is.TodayMarked) emit q.todayMarkedChanged(is.TodayMarked);
+        if (was.WeekNumbersShown != is.WeekNumbersShown) emit q.weekNumbersShownChanged(is.WeekNumbersShown);
+        if (was.WeekNumbers != is.WeekNumbers) emit q.weekNumberingChanged(static_cast<WeekNumbering>(is.WeekNumbers));
     }
 
     QDate controlDate() const { return DateOfSerial(calendar->Value()); }
@@ -508,6 +510,23 @@ void CalendarWidget::setDateTextFormat(const QDate& date, const QTextCharFormat&
     });
 }
 
+bool CalendarWidget::weekNumbersShown() const { return d->calendar->Options().WeekNumbersShown; }
+
+void CalendarWidget::setWeekNumbersShown(bool shown)
+{
+    d->changeOptions([&](bv::CalendarOptions& options) { options.WeekNumbersShown = shown; });
+}
+
+CalendarWidget::WeekNumbering CalendarWidget::weekNumbering() const
+{
+    return static_cast<WeekNumbering>(d->calendar->Options().WeekNumbers);
+}
+
+void CalendarWidget::setWeekNumbering(WeekNumbering rule)
+{
+    d->changeOptions([&](bv::CalendarOptions& options) { options.WeekNumbers = static_cast<bv::WeekNumberRule>(rule); });
+}
+
 QTextCharFormat CalendarWidget::dateTextFormat(const QDate& date) const { return d->formats.value(date); }
 
 QMap<QDate, QTextCharFormat> CalendarWidget::dateTextFormat() const { return d->formats; }
@@ -528,8 +547,15 @@ CalendarWidget::HitResult CalendarWidget::hitTest(QPoint point) const
     case bv::calNavigationArea: return {Area::Navigation, {}};
     case bv::calDayNameArea: return {Area::DayNames, {}};
     case bv::calDateArea: return {Area::Dates, DateOfSerial(hitDate)};
-    default: return {};
+    default: break;
     }
+    try {
+        double firstDay = 0;
+        if (d->calendar->HitWeekNumber(point.x(), point.y(), firstDay))
+            return {Area::WeekNumbers, DateOfSerial(firstDay)};
+    } catch (const std::exception&) {
+    }
+    return {};
 }
 
 void CalendarWidget::showPropertyPages()

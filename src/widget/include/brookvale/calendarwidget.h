@@ -43,6 +43,8 @@ class CalendarWidget : public QWidget {
     Q_PROPERTY(QDate minimumDate READ minimumDate WRITE setMinimumDate NOTIFY dateRangeChanged)
     Q_PROPERTY(QDate maximumDate READ maximumDate WRITE setMaximumDate NOTIFY dateRangeChanged)
     Q_PROPERTY(bool todayMarked READ isTodayMarked WRITE setTodayMarked NOTIFY todayMarkedChanged)
+    Q_PROPERTY(bool weekNumbersShown READ weekNumbersShown WRITE setWeekNumbersShown NOTIFY weekNumbersShownChanged)
+    Q_PROPERTY(WeekNumbering weekNumbering READ weekNumbering WRITE setWeekNumbering NOTIFY weekNumberingChanged)
 
 public:
     // The weekday of the left-most column; UseSystem follows the user's locale.
@@ -52,12 +54,18 @@ public:
     enum class DayNameFormat { Short, Medium, Long };
     Q_ENUM(DayNameFormat)
     // What lies under a point of the widget.
-    enum class Area { Navigation, DayNames, Dates, Unknown };
+    enum class Area { Navigation, DayNames, Dates, Unknown, WeekNumbers };
     Q_ENUM(Area)
     struct HitResult {
         Area area{Area::Unknown};
-        QDate date;  // valid only for Area::Dates
+        QDate date;  // for Area::Dates; for Area::WeekNumbers the day a click there selects
     };
+    // Iso8601: weeks from Monday, week 1 holds the year's first Thursday. Locale: ISO 8601 where
+    // the locale's week starts on Monday; elsewhere weeks from the first column's weekday, week 1
+    // the one holding 1 January. A row shows the number of the week its Thursday is in (ISO) or
+    // of the week it is (Locale).
+    enum class WeekNumbering { Iso8601, Locale };
+    Q_ENUM(WeekNumbering)
 
     // Today's date, the locale's first weekday, 8 pt of the default sans-serif family.
     explicit CalendarWidget(QWidget* parent = nullptr);
@@ -126,6 +134,13 @@ public:
     void setDateTextFormat(const QDate& date, const QTextCharFormat& format);
     QTextCharFormat dateTextFormat(const QDate& date) const;
     QMap<QDate, QTextCharFormat> dateTextFormat() const;
+    // A column of week numbers left of the grid, one cell wide: the day cells narrow to make room.
+    // hitTest reports Area::WeekNumbers there, and a click selects that week's first day in the
+    // shown month (within the date range).
+    bool weekNumbersShown() const;
+    void setWeekNumbersShown(bool shown);
+    WeekNumbering weekNumbering() const;
+    void setWeekNumbering(WeekNumbering rule);
 
     // The control's own hit test; a point outside the widget, or one whose date would leave the
     // years 100..9999, is Area::Unknown.
@@ -180,6 +195,8 @@ Q_SIGNALS:
     void pageKeysMoveMonthsChanged(bool on);
     void dateRangeChanged(QDate minimum, QDate maximum);
     void todayMarkedChanged(bool marked);
+    void weekNumbersShownChanged(bool shown);
+    void weekNumberingChanged(brookvale::CalendarWidget::WeekNumbering rule);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,0 +1,84 @@
+// The widget's options, each behind a check box. The holidays are a few fixed dates of the shown
+// year; the range runs from the 3rd of the shown month to the 2nd of the next.
+#include <QApplication>
+#include <QCheckBox>
+#include <QCommandLineParser>
+#include <QHBoxLayout>
+#include <QTextCharFormat>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <brookvale/calendarwidget.h>
+
+namespace {
+
+using brookvale::CalendarWidget;
+
+void MarkHolidays(CalendarWidget& calendar, bool on)
+{
+    QTextCharFormat holiday;
+    if (on) {
+        holiday.setForeground(QColor(176, 0, 0));
+        holiday.setBackground(QColor(255, 236, 160));
+        holiday.setFontWeight(QFont::Bold);
+    }
+    const int year = calendar.date().year();
+    for (const QDate& date : {QDate(year, 1, 1), QDate(year, 5, 1), QDate(year, 12, 25), QDate(year, 12, 26),
+                              QDate(year, calendar.date().month(), 17)})
+        calendar.setDateTextFormat(date, holiday);  // an empty format unmarks
+}
+
+void LimitRange(CalendarWidget& calendar, bool on)
+{
+    const QDate first(calendar.date().year(), calendar.date().month(), 1);
+    if (on)
+        calendar.setDateRange(first.addDays(2), first.addMonths(1).addDays(1));
+    else
+        calendar.setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({"snapshot", "Write the calendar with every option on to PATH and quit.", "PATH"});
+    parser.process(app);
+
+    QWidget window;
+    auto* calendar = new CalendarWidget;
+    calendar->setDate(QDate::currentDate());
+    auto* boxes = new QVBoxLayout;
+    const auto add = [&](const char* text, auto apply) {
+        auto* box = new QCheckBox(QString::fromUtf8(text));
+        QObject::connect(box, &QCheckBox::toggled, calendar, [calendar, apply](bool on) { apply(*calendar, on); });
+        boxes->addWidget(box);
+        return box;
+    };
+    QList<QCheckBox*> all{
+        add("Page keys move months", [](CalendarWidget& c, bool on) { c.setPageKeysMoveMonths(on); }),
+        add("Date range (3rd to the 2nd of next month)", LimitRange),
+        add("Today marked", [](CalendarWidget& c, bool on) { c.setTodayMarked(on); }),
+        add("Holidays marked", MarkHolidays),
+        add("Week numbers (ISO 8601)", [](CalendarWidget& c, bool on) { c.setWeekNumbersShown(on); }),
+    };
+    boxes->addStretch();
+    auto* layout = new QHBoxLayout(&window);
+    layout->addWidget(calendar, 1);
+    layout->addLayout(boxes);
+    window.setWindowTitle("CalendarWidget options");
+
+    if (parser.isSet("snapshot")) {
+        calendar->setFirstDayOfWeek(CalendarWidget::FirstDayOfWeek::Monday);
+        calendar->setDate(QDate(2026, 12, 9));
+        for (QCheckBox* box : all) box->setChecked(true);
+        calendar->resize(calendar->sizeHint());
+        calendar->show();
+        app.processEvents();
+        return calendar->grab().save(parser.value("snapshot")) ? 0 : 1;
+    }
+    window.show();
+    return app.exec();
+}
