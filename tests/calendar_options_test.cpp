@@ -136,6 +136,8 @@ TEST_F(CalendarOptionsTest, PageKeysAndTheDateRangeDecideWhereEachRouteLands)
          D(1997, 2, 28), {D(1997, 3, 3)}},
         {"a month past the maximum lands on it", false, none, D(1997, 4, 10), D(1997, 2, 14), pick(10),
          D(1997, 4, 10), {D(1997, 4, 10)}},
+        {"a month past the maximum while on it: nothing", false, none, D(1997, 4, 10), D(1997, 4, 10), pick(10),
+         D(1997, 4, 10), {}},
         {"a year past the maximum lands on it", false, none, D(1998, 3, 1), D(1997, 5, 14), year("2001"),
          D(1998, 3, 1), {D(1998, 3, 1)}},
         {"a year before the minimum lands on it", false, D(1990, 7, 1), none, D(1997, 5, 14), year("1980"),
@@ -164,6 +166,9 @@ TEST_F(CalendarOptionsTest, PageKeysAndTheDateRangeDecideWhereEachRouteLands)
         EXPECT_EQ(widget.date(), c.expected);
         EXPECT_EQ(offered, c.offered);
         EXPECT_EQ(changed.count(), c.expected != c.start ? 1 : 0);
+        // The bar shows the month and year of the date, whatever was picked or typed.
+        EXPECT_EQ(static_cast<QComboBox*>(Child("cbxMonth"))->currentIndex(), widget.date().month() - 1);
+        EXPECT_EQ(static_cast<QLineEdit*>(Child("txtYear"))->text(), QString::number(widget.date().year()));
     }
 }
 
