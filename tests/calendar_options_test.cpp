@@ -1,6 +1,8 @@
 // The widget's options against their effects, through real Qt input on the shown widget: what
 // each route reaches, which dates the veto is asked about and what dateChanged reports.
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QComboBox>
 #include <QMetaProperty>
 #include <QLineEdit>
@@ -396,9 +398,20 @@ TEST_F(PaintedOptionsTest, WeekNumbersTakeAColumnThatHitTestAndClicksKnow)
     QTest::mouseClick(widget.controlWindow(), Qt::LeftButton, {}, QPoint(20, 100));
     EXPECT_EQ(widget.date(), D(1997, 2, 12)) << "the week's first day in the range";
 
+    // The accessible table: its cells follow the narrower grid, its rows read as the weeks.
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Child("ctlFocus"));
+    ASSERT_TRUE(grid && grid->tableInterface());
+    QAccessibleTableInterface* table = grid->tableInterface();
+    EXPECT_EQ(table->rowDescription(0), "Week 5");  // 26 January 1997, ISO 8601
+    EXPECT_EQ(table->rowDescription(2), "Week 7");
+    const QRect first = table->cellAt(0, 0)->rect();
+    EXPECT_EQ(first.size(), QSize(28, 22));
+    EXPECT_EQ(first.topLeft(), widget.controlWindow()->mapToGlobal(QPoint(29, 44)));
+
     widget.setWeekNumbersShown(false);
     EXPECT_EQ(state.CellWidth, 32);
     EXPECT_EQ(state.DateArea.Left, 1);
+    EXPECT_EQ(table->rowDescription(0), "");
 }
 
 // Every option on and then off again: the picture is the plain one, pixel for pixel.

@@ -7,6 +7,7 @@
 #include "host/qt/control_host.h"
 #include "host/qt/sited_object.h"
 #include "host/qt/site_widget.h"
+#include "render/month_grid.h"
 
 namespace bv {
 
@@ -251,6 +252,19 @@ QString DayGridAccessible::headerName(int column) const
     if (!date) return {};
     try {
         return QString::fromStdString(m_host.Dates().LocaleDayName(*date, false));
+    } catch (...) {
+        return {};
+    }
+}
+
+QString DayGridAccessible::rowDescription(int row) const
+{
+    const Calendar* control = calendar();
+    if (!control || !control->Options().WeekNumbersShown || row < 0 || row >= kRows) return {};
+    try {
+        const DateServices& dates = m_host.Dates();
+        const int week = WeekNumberOfRow(control->State(), dates, ShownMonthGrid(control->State(), dates), row);
+        return week > 0 ? QStringLiteral("Week %1").arg(week) : QString();
     } catch (...) {
         return {};
     }

@@ -65,7 +65,8 @@ public:
     int selectedCellCount() const override;
     QList<QAccessibleInterface*> selectedCells() const override;
     QString columnDescription(int column) const override { return headerName(column); }
-    QString rowDescription(int) const override { return {}; }
+    // "Week 7" while the week numbers are shown; empty otherwise.
+    QString rowDescription(int row) const override;
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
     int columnCount() const override { return kColumns; }
