@@ -403,11 +403,13 @@ CalendarWidget::HitResult CalendarWidget::hitTest(QPoint point) const
     }
 }
 
-void CalendarWidget::showPropertyPages()
+void CalendarWidget::showPropertyPages() { showPropertyPages(this); }
+
+void CalendarWidget::showPropertyPages(QWidget* dialogParent)
 {
     const Settings before = d->settings();
     {
-        bv::PropertyPageFrame frame(d->host->name(), {d->object->Dispatch()}, d->form->dates(), this);
+        bv::PropertyPageFrame frame(d->host->name(), {d->object->Dispatch()}, d->form->dates(), dialogParent);
         frame.exec();
     }
     d->announce(before, d->settings());

@@ -37,11 +37,13 @@ class CalendarWidget : public QWidget {
     Q_PROPERTY(bool locked READ isLocked WRITE setLocked NOTIFY lockedChanged)
 
 public:
+    // The two enums of properties are plain enums: Qt Designer saves their values as
+    // "brookvale::CalendarWidget::Monday", and uic writes that into C++ as it stands.
     // The weekday of the left-most column; UseSystem follows the user's locale.
-    enum class FirstDayOfWeek { UseSystem, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
+    enum FirstDayOfWeek { UseSystem, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
     Q_ENUM(FirstDayOfWeek)
     // "M", "Mon" or "Monday".
-    enum class DayNameFormat { Short, Medium, Long };
+    enum DayNameFormat { Short, Medium, Long };
     Q_ENUM(DayNameFormat)
     // What lies under a point of the widget.
     enum class Area { Navigation, DayNames, Dates, Unknown };
@@ -97,6 +99,8 @@ public:
 
     // The control's property pages (Appearance, Font, Color), modal, applied to this widget.
     void showPropertyPages();
+    // The same, with the frame placed over `dialogParent` (a form editor runs them on a hidden copy).
+    void showPropertyPages(QWidget* dialogParent);
     // The window the control is sited in (for accessibility and Designer support): a child of
     // this widget covering it, whose children are the control's navigation widgets.
     QWidget* controlWindow() const;
