@@ -37,6 +37,13 @@ xdotool mousemove 120 110 click 1 type Calendar
 sleep 1
 xdotool mousemove 400 260 click 1
 sleep 1
+# A taller property editor, scrolled to the calendar's own properties at its end.
+xdotool mousemove 1020 541 mousedown 1 mousemove 1020 700 sleep 0.2 mousemove 1020 740 sleep 0.3 mouseup 1
+sleep 0.5
+xdotool mousemove 1020 296 mousedown 1 mousemove 1020 250 sleep 0.2 mousemove 1020 200 sleep 0.3 mouseup 1
+sleep 0.5
+xdotool mousemove 840 322 click 1 key End
+sleep 1
 import -window root "$out/designer.png"
 xdotool mousemove 400 260 click --repeat 2 1
 sleep 2
