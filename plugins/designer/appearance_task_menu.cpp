@@ -22,14 +22,16 @@ QList<QAction*> AppearanceTaskMenu::taskActions() const { return {m_edit}; }
 
 void AppearanceTaskMenu::editAppearance()
 {
-    if (!m_calendar) {
+    // Without a form there is nowhere to put what the pages apply.
+    QDesignerFormWindowInterface* form =
+        m_calendar ? QDesignerFormWindowInterface::findFormWindow(m_calendar) : nullptr;
+    if (!form) {
         return;
     }
     QWidget* dialogParent = m_calendar->window();
     const QList<PropertyValue> changes =
         EditOnCopy(*m_calendar, [&](CalendarWidget& copy) { copy.showPropertyPages(dialogParent); });
-    QDesignerFormWindowInterface* form = QDesignerFormWindowInterface::findFormWindow(m_calendar);
-    if (changes.isEmpty() || !form) {
+    if (changes.isEmpty() || !m_calendar) {
         return;
     }
     // Through the cursor, as the property editor writes: recorded, undoable and saved with the form.
