@@ -18,6 +18,12 @@ file(GLOB_RECURSE plugin ${prefix}/*/qt6/plugins/designer/libbrookvale-calendar-
 if(NOT plugin)
   message(FATAL_ERROR "no Designer plugin under ${prefix}/<libdir>/qt6/plugins/designer")
 endif()
+# Designer loads the plugin into a program that knows nothing of the prefix: the plugin's own
+# run path must find the widget library there.
+execute_process(COMMAND ldd ${plugin} OUTPUT_VARIABLE libraries ERROR_VARIABLE libraries)
+if(NOT libraries MATCHES "libbrookvale-widget[.]so[.]1 => ${prefix}/")
+  message(FATAL_ERROR "the installed plugin does not find the widget library in ${prefix}:\n${libraries}")
+endif()
 set(ENV{QT_QPA_PLATFORM} offscreen)
 run(${WORK_DIR}/build/consumer ${plugin})
 message(STATUS "the consumer built against ${prefix}, its form through uic, ran and read its properties back")
