@@ -141,7 +141,7 @@ TEST(AppearanceEdit, WritesOnlyTheCalendarsOwnStoredProperties)
     // Not hasDate (read-only, never stored), nor QWidget's geometry and the like.
     EXPECT_EQ(names, (QStringList{"date", "firstDayOfWeek", "dayNameFormat", "dayFont", "dayNameFont", "dayColor",
                                   "dayNameColor", "navigationButtonsShown", "monthReadOnly", "yearReadOnly",
-                                  "locked"}));
+                                  "locked", "paletteColors"}));
 }
 
 // A calendar with settings of its own, as a form holds it.

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -204,6 +205,12 @@ public:
 
     QWidget* focusChild() const { return host->qtWidget("ctlFocus"); }
 
+    void applyPalette()
+    {
+        const QPalette palette = q.palette();
+        host->setSystemColorsFromPalette(paletteColors ? &palette : nullptr);
+    }
+
     void forwardKey(QKeyEvent* event)
     {
         QWidget* focus = focusChild();
@@ -224,6 +231,7 @@ public:
     bool hasDate{true};
     QPoint lastPress;
     bool isForwardingKey{};
+    bool paletteColors{};
 };
 
 CalendarWidget::CalendarWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>(*this))
@@ -350,6 +358,18 @@ void CalendarWidget::setLocked(bool locked)
     d->change([&] { d->calendar->LetLocked(bv::ToVariantBool(locked)); });
 }
 
+bool CalendarWidget::paletteColors() const { return d->paletteColors; }
+
+void CalendarWidget::setPaletteColors(bool on)
+{
+    if (on == d->paletteColors) {
+        return;
+    }
+    d->paletteColors = on;
+    d->applyPalette();
+    emit paletteColorsChanged(on);
+}
+
 bool CalendarWidget::dayBold(int day) const
 {
     try {
@@ -432,6 +452,14 @@ void CalendarWidget::resizeEvent(QResizeEvent* event)
         d->host->resize(width, height);
     }
     QWidget::resizeEvent(event);
+}
+
+void CalendarWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange && d->paletteColors) {
+        d->applyPalette();
+    }
+    QWidget::changeEvent(event);
 }
 
 // Keys sent to the widget itself (not through its focus proxy) reach the control's focus box; what

@@ -35,6 +35,8 @@ class CalendarWidget : public QWidget {
     Q_PROPERTY(bool monthReadOnly READ isMonthReadOnly WRITE setMonthReadOnly NOTIFY monthReadOnlyChanged)
     Q_PROPERTY(bool yearReadOnly READ isYearReadOnly WRITE setYearReadOnly NOTIFY yearReadOnlyChanged)
     Q_PROPERTY(bool locked READ isLocked WRITE setLocked NOTIFY lockedChanged)
+    // Off by default: the classic system colors. On: the widget's own palette, followed as it changes.
+    Q_PROPERTY(bool paletteColors READ paletteColors WRITE setPaletteColors NOTIFY paletteColorsChanged)
 
 public:
     // The two enums of properties are plain enums: Qt Designer saves their values as
@@ -84,6 +86,11 @@ public:
     // While locked the user cannot change the date; code still can.
     bool isLocked() const;
     void setLocked(bool locked);
+    // When on, the system colors the control paints with (3-D faces and edges, texts in system
+    // colors, the background) come from this widget's palette roles, so it follows the
+    // application's palette or a dark theme; colors set as RGB stay as they are.
+    bool paletteColors() const;
+    void setPaletteColors(bool on);
 
     // Per day number 1..31, in every month; false for a day outside that range. The setters do not
     // repaint (as the control's members), so a caller changing many days calls refresh() after.
@@ -145,9 +152,11 @@ Q_SIGNALS:
     void monthReadOnlyChanged(bool readOnly);
     void yearReadOnlyChanged(bool readOnly);
     void lockedChanged(bool locked);
+    void paletteColorsChanged(bool on);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
