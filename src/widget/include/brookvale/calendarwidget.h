@@ -35,12 +35,13 @@ class CalendarWidget : public QWidget {
     Q_PROPERTY(bool monthReadOnly READ isMonthReadOnly WRITE setMonthReadOnly NOTIFY monthReadOnlyChanged)
     Q_PROPERTY(bool yearReadOnly READ isYearReadOnly WRITE setYearReadOnly NOTIFY yearReadOnlyChanged)
     Q_PROPERTY(bool locked READ isLocked WRITE setLocked NOTIFY lockedChanged)
-    // Off by default: the classic system colors. On: the widget's own palette, followed as it changes.
+    // Off by default (the classic system colors); see setPaletteColors.
     Q_PROPERTY(bool paletteColors READ paletteColors WRITE setPaletteColors NOTIFY paletteColorsChanged)
 
 public:
     // The two enums of properties are plain enums: Qt Designer saves their values as
     // "brookvale::CalendarWidget::Monday", and uic writes that into C++ as it stands.
+
     // The weekday of the left-most column; UseSystem follows the user's locale.
     enum FirstDayOfWeek { UseSystem, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
     Q_ENUM(FirstDayOfWeek)
