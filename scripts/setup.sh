@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the demo use. Quick when all is present.
-# Extra groups on request: "fuzz" (clang and libFuzzer), "designer" (Qt Designer and a window
-# manager, for trying the plugin under Xvfb), "profile" (heaptrack and valgrind).
+# Extra groups on request: "fuzz" (clang and libFuzzer), "designer" (Qt Designer, a window manager,
+# input and screen tools, for trying the plugin under Xvfb), "profile" (heaptrack and valgrind).
 set -euo pipefail
 
 packages=(
@@ -14,7 +14,7 @@ packages=(
 for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
-    designer) packages+=(designer-qt6 qt6-tools-dev-tools openbox x11-utils) ;;
+    designer) packages+=(designer-qt6 qt6-tools-dev-tools openbox x11-utils imagemagick xdotool) ;;
     profile) packages+=(heaptrack valgrind) ;;
     *) echo "setup.sh: unknown group \"$group\"" >&2; exit 2 ;;
   esac

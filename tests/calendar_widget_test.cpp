@@ -2,6 +2,8 @@
 // veto, the no-date state a NULL from a model leaves, the Qt properties and their NOTIFY signals,
 // hit testing, layouts, and the widget as the editor of an item view.
 #include <QApplication>
+#include <QDir>
+#include <QPalette>
 #include <QItemEditorFactory>
 #include <QMetaProperty>
 #include <QSignalSpy>
@@ -12,6 +14,9 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 #include <brookvale/calendardelegate.h>
 #include <brookvale/calendarwidget.h>
@@ -210,6 +215,7 @@ TEST_F(CalendarWidgetTest, EverySettingIsAQtPropertyWithItsNotifySignal)
         {"monthReadOnly", true},
         {"yearReadOnly", true},
         {"locked", true},
+        {"paletteColors", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.property);
@@ -250,6 +256,76 @@ TEST_F(CalendarWidgetTest, SystemColorsReadAsTheColorsTheyStandFor)
     widget.setDayColor(QColor());  // invalid: nothing
     EXPECT_EQ(ControlOf(widget).DayColor(), 0x8000000Fu);
     EXPECT_EQ(spy.count(), 0);
+}
+
+// The color most of the cell of `date` shows: its face.
+QRgb FaceOf(const CalendarWidget& widget, const QImage& picture, QDate date)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < widget.height(); ++y) {
+        for (int x = 0; x < widget.width(); ++x) {
+            const CalendarWidget::HitResult hit = widget.hitTest({x, y});
+            if (hit.area == Area::Dates && hit.date == date) {
+                ++counts[picture.pixel(x, y) & 0xFFFFFF];
+            }
+        }
+    }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? 0 : most->first;
+}
+
+QPalette NightPalette(QColor button)
+{
+    QPalette night;
+    const std::pair<QPalette::ColorRole, QColor> roles[] = {
+        {QPalette::Button, button},           {QPalette::ButtonText, {230, 230, 200}},
+        {QPalette::Light, button.lighter(160)}, {QPalette::Midlight, button.lighter(120)},
+        {QPalette::Dark, button.darker(200)},  {QPalette::Shadow, Qt::black},
+        {QPalette::Base, {25, 25, 25}},        {QPalette::Text, {220, 220, 220}},
+        {QPalette::Window, {40, 40, 40}},      {QPalette::WindowText, {220, 220, 220}},
+        {QPalette::Highlight, {40, 120, 210}}, {QPalette::HighlightedText, Qt::white},
+    };
+    for (const auto& [role, color] : roles) night.setColor(role, color);
+    return night;
+}
+
+TEST_F(CalendarWidgetTest, PaletteColorsPaintInTheWidgetsPaletteAndFollowItOnlyWhenOn)
+{
+    const QDate day(1997, 2, 6);  // a day of the month, not the selected one
+    const QRgb classicFace = qRgb(192, 192, 192) & 0xFFFFFF;
+    widget.setPalette(NightPalette(QColor(60, 63, 65)));
+    const QImage off = widget.grab().toImage();
+    EXPECT_FALSE(widget.paletteColors());
+    EXPECT_EQ(FaceOf(widget, off, day), classicFace) << "off, a palette leaves the control's colors classic";
+
+    QSignalSpy spy(&widget, &CalendarWidget::paletteColorsChanged);
+    widget.setPaletteColors(true);
+    EXPECT_EQ(spy.count(), 1);
+    const QImage night = widget.grab().toImage();
+    EXPECT_EQ(FaceOf(widget, night, day), qRgb(60, 63, 65) & 0xFFFFFF);
+    EXPECT_TRUE(widget.controlHost().hasPaletteColors());
+
+    // A palette change while on repaints in the new colors; the application's too.
+    widget.setPalette(NightPalette(QColor(20, 40, 90)));
+    EXPECT_EQ(FaceOf(widget, widget.grab().toImage(), day), qRgb(20, 40, 90) & 0xFFFFFF);
+    widget.setPalette(QPalette());
+    const QPalette application = QApplication::palette();
+    QApplication::setPalette(NightPalette(QColor(90, 30, 30)));
+    QCoreApplication::processEvents();  // Qt posts the application's palette change to each widget
+    EXPECT_EQ(FaceOf(widget, widget.grab().toImage(), day), qRgb(90, 30, 30) & 0xFFFFFF);
+    QApplication::setPalette(application);
+    QCoreApplication::processEvents();
+
+    // Off again, the picture is the one before, to the pixel.
+    widget.setPalette(NightPalette(QColor(60, 63, 65)));
+    widget.setPaletteColors(false);
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_FALSE(widget.controlHost().hasPaletteColors());
+    EXPECT_EQ(widget.grab().toImage(), off);
+    if (::testing::Test::HasFailure()) {
+        night.save(QString("%1/palette-colors-night.png").arg(QDir::tempPath()));
+    }
 }
 
 TEST_F(CalendarWidgetTest, FirstDayOfWeekDefaultsToTheLocale)

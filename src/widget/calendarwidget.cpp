@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -222,6 +223,12 @@ public:
 
     QWidget* focusChild() const { return host->qtWidget("ctlFocus"); }
 
+    void applyPalette()
+    {
+        const QPalette palette = q.palette();
+        host->setSystemColorsFromPalette(paletteColors ? &palette : nullptr);
+    }
+
     void forwardKey(QKeyEvent* event)
     {
         QWidget* focus = focusChild();
@@ -243,6 +250,7 @@ public:
     QPoint lastPress;
     bool isForwardingKey{};
     QMap<QDate, QTextCharFormat> formats;  // as given; the control holds their descriptions
+    bool paletteColors{};
 };
 
 CalendarWidget::CalendarWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>(*this))
@@ -367,6 +375,18 @@ bool CalendarWidget::isLocked() const { return d->calendar->Locked() != 0; }
 void CalendarWidget::setLocked(bool locked)
 {
     d->change([&] { d->calendar->LetLocked(bv::ToVariantBool(locked)); });
+}
+
+bool CalendarWidget::paletteColors() const { return d->paletteColors; }
+
+void CalendarWidget::setPaletteColors(bool on)
+{
+    if (on == d->paletteColors) {
+        return;
+    }
+    d->paletteColors = on;
+    d->applyPalette();
+    emit paletteColorsChanged(on);
 }
 
 bool CalendarWidget::dayBold(int day) const
@@ -558,11 +578,13 @@ CalendarWidget::HitResult CalendarWidget::hitTest(QPoint point) const
     return {};
 }
 
-void CalendarWidget::showPropertyPages()
+void CalendarWidget::showPropertyPages() { showPropertyPages(this); }
+
+void CalendarWidget::showPropertyPages(QWidget* dialogParent)
 {
     const Settings before = d->settings();
     {
-        bv::PropertyPageFrame frame(d->host->name(), {d->object->Dispatch()}, d->form->dates(), this);
+        bv::PropertyPageFrame frame(d->host->name(), {d->object->Dispatch()}, d->form->dates(), dialogParent);
         frame.exec();
     }
     d->announce(before, d->settings());
@@ -585,6 +607,14 @@ void CalendarWidget::resizeEvent(QResizeEvent* event)
         d->host->resize(width, height);
     }
     QWidget::resizeEvent(event);
+}
+
+void CalendarWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange && d->paletteColors) {
+        d->applyPalette();
+    }
+    QWidget::changeEvent(event);
 }
 
 // Keys sent to the widget itself (not through its focus proxy) reach the control's focus box; what

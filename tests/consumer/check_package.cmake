@@ -25,7 +25,8 @@ run(ignored dpkg-deb -x ${debs} ${WORK_DIR}/root)
 foreach(file usr/include/brookvale/calendarwidget.h usr/lib/libbrookvale.so.1 usr/lib/libbrookvale-widget.so.1
              usr/lib/libbrookvale-container.so.1 usr/bin/bvhost usr/lib/pkgconfig/brookvale-calendar.pc
              usr/lib/cmake/BrookvaleCalendar/BrookvaleCalendarConfig.cmake
-             usr/lib/cmake/BrookvaleCalendar/BrookvaleCalendarConfigVersion.cmake)
+             usr/lib/cmake/BrookvaleCalendar/BrookvaleCalendarConfigVersion.cmake
+             usr/lib/qt6/plugins/designer/libbrookvale-calendar-designer.so)
   if(NOT EXISTS ${WORK_DIR}/root/${file})
     message(FATAL_ERROR "the package lacks /${file}")
   endif()

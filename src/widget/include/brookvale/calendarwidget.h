@@ -45,13 +45,18 @@ class CalendarWidget : public QWidget {
     Q_PROPERTY(bool todayMarked READ isTodayMarked WRITE setTodayMarked NOTIFY todayMarkedChanged)
     Q_PROPERTY(bool weekNumbersShown READ weekNumbersShown WRITE setWeekNumbersShown NOTIFY weekNumbersShownChanged)
     Q_PROPERTY(WeekNumbering weekNumbering READ weekNumbering WRITE setWeekNumbering NOTIFY weekNumberingChanged)
+    // Off by default (the classic system colors); see setPaletteColors.
+    Q_PROPERTY(bool paletteColors READ paletteColors WRITE setPaletteColors NOTIFY paletteColorsChanged)
 
 public:
+    // The enums of properties are plain enums: Qt Designer saves their values as
+    // "brookvale::CalendarWidget::Monday", and uic writes that into C++ as it stands.
+
     // The weekday of the left-most column; UseSystem follows the user's locale.
-    enum class FirstDayOfWeek { UseSystem, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
+    enum FirstDayOfWeek { UseSystem, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
     Q_ENUM(FirstDayOfWeek)
     // "M", "Mon" or "Monday".
-    enum class DayNameFormat { Short, Medium, Long };
+    enum DayNameFormat { Short, Medium, Long };
     Q_ENUM(DayNameFormat)
     // What lies under a point of the widget.
     enum class Area { Navigation, DayNames, Dates, Unknown, WeekNumbers };
@@ -64,7 +69,7 @@ public:
     // the locale's week starts on Monday; elsewhere weeks from the first column's weekday, week 1
     // the one holding 1 January. A row shows the number of the week its Thursday is in (ISO) or
     // of the week it is (Locale).
-    enum class WeekNumbering { Iso8601, Locale };
+    enum WeekNumbering { Iso8601, Locale };
     Q_ENUM(WeekNumbering)
 
     // Today's date, the locale's first weekday, 8 pt of the default sans-serif family.
@@ -98,6 +103,11 @@ public:
     // While locked the user cannot change the date; code still can.
     bool isLocked() const;
     void setLocked(bool locked);
+    // When on, the system colors the control paints with (3-D faces and edges, texts in system
+    // colors, the background) come from this widget's palette roles, so it follows the
+    // application's palette or a dark theme; colors set as RGB stay as they are.
+    bool paletteColors() const;
+    void setPaletteColors(bool on);
 
     // Per day number 1..31, in every month; false for a day outside that range. The setters do not
     // repaint (as the control's members), so a caller changing many days calls refresh() after.
@@ -148,6 +158,8 @@ public:
 
     // The control's property pages (Appearance, Font, Color), modal, applied to this widget.
     void showPropertyPages();
+    // The same, with the frame placed over `dialogParent` (a form editor runs them on a hidden copy).
+    void showPropertyPages(QWidget* dialogParent);
     // The window the control is sited in (for accessibility and Designer support): a child of
     // this widget covering it, whose children are the control's navigation widgets.
     QWidget* controlWindow() const;
@@ -197,9 +209,11 @@ Q_SIGNALS:
     void todayMarkedChanged(bool marked);
     void weekNumbersShownChanged(bool shown);
     void weekNumberingChanged(brookvale::CalendarWidget::WeekNumbering rule);
+    void paletteColorsChanged(bool on);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

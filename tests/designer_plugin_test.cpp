@@ -1,0 +1,228 @@
+// The Designer plugin as Qt's own loaders use it: the plugin file itself, QUiLoader building a
+// calendar from a form file through the build's designer folder, and "Edit Appearance..." running
+// the real property pages on a copy and handing back what the user applied.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QPluginLoader>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUiLoader>
+#include <QXmlStreamReader>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <brookvale/calendarwidget.h>
+
+#include "appearance_edit.h"
+#include "host/qt/page_site.h"
+#include "host/qt/property_page_frame.h"
+
+namespace {
+
+using brookvale::CalendarWidget;
+using brookvale::designer::ChangedProperties;
+using brookvale::designer::EditOnCopy;
+using brookvale::designer::PropertyValue;
+using brookvale::designer::StoredProperties;
+
+const QString kPluginFile = QStringLiteral(BROOKVALE_DESIGNER_PLUGIN);
+const QString kPluginDir = QStringLiteral(BROOKVALE_DESIGNER_PLUGIN_DIR);
+const QString kForm = QStringLiteral(BROOKVALE_CALENDAR_FORM);
+
+TEST(DesignerPlugin, DescribesTheCalendarForTheWidgetBox)
+{
+    QPluginLoader loader(kPluginFile);
+    auto* plugin = qobject_cast<QDesignerCustomWidgetInterface*>(loader.instance());
+    ASSERT_NE(plugin, nullptr) << loader.errorString().toStdString();
+
+    EXPECT_EQ(plugin->name(), "brookvale::CalendarWidget");
+    EXPECT_EQ(plugin->group(), "Brookvale");
+    EXPECT_EQ(plugin->includeFile(), "<brookvale/calendarwidget.h>");
+    EXPECT_FALSE(plugin->isContainer());
+    EXPECT_FALSE(plugin->toolTip().isEmpty());
+    const QPixmap icon = plugin->icon().pixmap(32, 32);
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.toImage().pixelColor(8, 28), QColor(0x80, 0, 0)) << "the About icon's maroon cover";
+
+    // The widget box makes new calendars from this: our class, at the designed size.
+    QXmlStreamReader xml(plugin->domXml());
+    QString widgetClass;
+    QStringList size;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        if (xml.name() == QLatin1String("widget")) {
+            widgetClass = xml.attributes().value("class").toString();
+        } else if (xml.name() == QLatin1String("width") || xml.name() == QLatin1String("height")) {
+            size << xml.readElementText();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(widgetClass, plugin->name());
+    EXPECT_EQ(size, (QStringList{"232", "176"}));
+
+    // As QUiLoader calls it: without a form editor.
+    plugin->initialize(nullptr);
+    EXPECT_TRUE(plugin->isInitialized());
+    std::unique_ptr<QWidget> widget(plugin->createWidget(nullptr));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_STREQ(widget->metaObject()->className(), "brookvale::CalendarWidget");
+}
+
+TEST(DesignerPlugin, QUiLoaderBuildsTheFormsCalendarWithItsProperties)
+{
+    QUiLoader loader;
+    loader.clearPluginPaths();
+    loader.addPluginPath(kPluginDir);
+    ASSERT_TRUE(loader.availableWidgets().contains("brookvale::CalendarWidget"));
+
+    QFile file(kForm);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << kForm.toStdString();
+    std::unique_ptr<QWidget> form(loader.load(&file));
+    ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
+    auto* loaded = form->findChild<QWidget*>("calendar");
+    ASSERT_NE(loaded, nullptr);
+    // A class name the loader does not know still loads, quietly, as a plain QWidget.
+    ASSERT_STREQ(loaded->metaObject()->className(), "brookvale::CalendarWidget");
+    auto* calendar = qobject_cast<CalendarWidget*>(loaded);
+    ASSERT_NE(calendar, nullptr);
+
+    EXPECT_EQ(calendar->geometry(), QRect(10, 10, 232, 176));
+    EXPECT_EQ(calendar->date(), QDate(1997, 2, 14));
+    EXPECT_EQ(calendar->firstDayOfWeek(), CalendarWidget::FirstDayOfWeek::Monday);
+    EXPECT_EQ(calendar->dayNameFormat(), CalendarWidget::DayNameFormat::Long);
+    EXPECT_EQ(calendar->dayFont().family(), "DejaVu Serif");
+    EXPECT_EQ(calendar->dayFont().pointSize(), 11);
+    EXPECT_TRUE(calendar->dayFont().bold());
+    EXPECT_EQ(calendar->dayColor(), QColor(128, 0, 0));
+    EXPECT_FALSE(calendar->navigationButtonsShown());
+    EXPECT_TRUE(calendar->isYearReadOnly());
+    // What the form leaves out keeps the widget's default.
+    EXPECT_FALSE(calendar->isMonthReadOnly());
+    EXPECT_EQ(calendar->dayNameColor(), CalendarWidget().dayNameColor());
+}
+
+TEST(AppearanceEdit, ChangedPropertiesAreThoseThatDifferOrAreNew)
+{
+    const QList<PropertyValue> before{{"monthReadOnly", false}, {"firstDayOfWeek", 0}};
+    struct Case {
+        const char* what;
+        QList<PropertyValue> after;
+        QList<PropertyValue> changed;
+    };
+    const Case cases[] = {
+        {"nothing changed", before, {}},
+        {"one changed", {{"monthReadOnly", true}, {"firstDayOfWeek", 0}}, {{"monthReadOnly", true}}},
+        {"both, in the order of after", {{"firstDayOfWeek", 2}, {"monthReadOnly", true}},
+         {{"firstDayOfWeek", 2}, {"monthReadOnly", true}}},
+        {"new", {{"monthReadOnly", false}, {"firstDayOfWeek", 0}, {"locked", false}}, {{"locked", false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ChangedProperties(before, c.after), c.changed);
+    }
+}
+
+TEST(AppearanceEdit, WritesOnlyTheCalendarsOwnStoredProperties)
+{
+    CalendarWidget calendar;
+    QStringList names;
+    for (const PropertyValue& property : StoredProperties(calendar)) {
+        names << QString::fromLatin1(property.name);
+    }
+    // Not hasDate (read-only, never stored), nor QWidget's geometry and the like.
+    EXPECT_EQ(names, (QStringList{"date", "firstDayOfWeek", "dayNameFormat", "dayFont", "dayNameFont", "dayColor",
+                                  "dayNameColor", "navigationButtonsShown", "monthReadOnly", "yearReadOnly",
+                                  "locked", "pageKeysMoveMonths", "minimumDate", "maximumDate", "todayMarked",
+                                  "weekNumbersShown", "weekNumbering", "paletteColors"}));
+}
+
+// A calendar with settings of its own, as a form holds it.
+class EditOnCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        calendar.setDate(QDate(1997, 2, 14));
+        calendar.setDayNameFormat(CalendarWidget::DayNameFormat::Long);
+        QFont font("DejaVu Serif");
+        font.setPointSizeF(10.5);
+        font.setItalic(true);
+        calendar.setDayFont(font);
+        calendar.setDayNameColor(QColor(0, 0, 128));
+        calendar.setMonthReadOnly(true);
+        original = StoredProperties(calendar);
+    }
+
+    // Runs the real property pages on the copy; `user` acts on the frame once it is up.
+    QList<PropertyValue> RunPages(const std::function<void(bv::PropertyPageFrame&)>& user)
+    {
+        bool wasShown = false;
+        auto changes = EditOnCopy(calendar, [&](CalendarWidget& copy) {
+            QTimer::singleShot(0, [&] {
+                auto* frame = dynamic_cast<bv::PropertyPageFrame*>(QApplication::activeModalWidget());
+                if (!frame) {
+                    QApplication::activeModalWidget()->close();
+                    return;
+                }
+                wasShown = true;
+                user(*frame);
+                if (frame->isVisible()) {
+                    frame->reject();
+                }
+            });
+            copy.showPropertyPages(nullptr);
+        });
+        EXPECT_TRUE(wasShown) << "the property-page frame was not the modal window";
+        return changes;
+    }
+
+    CalendarWidget calendar;
+    QList<PropertyValue> original;
+};
+
+TEST_F(EditOnCopyTest, ACopyUneditedReportsNoChange)
+{
+    EXPECT_EQ(EditOnCopy(calendar, [](CalendarWidget&) {}), QList<PropertyValue>{});
+    EXPECT_EQ(StoredProperties(calendar), original);
+}
+
+TEST_F(EditOnCopyTest, WhatTheUserAppliesComesBackAndTheFormsCalendarStaysAsItWas)
+{
+    const QList<PropertyValue> changes = RunPages([](bv::PropertyPageFrame& frame) {
+        bv::QtPageSite& appearance = *frame.pageSite(0);
+        auto* yearReadOnly = qobject_cast<QCheckBox*>(appearance.qtWidget("chkYearRO"));
+        auto* startOfWeek = qobject_cast<QComboBox*>(appearance.qtWidget("cbxStartOfWeek"));
+        ASSERT_TRUE(yearReadOnly && startOfWeek);
+        QTest::mouseClick(yearReadOnly, Qt::LeftButton, {}, QPoint(6, yearReadOnly->height() / 2));
+        QTest::keyClick(startOfWeek, Qt::Key_Home);
+        QTest::keyClick(startOfWeek, Qt::Key_Down);
+        QTest::keyClick(startOfWeek, Qt::Key_Down);  // Monday
+        QTest::mouseClick(&frame.okButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(changes, (QList<PropertyValue>{
+                           {"firstDayOfWeek", QVariant::fromValue(CalendarWidget::FirstDayOfWeek::Monday)},
+                           {"yearReadOnly", true}}));
+    EXPECT_EQ(StoredProperties(calendar), original);
+}
+
+TEST_F(EditOnCopyTest, CancelledPagesChangeNothing)
+{
+    const QList<PropertyValue> changes = RunPages([](bv::PropertyPageFrame& frame) {
+        auto* monthReadOnly = qobject_cast<QCheckBox*>(frame.pageSite(0)->qtWidget("chkMonthRO"));
+        ASSERT_NE(monthReadOnly, nullptr);
+        QTest::mouseClick(monthReadOnly, Qt::LeftButton, {}, QPoint(6, monthReadOnly->height() / 2));
+        QTest::mouseClick(&frame.cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(changes, QList<PropertyValue>{});
+    EXPECT_EQ(StoredProperties(calendar), original);
+}
+
+}  // namespace
