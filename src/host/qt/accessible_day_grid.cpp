@@ -20,13 +20,10 @@ int32_t MiddleOf(int32_t origin, int index, int32_t size)
     return origin + index * size + (size + 1) / 2;
 }
 
-// One day of the grid: named with its full date, selectable and focusable like the selection it
-// stands for, and activated as a click on it is.
-class DayCellAccessible final : public QAccessibleInterface,
-                                public QAccessibleTableCellInterface,
-                                public QAccessibleActionInterface {
+// A part of the table with no object or children of its own: a cell or a column header.
+class TablePartAccessible : public QAccessibleInterface {
 public:
-    DayCellAccessible(DayGridAccessible& table, int row, int column) : m_table(table), m_row(row), m_column(column) {}
+    explicit TablePartAccessible(DayGridAccessible& table) : m_table(table) {}
 
     bool isValid() const override { return m_table.isValid(); }
     QObject* object() const override { return nullptr; }
@@ -36,6 +33,22 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+protected:
+    DayGridAccessible& m_table;
+};
+
+// One day of the grid: named with its full date, selectable and focusable like the selection it
+// stands for, and activated as a click on it is.
+class DayCellAccessible final : public TablePartAccessible,
+                                public QAccessibleTableCellInterface,
+                                public QAccessibleActionInterface {
+public:
+    DayCellAccessible(DayGridAccessible& table, int row, int column)
+        : TablePartAccessible(table), m_row(row), m_column(column)
+    {
+    }
+
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
@@ -91,24 +104,15 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    DayGridAccessible& m_table;
     int m_row;
     int m_column;
 };
 
 // The header of a column: the full name of the weekday the column shows.
-class DayHeaderAccessible final : public QAccessibleInterface {
+class DayHeaderAccessible final : public TablePartAccessible {
 public:
-    DayHeaderAccessible(DayGridAccessible& table, int column) : m_table(table), m_column(column) {}
+    DayHeaderAccessible(DayGridAccessible& table, int column) : TablePartAccessible(table), m_column(column) {}
 
-    bool isValid() const override { return m_table.isValid(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_table.window(); }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return &m_table; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
         return t == QAccessible::Name ? m_table.headerName(m_column) : QString();
@@ -124,7 +128,6 @@ public:
     }
 
 private:
-    DayGridAccessible& m_table;
     int m_column;
 };
 
