@@ -146,6 +146,9 @@ TEST(StdFont, RejectedPutChangesNothing)
         {kFontSize, int32_t(0), kErrInvalidPropertyValue},
         {kFontSize, -1.0, kErrInvalidPropertyValue},
         {kFontSize, "big", kErrTypeMismatch},
+        // A size beyond what a form keeps was accepted, and the loaded form could not be saved.
+        {kFontSize, 2048.0001, kErrInvalidPropertyValue},
+        {kFontSize, int32_t(25700), kErrInvalidPropertyValue},
         {kFontSize, 1e300, kErrOverflow},
         {kFontBold, Variant::Null(), kErrTypeMismatch},
         {kFontWeight, "abc", kErrTypeMismatch},

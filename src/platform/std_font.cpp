@@ -53,7 +53,7 @@ void StdFont::SetName(std::string name)
 
 void StdFont::SetSize(int64_t sizeCy)
 {
-    if (sizeCy <= 0) RaisePlatformError(kErrInvalidPropertyValue);
+    if (sizeCy <= 0 || sizeCy > kMaxFontPoints * kCurrencyScale) RaisePlatformError(kErrInvalidPropertyValue);
     if (Update(m_desc.sizeCy, sizeCy)) Changed();
 }
 

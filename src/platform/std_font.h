@@ -23,6 +23,9 @@ enum FontDispid : int32_t {
     kFontCharset = 8,
 };
 
+// The largest size a font takes, in points: what a form file keeps.
+inline constexpr int64_t kMaxFontPoints = 2048;
+
 class StdFont : public Dispatchable {
 public:
     StdFont();  // the platform default: 8 pt of the default sans-serif family, weight 400

@@ -62,7 +62,6 @@ inline constexpr int kMaxFormControls = 1024;
 // 256 MiB of framebuffers), so that a small file cannot demand any amount of memory.
 inline constexpr qint64 kMaxFormClientArea = 64 * 1024 * 1024;
 inline constexpr qint64 kMaxFormFileBytes = 16 * 1024 * 1024;
-inline constexpr double kMaxFontPoints = 2048;
 
 // One control of a checked form file, ready to be sited.
 struct FormControlRecord {
