@@ -94,6 +94,17 @@ TEST_F(KeyboardTest, OtherKeysAreIgnored)
     EXPECT_TRUE(HasFocus("ctlFocus"));
 }
 
+TEST_F(KeyboardTest, LettersTypedOnTheGridDoNotPileUpInTheHiddenBox)
+{
+    SiteFocused();
+    auto* box = dynamic_cast<QLineEdit*>(Qt("ctlFocus"));
+    ASSERT_NE(box, nullptr);
+    QTest::keyClicks(box, QString(300, u'a'));
+    EXPECT_LE(box->text().size(), 1);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(ShownDate(), "1997-02-14");
+}
+
 TEST_F(KeyboardTest, TheLockDoesNotStopTheKeys)
 {
     SiteFocused();

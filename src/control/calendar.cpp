@@ -42,6 +42,9 @@ Calendar::Calendar(ControlSite& site) : m_site(site), m_dates(site.Dates())
     m_widgets.btnPrev->SetPicture(PreviousArrowPicture());
 
     m_widgets.ctlFocus->onKeyDown = [this](int16_t& keyCode, int16_t& shift) { OnFocusKeyDown(keyCode, shift); };
+    // The hidden box's text is never read, so it is emptied before each character lands: kept, it
+    // and the box's undo history would grow for as long as letters are typed on the grid.
+    m_widgets.ctlFocus->onKeyPress = [this](int16_t&) { m_widgets.ctlFocus->SetText(""); };
     m_widgets.ctlFocus->onGotFocus = [this] { OnFocusGotFocus(); };
     m_widgets.ctlFocus->onLostFocus = [this] { OnFocusLostFocus(); };
     m_widgets.cbxMonth->onClick = [this] { OnMonthClick(); };
