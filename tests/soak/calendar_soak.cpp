@@ -10,7 +10,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
-#include <QPixmapCache>
+#include <QStyle>
 #include <QTest>
 #include <QWidget>
 
@@ -342,15 +342,25 @@ private:
     long m_event = 0;
 };
 
+bool StyleGiven(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "-style", 6) == 0 || std::strncmp(argv[i], "--style", 7) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    const bool styleGiven = StyleGiven(argc, argv);  // before the application takes the option away
     QApplication app(argc, argv);
-    // The style keeps pixmaps of the bar's widgets for every size they take, up to 10 MB; held small,
-    // so that what the heap check sees is the control's and the container's own.
-    QPixmapCache::setCacheLimit(64);
+    // The default style caches pictures of the bar's widgets under names it keeps after the pictures
+    // go, one for every size and state they take; the plain style draws without them, so that what
+    // the heap check sees is the control's and the container's own. -style picks another.
+    if (!qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE") && !styleGiven) QApplication::setStyle("Windows");
     Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
