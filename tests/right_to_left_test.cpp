@@ -82,11 +82,13 @@ TEST_F(RightToLeftTest, EveryCellIsDrawnInItsMirroredPlace)
         {"seven columns", false, 1, 1, 32, 0, 0},
         {"with week numbers", true, 29, 1, 28, 1, 197},
     };
+    QImage plainLtr;
     for (const auto& l : layouts) {
         SCOPED_TRACE(l.name);
         widget.setWeekNumbersShown(l.weeks);
         widget.setLayoutDirection(Qt::LeftToRight);
         const QImage ltr = Snapshot();
+        if (plainLtr.isNull()) plainLtr = ltr;
         widget.setLayoutDirection(Qt::RightToLeft);
         const QImage rtl = Snapshot();
         ASSERT_NE(rtl, ltr);
@@ -106,11 +108,10 @@ TEST_F(RightToLeftTest, EveryCellIsDrawnInItsMirroredPlace)
     // Back to left to right, everything is where it was.
     widget.setWeekNumbersShown(false);
     widget.setLayoutDirection(Qt::LeftToRight);
-    const QImage back = Snapshot();
-    widget.setLayoutDirection(Qt::RightToLeft);
-    widget.setLayoutDirection(Qt::LeftToRight);
-    EXPECT_EQ(Snapshot(), back);
+    EXPECT_EQ(Snapshot(), plainLtr);
     EXPECT_EQ(Child("btnPrev")->geometry(), QRect(1, 1, 17, 24));
+    Child("ctlFocus")->clearFocus();
+    EXPECT_NE(Snapshot(), plainLtr) << "the focus frame was among the pixels compared";
 }
 
 // The hit test and the mouse read the mirrored grid: the rightmost column is the first weekday,
@@ -260,8 +261,8 @@ TEST_F(RightToLeftTest, TheAccessibleTableKeepsItsColumnsWhereTheyAreDrawn)
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->rect().left(), cell->rect().left()) << "the name over its column";
     }
-    EXPECT_EQ(table->cellAt(0, 0)->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name).toStdString(),
-              dates.LocaleDayName(january26, false));
+    const QAccessibleInterface* sunday = table->cellAt(0, 0)->tableCellInterface()->columnHeaderCells().value(0);
+    EXPECT_EQ(sunday->text(QAccessible::Name).toStdString(), dates.LocaleDayName(january26, false));
     widget.setWeekNumbersShown(false);
     QAccessibleInterface* first = table->cellAt(1, 0);
     first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

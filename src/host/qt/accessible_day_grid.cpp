@@ -210,7 +210,8 @@ QRect DayGridAccessible::cellRect(int row, int column) const
     if (!control) return {};
     const CalendarState& state = control->State();
     const Rect cell = CellBounds(state, row * kColumns + column);
-    return QRect(m_host.siteWidget()->mapToGlobal(QPoint(cell.Left, cell.Top)), QSize(state.CellWidth, state.CellHeight));
+    return QRect(m_host.siteWidget()->mapToGlobal(QPoint(cell.Left, cell.Top)),
+                 QSize(state.CellWidth, state.CellHeight));
 }
 
 QRect DayGridAccessible::headerRect(int column) const
