@@ -4,7 +4,7 @@
 //   paint_ratio2/...     the same at a device pixel ratio of 2: our framebuffer of device pixels
 //                        against Qt's render into an image of ratio 2, both at the same logical size;
 //   paint_options/...    the same paint with the host's options on: a date range, today marked,
-//                        a dozen marked dates, week numbers and page keys;
+//                        a dozen marked dates, week numbers, page keys, right to left;
 //   date_in_month/...,   a change of the selected date within the month and into the next (SetDate
 //   date_next_month/...  with its repaint) against setSelectedDate followed by a render;
 //   floor/...            filling an image of the client size with one color and copying it once to
@@ -153,7 +153,8 @@ void OursPaintAt(benchmark::State& state, ClientSize size, double ratio)
 }
 
 // Every option that paints: a range that greys out days on both sides, today's frame, marked
-// dates in the shown month and beside it (some bold and underlined), and the week numbers.
+// dates in the shown month and beside it (some bold and underlined), the week numbers, and all
+// of it mirrored right to left.
 void OursPaintWithOptions(benchmark::State& state, ClientSize size)
 {
     SitedCalendar sited(size);
@@ -163,6 +164,7 @@ void OursPaintWithOptions(benchmark::State& state, ClientSize size)
     options.MaximumDate = sited.Date(kYear, kMonth, 25);
     options.TodayMarked = true;
     options.WeekNumbersShown = true;
+    options.RightToLeft = true;
     for (int day = 1; day <= 12; ++day) {
         bv::DateLook look;
         look.HasForeground = true;

@@ -45,6 +45,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({"snapshot", "Write the calendar with every option on to PATH and quit.", "PATH"});
+    parser.addOption({"right-to-left", "Lay the calendar out right to left (also in the snapshot)."});
     parser.process(app);
 
     QWidget window;
@@ -64,6 +65,11 @@ int main(int argc, char** argv)
         add("Holidays marked", MarkHolidays),
         add("Week numbers (ISO 8601)", [](CalendarWidget& c, bool on) { c.setWeekNumbersShown(on); }),
     };
+    // As an Arabic or Hebrew application would; the calendar follows its layout direction.
+    QCheckBox* rightToLeft = add("Right to left", [](CalendarWidget& c, bool on) {
+        c.setLayoutDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
+    });
+    rightToLeft->setChecked(parser.isSet("right-to-left"));
     boxes->addStretch();
     auto* layout = new QHBoxLayout(&window);
     layout->addWidget(calendar, 1);

@@ -162,6 +162,8 @@ private:
     // in it, and a step that cannot leave the selected date is no step: false, nothing raised.
     bool StepTo(int32_t day, int32_t month, int32_t year);
     double NearestInDateRange(double date) const;
+    // The arrows for the layout's direction: previous points right in a right-to-left bar.
+    void PointArrowsOutward();
 
     ControlSite& m_site;
     DateServices& m_dates;

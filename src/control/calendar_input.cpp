@@ -98,15 +98,15 @@ void Calendar::HitTest(int32_t x, int32_t y, int32_t& area, double& hitDate) con
         area = calUnknownArea;
     } else {
         const int32_t row = CellIndex(CheckedSub(y, grid.Top), m_state.CellHeight);
-        const int32_t column = CellIndex(CheckedSub(x, grid.Left), m_state.CellWidth);
+        const int32_t drawn = CellIndex(CheckedSub(x, grid.Left), m_state.CellWidth);
         // Only the 42 cells on show have a date, and of them only those within the years
         // 100..9999; the margins around them and the cells beyond those years have none.
-        if (row < 0 || row >= kGridRows || column < 0 || column >= kGridColumns) {
+        if (row < 0 || row >= kGridRows || drawn < 0 || drawn >= kGridColumns) {
             area = calUnknownArea;
             return;
         }
         const MonthGrid shown = ShownMonthGrid(m_state, m_dates);
-        const int32_t k = row * kGridColumns + column;
+        const int32_t k = row * kGridColumns + DrawnColumn(m_state, drawn);
         if (!shown.Cell(k).isInDateRange) {
             area = calUnknownArea;
             return;
@@ -123,7 +123,8 @@ bool Calendar::HitWeekNumber(int32_t x, int32_t y, double& firstDay) const
     const int32_t q = m_state.CellWidth;
     if (!m_state.Options.WeekNumbersShown || q <= 0 || m_state.CellHeight <= 0) return false;
     // The column owns its right boundary line, as the cells do.
-    if (x <= m_state.NavigationArea.Left || x > grid.Left || y <= grid.Top || y > grid.Bottom) return false;
+    const int32_t left = WeekColumnLeft(m_state);
+    if (x <= left || x > CheckedAdd(left, q) || y <= grid.Top || y > grid.Bottom) return false;
     const int32_t row = CellIndex(CheckedSub(y, grid.Top), m_state.CellHeight);
     if (row < 0 || row >= kGridRows) return false;
     const MonthGrid shown = ShownMonthGrid(m_state, m_dates);
@@ -140,6 +141,9 @@ bool Calendar::HitWeekNumber(int32_t x, int32_t y, double& firstDay) const
 
 void Calendar::OnFocusKeyDown(int16_t keyCode, int16_t shift)
 {
+    // Right to left, the day after lies to the left: the arrows trade their steps, modifiers and all.
+    if (m_state.Options.RightToLeft && (keyCode == kLeft || keyCode == kRight))
+        keyCode = keyCode == kLeft ? kRight : kLeft;
     const KeyRule* rule = FindKeyRule(keyCode, shift, m_state.Options.PageKeysMoveMonths);
     if (!rule) return;
     IgnoringAnyError([&] {

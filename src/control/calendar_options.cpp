@@ -1,9 +1,12 @@
-// The host's options: the date range that the date path and the user's steps keep to.
+// The host's options: the date range that the date path and the user's steps keep to, and the
+// arrows of a mirrored bar.
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "control/calendar.h"
+#include "host/guard.h"
+#include "resources/arrow_pictures.h"
 
 namespace bv {
 
@@ -35,8 +38,10 @@ void Calendar::SetOptions(const CalendarOptions& options)
     taken.MaximumDate = HeldDate(options.MaximumDate, CalendarOptions::kLastDate);
     if (taken.MaximumDate < taken.MinimumDate) taken.MaximumDate = taken.MinimumDate;
     if (taken == m_state.Options) return;
-    const bool relayout = taken.WeekNumbersShown != m_state.Options.WeekNumbersShown;
+    const bool mirrors = taken.RightToLeft != m_state.Options.RightToLeft;
+    const bool relayout = mirrors || taken.WeekNumbersShown != m_state.Options.WeekNumbersShown;
     m_state.Options = std::move(taken);
+    if (mirrors) PointArrowsOutward();
     if (relayout) Resize();
     m_site.Refresh();
     // Before the first date (a control still being created) there is nothing to move.
@@ -44,6 +49,22 @@ void Calendar::SetOptions(const CalendarOptions& options)
         const double nearest = NearestInDateRange(Value());
         SetDate(m_dates.DayOf(nearest), m_dates.MonthOf(nearest), m_dates.YearOf(nearest));
     }
+}
+
+void Calendar::PointArrowsOutward()
+{
+    IgnoringAnyError([&] {
+        // Each button's arrow points to its own edge of the bar; locked, it keeps its arrow.
+        const bool mirrored = m_state.Options.RightToLeft;
+        const Picture previous = mirrored ? NextArrowPicture() : PreviousArrowPicture();
+        const Picture next = mirrored ? PreviousArrowPicture() : NextArrowPicture();
+        m_widgets.btnPrev->SetPicture(previous);
+        m_widgets.btnPrev->SetDisabledPicture(previous);
+        m_widgets.btnNext->SetPicture(next);
+        m_widgets.btnNext->SetDisabledPicture(next);
+        // The left-to-right layout leaves this button where it was designed, so it goes back there.
+        if (!mirrored) m_widgets.btnPrev->SetLeft(m_state.NavigationArea.Left);
+    });
 }
 
 bool Calendar::StepTo(int32_t day, int32_t month, int32_t year)

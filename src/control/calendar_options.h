@@ -41,9 +41,14 @@ struct CalendarOptions {
     bool TodayMarked{};
     // Marked dates by automation date. Per-day bold and italic flags win in the shown month.
     std::map<int32_t, DateLook> DateLooks;
-    // A column of week numbers left of the grid, one cell wide; the day cells narrow to make room.
+    // A column of week numbers beside the grid (left of it, right when RightToLeft), one cell wide;
+    // the day cells narrow to make room.
     bool WeekNumbersShown{};
     WeekNumberRule WeekNumbers{WeekNumberRule::Iso8601};
+    // A mirrored layout for right-to-left languages: the first weekday in the rightmost column,
+    // the week numbers right of the grid, the previous-month button on the right, and Left and
+    // Right keys stepping in the visual direction. Texts are not mirrored, only placed.
+    bool RightToLeft{};
 
     bool operator==(const CalendarOptions&) const = default;
 };

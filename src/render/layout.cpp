@@ -28,23 +28,45 @@ void PlaceBands(CalendarState& state, const CalendarWidgets& widgets, double tex
     widgets.txtYear->SetTop(nav.Top + 2);
 }
 
+namespace {
+
+// The left-to-right places mirrored about the bar's middle: the year box beside the next-month
+// button, the month list from it up to the previous-month button, so that read from the right
+// the bar is in the usual order.
+void PlaceMirroredMonthAndYear(const CalendarState& state, const CalendarWidgets& widgets)
+{
+    const auto& nav = state.NavigationArea;
+    auto& month = *widgets.cbxMonth;
+    auto& year = *widgets.txtYear;
+    const bool buttons = state.ShowIterrationButtons != 0;
+    year.SetLeft(buttons ? widgets.btnNext->Left() + widgets.btnNext->Width() + 2 : nav.Left + 2);
+    month.SetLeft(year.Left() + year.Width());
+    const double monthWidth = (buttons ? widgets.btnPrev->Left() : nav.Right) - 2 - month.Left();
+    if (monthWidth < 0) return;
+    month.SetWidth(monthWidth);
+}
+
+}  // namespace
+
 void LayoutCalendar(CalendarState& state, const CalendarWidgets& widgets, double clientWidth, double clientHeight)
 {
     const int32_t width = RoundToLong(clientWidth);
     const int32_t height = RoundToLong(clientHeight);
 
     // One pixel of margin on each side; the bands are exactly seven cells wide, or eight with the
-    // week numbers, whose column comes before the day names and the grid.
+    // week numbers, whose column comes before the day names and the grid (after them when right
+    // to left: the day names and the grid then end a cell before the bar does).
+    const bool rightToLeft = state.Options.RightToLeft;
     const bool weeks = state.Options.WeekNumbersShown;
     const int32_t columns = kGridColumns + (weeks ? 1 : 0);
     const int32_t margin = state.NavigationArea.Left;
     const int32_t q = CheckedSub(width, CheckedMul(2, margin)) / columns;
     const int32_t bandWidth = CheckedMul(columns, q);
-    state.DayNameArea.Left = weeks ? CheckedAdd(margin, q) : margin;
+    state.DayNameArea.Left = weeks && !rightToLeft ? CheckedAdd(margin, q) : margin;
     state.DateArea.Left = state.DayNameArea.Left;
     state.NavigationArea.Right = CheckedAdd(state.NavigationArea.Left, bandWidth);
-    state.DayNameArea.Right = state.NavigationArea.Right;
-    state.DateArea.Right = state.NavigationArea.Right;
+    state.DayNameArea.Right = CheckedAdd(state.DayNameArea.Left, CheckedMul(kGridColumns, q));
+    state.DateArea.Right = state.DayNameArea.Right;
     state.DateArea.Bottom = height;
     state.CellWidth = q;
     state.CellHeight = CheckedSub(height, state.DateArea.Top) / kGridRows;
@@ -54,7 +76,14 @@ void LayoutCalendar(CalendarState& state, const CalendarWidgets& widgets, double
     auto& prev = *widgets.btnPrev;
     auto& month = *widgets.cbxMonth;
     auto& year = *widgets.txtYear;
-    next.SetLeft(nav.Right - next.Width());
+    // Right to left the bar is mirrored: the next-month button at its left edge, the previous-
+    // month button at its right edge.
+    if (rightToLeft) {
+        next.SetLeft(nav.Left);
+        prev.SetLeft(nav.Right - prev.Width());
+    } else {
+        next.SetLeft(nav.Right - next.Width());
+    }
 
     const bool crowded = prev.Width() + next.Width() + year.Width() + 10 >= nav.Right - nav.Left;
     if (crowded && state.ShowIterrationButtons != 0) {
@@ -64,6 +93,10 @@ void LayoutCalendar(CalendarState& state, const CalendarWidgets& widgets, double
     }
     if (state.MonthReadOnly == 0) month.SetVisible(true);
     if (state.YearReadOnly == 0) year.SetVisible(true);
+    if (rightToLeft) {
+        PlaceMirroredMonthAndYear(state, widgets);
+        return;
+    }
     if (state.ShowIterrationButtons != 0) {
         month.SetLeft(prev.Width() + nav.Left + 2);
         year.SetLeft(next.Left() - year.Width() - 2);

@@ -84,11 +84,23 @@ int32_t WeekNumberOfRow(const CalendarState& state, const DateServices& dates, c
     return static_cast<int32_t>((thursday - yearStart) / 7) + 1;
 }
 
+int32_t DrawnColumn(const CalendarState& state, int32_t column)
+{
+    return state.Options.RightToLeft ? kGridColumns - 1 - column : column;
+}
+
 Rect CellBounds(const CalendarState& state, int32_t k)
 {
-    const int32_t left = CheckedAdd(state.DateArea.Left, CheckedMul(MonthGrid::ColumnOf(k), state.CellWidth));
+    const int32_t column = DrawnColumn(state, MonthGrid::ColumnOf(k));
+    const int32_t left = CheckedAdd(state.DateArea.Left, CheckedMul(column, state.CellWidth));
     const int32_t top = CheckedAdd(state.DateArea.Top, CheckedMul(MonthGrid::RowOf(k), state.CellHeight));
     return {left, top, CheckedAdd(left, state.CellWidth), CheckedAdd(top, state.CellHeight)};
+}
+
+int32_t WeekColumnLeft(const CalendarState& state)
+{
+    if (!state.Options.RightToLeft) return state.NavigationArea.Left;
+    return CheckedAdd(state.DateArea.Left, CheckedMul(kGridColumns, state.CellWidth));
 }
 
 }  // namespace bv

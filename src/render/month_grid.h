@@ -65,8 +65,17 @@ MonthGrid ShownMonthGrid(const CalendarState& state, const DateServices& dates);
 // years 100..9999.
 int32_t WeekNumberOfRow(const CalendarState& state, const DateServices& dates, const MonthGrid& grid, int32_t row);
 
-// The pixels of cell k: (DateArea Left + column x CellWidth, DateArea Top + row x CellHeight),
-// one cell large, right and bottom exclusive; the overflow error instead of wrapping.
+// Where a column of the grid (0 = the first weekday) is drawn, counted from DateArea Left: the
+// column itself, or in a right-to-left layout its mirror. The mirror is its own inverse, so it
+// also turns a drawn column back into the grid's.
+int32_t DrawnColumn(const CalendarState& state, int32_t column);
+
+// The pixels of cell k: (DateArea Left + drawn column x CellWidth, DateArea Top + row x
+// CellHeight), one cell large, right and bottom exclusive; the overflow error instead of wrapping.
 Rect CellBounds(const CalendarState& state, int32_t k);
+
+// The left edge of the week-number column: the bar's left edge, or right of the grid in a
+// right-to-left layout.
+int32_t WeekColumnLeft(const CalendarState& state);
 
 }  // namespace bv

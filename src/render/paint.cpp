@@ -75,7 +75,8 @@ void DrawDayNameRow(const CalendarState& state, const DateServices& dates, OffSc
     int32_t weekday = FirstColumnWeekday(state, dates);
     const int32_t height = CheckedSub(CheckedSub(row.Bottom, row.Top), 2);
     for (int32_t i = 0; i < kGridColumns; ++i) {
-        surface.Draw3DRect(CheckedAdd(row.Left, CheckedMul(i, state.CellWidth)), row.Top + 1, state.CellWidth,
+        const int32_t column = DrawnColumn(state, i);
+        surface.Draw3DRect(CheckedAdd(row.Left, CheckedMul(column, state.CellWidth)), row.Top + 1, state.CellWidth,
                            height, state.DayNames[weekday - 1], 0, FrameStyle::Raised);
         weekday = weekday % 7 + 1;
     }
@@ -108,8 +109,12 @@ void DrawNavigationBar(const CalendarState& state, const CalendarWidgets& widget
     const auto& nav = state.NavigationArea;
     const int32_t barHeight = CheckedSub(nav.Bottom, nav.Top);
     if (state.ShowIterrationButtons != 0) {
-        const double left = widgets.btnPrev->Width() + nav.Left;
-        surface.Draw3DRect(RoundToLong(left), nav.Top, RoundToLong(widgets.btnNext->Left() - left), barHeight, {}, 0,
+        // The panel spans the gap between the buttons; right to left they trade places.
+        const bool mirrored = state.Options.RightToLeft;
+        const PictureButton& leftButton = mirrored ? *widgets.btnNext : *widgets.btnPrev;
+        const PictureButton& rightButton = mirrored ? *widgets.btnPrev : *widgets.btnNext;
+        const double left = leftButton.Width() + nav.Left;
+        surface.Draw3DRect(RoundToLong(left), nav.Top, RoundToLong(rightButton.Left() - left), barHeight, {}, 0,
                            FrameStyle::Raised);
     } else {
         surface.Draw3DRect(nav.Left, nav.Top, CheckedSub(nav.Right, nav.Left), barHeight, {}, 0, FrameStyle::Raised);
@@ -211,7 +216,7 @@ void DrawGrid(const CalendarState& state, const DateServices& dates, DayFontStyl
 void DrawWeekNumbers(const CalendarState& state, const DateServices& dates, OffScreenDC& surface)
 {
     const MonthGrid grid = ShownMonthGrid(state, dates);
-    const int32_t left = state.NavigationArea.Left;
+    const int32_t left = WeekColumnLeft(state);
     const auto& names = state.DayNameArea;
     surface.SetFont(state.DayNameFont);
     surface.SetTextColor(Translated(state.DayNameColor));

@@ -223,6 +223,13 @@ public:
 
     QWidget* focusChild() const { return host->qtWidget("ctlFocus"); }
 
+    // The control mirrors with the widget's layout direction, set or inherited.
+    void followLayoutDirection()
+    {
+        const bool rightToLeft = q.layoutDirection() == Qt::RightToLeft;
+        changeOptions([&](bv::CalendarOptions& options) { options.RightToLeft = rightToLeft; });
+    }
+
     void applyPalette()
     {
         const QPalette palette = q.palette();
@@ -259,6 +266,7 @@ CalendarWidget::CalendarWidget(QWidget* parent) : QWidget(parent), d(std::make_u
     setFocusProxy(d->focusChild());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     resize(kDesignedWidth, kDesignedHeight);
+    d->followLayoutDirection();  // a parent's direction came before this object could hear of it
 }
 
 CalendarWidget::~CalendarWidget()
@@ -613,6 +621,9 @@ void CalendarWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange && d->paletteColors) {
         d->applyPalette();
+    }
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        d->followLayoutDirection();
     }
     QWidget::changeEvent(event);
 }

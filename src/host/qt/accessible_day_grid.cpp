@@ -173,7 +173,7 @@ std::optional<double> DayGridAccessible::cellDate(int row, int column) const
     int32_t area = calUnknownArea;
     double date = 0;
     try {
-        control->HitTest(MiddleOf(state.DateArea.Left, column, state.CellWidth),
+        control->HitTest(MiddleOf(state.DateArea.Left, DrawnColumn(state, column), state.CellWidth),
                          MiddleOf(state.DateArea.Top, row, state.CellHeight), area, date);
     } catch (...) {
         return {};  // a day beyond the years the control can count
@@ -209,8 +209,9 @@ QRect DayGridAccessible::cellRect(int row, int column) const
     const Calendar* control = calendar();
     if (!control) return {};
     const CalendarState& state = control->State();
-    const QPoint topLeft(state.DateArea.Left + column * state.CellWidth, state.DateArea.Top + row * state.CellHeight);
-    return QRect(m_host.siteWidget()->mapToGlobal(topLeft), QSize(state.CellWidth, state.CellHeight));
+    const Rect cell = CellBounds(state, row * kColumns + column);
+    return QRect(m_host.siteWidget()->mapToGlobal(QPoint(cell.Left, cell.Top)),
+                 QSize(state.CellWidth, state.CellHeight));
 }
 
 QRect DayGridAccessible::headerRect(int column) const
@@ -219,7 +220,7 @@ QRect DayGridAccessible::headerRect(int column) const
     if (!control) return {};
     const CalendarState& state = control->State();
     const Rect& names = state.DayNameArea;
-    const QPoint topLeft(names.Left + column * state.CellWidth, names.Top);
+    const QPoint topLeft(names.Left + DrawnColumn(state, column) * state.CellWidth, names.Top);
     return QRect(m_host.siteWidget()->mapToGlobal(topLeft), QSize(state.CellWidth, names.Bottom - names.Top));
 }
 
@@ -278,7 +279,7 @@ bool DayGridAccessible::activateCell(int row, int column)
     const Calendar* control = calendar();
     if (!control || !cellDate(row, column)) return false;
     const CalendarState& state = control->State();
-    const auto x = static_cast<float>(MiddleOf(state.DateArea.Left, column, state.CellWidth));
+    const auto x = static_cast<float>(MiddleOf(state.DateArea.Left, DrawnColumn(state, column), state.CellWidth));
     const auto y = static_cast<float>(MiddleOf(state.DateArea.Top, row, state.CellHeight));
     m_host.deliverMouseDown(1, 0, x, y);
     m_host.deliverClick();

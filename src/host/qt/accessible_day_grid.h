@@ -3,6 +3,8 @@
 // The table is the accessible face of the hidden focus box, so the keyboard focus of the grid
 // is the table's. Which date a cell shows comes from the control's HitTest at the cell's centre
 // and its place from the state's DateArea and cell size: the grid maths stays the control's.
+// Columns are the grid's own, column 0 the first weekday, also in a right-to-left layout, where
+// it is drawn rightmost and its cells' rectangles are where the control draws them.
 #pragma once
 
 #include <QAccessibleTableInterface>

@@ -144,13 +144,18 @@ public:
     void setDateTextFormat(const QDate& date, const QTextCharFormat& format);
     QTextCharFormat dateTextFormat(const QDate& date) const;
     QMap<QDate, QTextCharFormat> dateTextFormat() const;
-    // A column of week numbers left of the grid, one cell wide: the day cells narrow to make room.
-    // hitTest reports Area::WeekNumbers there, and a click selects that week's first day in the
-    // shown month (within the date range).
+    // A column of week numbers left of the grid (right of it, right to left), one cell wide: the
+    // day cells narrow to make room. hitTest reports Area::WeekNumbers there, and a click selects
+    // that week's first day in the shown month (within the date range).
     bool weekNumbersShown() const;
     void setWeekNumbersShown(bool shown);
     WeekNumbering weekNumbering() const;
     void setWeekNumbering(WeekNumbering rule);
+    // With layoutDirection() Qt::RightToLeft, set or inherited (an Arabic or Hebrew application),
+    // the calendar mirrors: the first weekday in the rightmost column under its name, the week
+    // numbers right of the grid, the previous-month button at the right edge of the bar pointing
+    // right, the month list beside it and the year box left of the list, and the Left and Right
+    // keys stepping the way they point. Texts themselves are not mirrored.
 
     // The control's own hit test; a point outside the widget, or one whose date would leave the
     // years 100..9999, is Area::Unknown.
