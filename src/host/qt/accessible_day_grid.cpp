@@ -32,6 +32,14 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    // Nothing a client writes changes the calendar; a part is read-only unless it says otherwise.
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
 
 protected:
     DayGridAccessible& m_table;
@@ -56,7 +64,6 @@ public:
         default: return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return m_table.cellRect(m_row, m_column); }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override
@@ -121,15 +128,8 @@ public:
     {
         return t == QAccessible::Name ? m_table.headerName(m_column) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return m_table.headerRect(m_column); }
     QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.readOnly = true;
-        return state;
-    }
 
 private:
     int m_column;
@@ -151,15 +151,8 @@ public:
         default: return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return m_table.rowHeaderRect(m_row); }
     QAccessible::Role role() const override { return QAccessible::RowHeader; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.readOnly = true;
-        return state;
-    }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
