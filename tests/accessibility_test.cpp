@@ -592,11 +592,17 @@ TEST_F(AccessibilityTest, OtherControlsAreLeftAloneAndInterfacesGoWithTheirCalen
     const QAccessible::Id header = QAccessible::uniqueId(Grid()->child(0));
     calendar->LetMonthReadOnly(-1);
     const QAccessible::Id caption = QAccessible::uniqueId(Window()->child(1));
+    CalendarOptions weeks;
+    weeks.WeekNumbersShown = true;
+    calendar->SetOptions(weeks);
+    const QAccessible::Id week = QAccessible::uniqueId(Table()->cellAt(0, 0)->tableCellInterface()->rowHeaderCells().value(0));
     ASSERT_NE(QAccessible::accessibleInterface(cell), nullptr);
+    ASSERT_NE(QAccessible::accessibleInterface(week), nullptr);
     form.reset();
     EXPECT_EQ(QAccessible::accessibleInterface(cell), nullptr);
     EXPECT_EQ(QAccessible::accessibleInterface(header), nullptr);
     EXPECT_EQ(QAccessible::accessibleInterface(caption), nullptr);
+    EXPECT_EQ(QAccessible::accessibleInterface(week), nullptr);
 }
 
 }  // namespace
