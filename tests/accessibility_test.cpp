@@ -442,6 +442,8 @@ TEST_F(AccessibilityTest, WeekNumbersAreTheRowHeaders)
             // control's hit test finds the row's week number.
             EXPECT_EQ(header->rect(), Global(1, 44 + 22 * row, 28, 22));
             EXPECT_EQ(header->rect().right() + 1, Cell(row, 0)->rect().left());
+            // A point on it leads from the control's window through the table to it.
+            EXPECT_EQ(Window()->childAt(header->rect().center().x(), header->rect().center().y()), Grid());
             EXPECT_EQ(Grid()->childAt(header->rect().center().x(), header->rect().center().y()), header);
             const QPoint local = host->siteWidget()->mapFromGlobal(header->rect().center());
             int32_t area = -1;
@@ -453,12 +455,14 @@ TEST_F(AccessibilityTest, WeekNumbersAreTheRowHeaders)
         }
         EXPECT_EQ(Grid()->child(0)->role(), QAccessible::ColumnHeader);
         EXPECT_EQ(Grid()->child(55), nullptr);
+        EXPECT_EQ(Grid()->rect(), Global(1, 44, 224, 132)) << "the week numbers and the days";
     }
 
     // Without the week numbers the table is as it was, and the headers it had are gone.
     options.WeekNumbersShown = false;
     calendar->SetOptions(options);
     EXPECT_EQ(Grid()->childCount(), 49);
+    EXPECT_EQ(Grid()->rect(), Global(1, 44, 224, 132));
     EXPECT_EQ(Grid()->child(7), Cell(0, 0));
     EXPECT_EQ(Grid()->indexOfChild(Cell(1, 0)), 14);
     EXPECT_TRUE(Cell(0, 0)->tableCellInterface()->rowHeaderCells().isEmpty());

@@ -486,14 +486,15 @@ QString DayGridAccessible::text(QAccessible::Text t) const
     return {};
 }
 
+// The days, and the week numbers beside them while shown, so that a point on one leads here.
 QRect DayGridAccessible::rect() const
 {
     const Calendar* control = calendar();
     if (!control) return {};
     const CalendarState& state = control->State();
     const QPoint topLeft(state.DateArea.Left, state.DateArea.Top);
-    return QRect(m_host.siteWidget()->mapToGlobal(topLeft),
-                 QSize(kColumns * state.CellWidth, kRows * state.CellHeight));
+    const QRect days(m_host.siteWidget()->mapToGlobal(topLeft), QSize(kColumns * state.CellWidth, kRows * state.CellHeight));
+    return hasRowHeaders() ? days.united(rowHeaderRect(0)).united(rowHeaderRect(kRows - 1)) : days;
 }
 
 QAccessible::State DayGridAccessible::state() const
