@@ -113,6 +113,9 @@ TEST_F(DemoOptionsTest, EachBoxTurnsItsOptionOnAndOffOnTheFormsCalendar)
              }
              EXPECT_EQ(marked, (std::vector<double>{t.Serial(1997, 1, 1), t.Serial(1997, 2, 17), t.Serial(1997, 5, 1),
                                                     t.Serial(1997, 12, 25), t.Serial(1997, 12, 26)}));
+             // Off unmarks them also once another year is shown.
+             t.Shown()->LetValue(t.Serial(1998, 6, 1));
+             t.Logged();
          }},
         {"chkWeekNumbers", "Week numbers (ISO 8601)", {},
          [](DemoOptionsTest& t, const CalendarOptions& o) {

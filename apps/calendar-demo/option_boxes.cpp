@@ -30,9 +30,14 @@ void LimitRange(CalendarOptions& options, const Calendar& calendar, const DateSe
 }
 
 // A few fixed dates of the shown year and the 17th of the shown month, as in
-// examples/calendar-options: dark red and bold on pale yellow.
+// examples/calendar-options: dark red and bold on pale yellow. Off unmarks every date, also
+// those marked in a year shown before: the demo marks dates only here.
 void MarkHolidays(CalendarOptions& options, const Calendar& calendar, const DateServices& dates, bool on)
 {
+    if (!on) {
+        options.DateLooks.clear();
+        return;
+    }
     DateLook holiday;
     holiday.HasForeground = true;
     holiday.Foreground = Rgb(176, 0, 0);
@@ -42,12 +47,7 @@ void MarkHolidays(CalendarOptions& options, const Calendar& calendar, const Date
     const int32_t year = calendar.Year();
     const std::array<std::pair<int32_t, int32_t>, 5> days{{{1, 1}, {5, 1}, {12, 25}, {12, 26}, {calendar.Month(), 17}}};
     for (const auto& [month, day] : days) {
-        const auto date = static_cast<int32_t>(dates.MakeDate(year, month, day));
-        if (on) {
-            options.DateLooks[date] = holiday;
-        } else {
-            options.DateLooks.erase(date);
-        }
+        options.DateLooks[static_cast<int32_t>(dates.MakeDate(year, month, day))] = holiday;
     }
 }
 
