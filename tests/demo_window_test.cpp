@@ -143,6 +143,19 @@ TEST_F(DemoOptionsTest, EachBoxTurnsItsOptionOnAndOffOnTheFormsCalendar)
     }
 }
 
+// In the last month the control holds, the range's end would be in the year 10000: it ends on the
+// last day there is.
+TEST_F(DemoOptionsTest, TheRangeInDecember9999EndsOnTheLastDay)
+{
+    Shown()->LetValue(Serial(9999, 12, 1));
+    Logged();
+    Box("chkDateRange")->click();
+    EXPECT_EQ(Shown()->Options().MinimumDate, Serial(9999, 12, 3));
+    EXPECT_EQ(Shown()->Options().MaximumDate, CalendarOptions::kLastDate);
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"Date range (3rd to the 2nd of next month): on",
+                                                  "WillChangeDate(9999-12-03)", "DateChange(9999-12-01, 9999-12-03)"}));
+}
+
 // A loaded form's calendar takes the checked boxes, after the line saying it was loaded.
 TEST_F(DemoOptionsTest, ALoadedFormTakesTheCheckedBoxes)
 {
