@@ -1,7 +1,7 @@
 // The calendar as a screen reader sees it in process, through Qt's own accessibility API on the
 // real container: the group of the bar's widgets and the day grid, the grid as a table of named
-// days with weekday headers, the states of its cells, activating a day as a click does (veto
-// included), and the events that follow every date change.
+// days with weekday headers (and the week numbers as row headers), the states of its cells,
+// activating a day as a click does (veto included), and the events that follow every date change.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleTableInterface>
@@ -380,6 +380,178 @@ TEST_F(AccessibilityTest, ActivatingACellSelectsItsDateAsAClickDoes)
     }
 }
 
+// With the week numbers shown each row has a header: the week's number as the column left of the
+// grid paints it, read as "Week N", the first child of its row as in Qt's own tables. The headers
+// follow the shown month and the rule, and go with the week numbers.
+TEST_F(AccessibilityTest, WeekNumbersAreTheRowHeaders)
+{
+    SiteCalendar({.locale = "en_GB"});
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_TRUE(Cell(row, 0)->tableCellInterface()->rowHeaderCells().isEmpty());
+    }
+    EXPECT_EQ(Grid()->childCount(), 49);
+
+    CalendarOptions options;
+    options.WeekNumbersShown = true;
+    calendar->SetOptions(options);
+    EXPECT_EQ(Grid()->childCount(), 55);
+    EXPECT_EQ(Table()->rowCount(), 6);
+    EXPECT_EQ(Table()->columnCount(), 7);
+    std::vector<QAccessibleInterface*> headers;
+    for (int row = 0; row < 6; ++row) {
+        QAccessibleInterface* header = Cell(row, 0)->tableCellInterface()->rowHeaderCells().value(0);
+        ASSERT_NE(header, nullptr);
+        headers.push_back(header);
+    }
+
+    const struct {
+        const char* what;
+        int year, month;
+        WeekNumberRule rule;
+        std::vector<std::string> weeks;
+    } cases[] = {
+        {"February 1997", 1997, 2, WeekNumberRule::Iso8601, {"5", "6", "7", "8", "9", "10"}},
+        {"December 2026, a year of 53 weeks", 2026, 12, WeekNumberRule::Iso8601, {"49", "50", "51", "52", "53", "1"}},
+        {"December 2026 by the locale's rule, Sunday first", 2026, 12, WeekNumberRule::Locale,
+         {"49", "50", "51", "52", "1", "2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CaseName(c.what));
+        calendar->LetValue(Date(c.year, c.month, 9));
+        options.WeekNumbers = c.rule;
+        calendar->SetOptions(options);
+        for (int row = 0; row < 6; ++row) {
+            SCOPED_TRACE("row " + std::to_string(row));
+            QAccessibleInterface* header = headers[row];
+            EXPECT_TRUE(header->isValid());
+            EXPECT_EQ(header->role(), QAccessible::RowHeader);
+            EXPECT_EQ(Name(header), c.weeks[row]);
+            EXPECT_EQ(header->text(QAccessible::Description).toStdString(), "Week " + c.weeks[row]);
+            EXPECT_EQ(Table()->rowDescription(row), header->text(QAccessible::Description));
+            EXPECT_TRUE(header->state().readOnly);
+            EXPECT_EQ(header->parent(), Grid());
+            // Each row's cells share it; it comes first among the row's children.
+            for (int column = 0; column < 7; ++column) {
+                EXPECT_EQ(Cell(row, column)->tableCellInterface()->rowHeaderCells(), QList<QAccessibleInterface*>{header});
+                EXPECT_EQ(Grid()->child(7 + 8 * row + 1 + column), Cell(row, column));
+                EXPECT_EQ(Grid()->indexOfChild(Cell(row, column)), 7 + 8 * row + 1 + column);
+            }
+            EXPECT_EQ(Grid()->child(7 + 8 * row), header);
+            EXPECT_EQ(Grid()->indexOfChild(header), 7 + 8 * row);
+            // The painted cell: one cell wide left of the grid, the row's height, and where the
+            // control's hit test finds the row's week number.
+            EXPECT_EQ(header->rect(), Global(1, 44 + 22 * row, 28, 22));
+            EXPECT_EQ(header->rect().right() + 1, Cell(row, 0)->rect().left());
+            // A point on it leads from the control's window through the table to it.
+            EXPECT_EQ(Window()->childAt(header->rect().center().x(), header->rect().center().y()), Grid());
+            EXPECT_EQ(Grid()->childAt(header->rect().center().x(), header->rect().center().y()), header);
+            const QPoint local = host->siteWidget()->mapFromGlobal(header->rect().center());
+            int32_t area = -1;
+            double hit = 0;
+            calendar->HitTest(local.x(), local.y(), area, hit);
+            EXPECT_EQ(area, calUnknownArea);
+            double firstDay = 0;
+            EXPECT_EQ(calendar->HitWeekNumber(local.x(), local.y(), firstDay), row < 5);
+        }
+        EXPECT_EQ(Grid()->child(0)->role(), QAccessible::ColumnHeader);
+        EXPECT_EQ(Grid()->child(55), nullptr);
+        EXPECT_EQ(Grid()->rect(), Global(1, 44, 224, 132)) << "the week numbers and the days";
+    }
+
+    // Without the week numbers the table is as it was, and the headers it had are gone.
+    options.WeekNumbersShown = false;
+    calendar->SetOptions(options);
+    EXPECT_EQ(Grid()->childCount(), 49);
+    EXPECT_EQ(Grid()->rect(), Global(1, 44, 224, 132));
+    EXPECT_EQ(Grid()->child(7), Cell(0, 0));
+    EXPECT_EQ(Grid()->indexOfChild(Cell(1, 0)), 14);
+    EXPECT_TRUE(Cell(0, 0)->tableCellInterface()->rowHeaderCells().isEmpty());
+    EXPECT_FALSE(headers[0]->isValid());
+    EXPECT_EQ(Grid()->indexOfChild(headers[0]), -1);
+    EXPECT_EQ(Table()->rowDescription(0), "");
+    EXPECT_EQ(Grid()->childAt(headers[0]->rect().center().x(), headers[0]->rect().center().y()), nullptr);
+}
+
+// Pressing a week number is a click on it: that week's first day in the shown month (and in the
+// date range), through the veto; nothing to press in a row without such a day.
+TEST_F(AccessibilityTest, PressingAWeekNumberSelectsAsAClickOnItDoes)
+{
+    const struct {
+        const char* what;
+        int row;
+        double minimumDate;  // 0: no range
+        bool isVetoed;
+        bool isLocked;
+        const char* expectedDate;
+        std::vector<std::string> expectedEvents;
+    } cases[] = {
+        {"the first row: its first February day is the 1st", 0, 0, false, false, "1997-02-01",
+         {"WillChangeDate(1997-02-01)", "DateChange(1997-02-14,1997-02-01)", "Click"}},
+        {"the third row", 2, 0, false, false, "1997-02-09",
+         {"WillChangeDate(1997-02-09)", "DateChange(1997-02-14,1997-02-09)", "Click"}},
+        {"the third row from the 12th on", 2, 12, false, false, "1997-02-12",
+         {"WillChangeDate(1997-02-12)", "DateChange(1997-02-14,1997-02-12)", "Click"}},
+        {"a vetoed week", 2, 0, true, false, "1997-02-14", {"WillChangeDate(1997-02-09)", "Click"}},
+        {"a week of a locked calendar", 2, 0, false, true, "1997-02-14", {"Click"}},
+        {"the last row: no February day", 5, 0, false, false, "1997-02-14", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CaseName(c.what));
+        std::vector<std::string> results[2];
+        for (const bool isPressed : {true, false}) {
+            SiteCalendar({.locale = "en_GB"});
+            CalendarOptions options;
+            options.WeekNumbersShown = true;
+            if (c.minimumDate != 0) options.MinimumDate = Date(1997, 2, int(c.minimumDate));
+            calendar->SetOptions(options);
+            calendar->LetLocked(c.isLocked ? -1 : 0);
+            onWillChangeDate = [&c](double) { return c.isVetoed; };
+            FocusOn("txtYear");
+            Clear();
+            QAccessibleInterface* header = Table()->cellAt(c.row, 0)->tableCellInterface()->rowHeaderCells().value(0);
+            ASSERT_NE(header, nullptr);
+            QAccessibleActionInterface* action = header->actionInterface();
+            ASSERT_NE(action, nullptr);
+            const bool hasDay = c.row < 5;
+            EXPECT_EQ(action->actionNames(), hasDay ? QStringList{QAccessibleActionInterface::pressAction()} : QStringList{});
+            if (isPressed) {
+                action->doAction(QAccessibleActionInterface::pressAction());
+                EXPECT_EQ(ShownDate(), c.expectedDate);
+                EXPECT_EQ(events, c.expectedEvents);
+                EXPECT_EQ(HasFocus("txtYear"), !hasDay) << "a press on nothing to press leaves the focus";
+            } else if (hasDay) {
+                // The same with the mouse on the header's place.
+                QTest::mouseClick(host->siteWidget(), Qt::LeftButton, {},
+                                  host->siteWidget()->mapFromGlobal(header->rect().center()));
+            }
+            results[isPressed ? 0 : 1] = events;
+            results[isPressed ? 0 : 1].push_back(ShownDate());
+            onWillChangeDate = nullptr;
+        }
+        if (c.row < 5) {
+            EXPECT_EQ(results[0], results[1]);
+        }
+    }
+}
+
+// The week numbers change with the month: a client that read them hears them renamed.
+TEST_F(AccessibilityTest, RowHeadersAreRenamedWithTheMonth)
+{
+    SKIP_WITHOUT_EVENTS();
+    SiteCalendar({.locale = "en_GB"});
+    CalendarOptions options;
+    options.WeekNumbersShown = true;
+    calendar->SetOptions(options);
+    for (int row = 0; row < 6; ++row) Table()->cellAt(row, 0)->tableCellInterface()->rowHeaderCells();
+    heard.clear();
+    calendar->LetValue(Date(1997, 3, 14));
+    std::vector<std::string> weeks;
+    for (const Heard& h : heard) {
+        if (h.type == QAccessible::NameChanged && h.role == QAccessible::RowHeader) weeks.push_back(h.name);
+    }
+    EXPECT_EQ(weeks, (std::vector<std::string>{"9", "10", "11", "12", "13", "14"}));
+}
+
 // The demo's way: the control comes from the library's class factory as a sited object.
 TEST_F(AccessibilityTest, ASitedObjectCalendarIsRecognisedToo)
 {
@@ -424,11 +596,17 @@ TEST_F(AccessibilityTest, OtherControlsAreLeftAloneAndInterfacesGoWithTheirCalen
     const QAccessible::Id header = QAccessible::uniqueId(Grid()->child(0));
     calendar->LetMonthReadOnly(-1);
     const QAccessible::Id caption = QAccessible::uniqueId(Window()->child(1));
+    CalendarOptions weeks;
+    weeks.WeekNumbersShown = true;
+    calendar->SetOptions(weeks);
+    const QAccessible::Id week = QAccessible::uniqueId(Table()->cellAt(0, 0)->tableCellInterface()->rowHeaderCells().value(0));
     ASSERT_NE(QAccessible::accessibleInterface(cell), nullptr);
+    ASSERT_NE(QAccessible::accessibleInterface(week), nullptr);
     form.reset();
     EXPECT_EQ(QAccessible::accessibleInterface(cell), nullptr);
     EXPECT_EQ(QAccessible::accessibleInterface(header), nullptr);
     EXPECT_EQ(QAccessible::accessibleInterface(caption), nullptr);
+    EXPECT_EQ(QAccessible::accessibleInterface(week), nullptr);
 }
 
 }  // namespace

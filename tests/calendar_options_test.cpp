@@ -404,6 +404,12 @@ TEST_F(PaintedOptionsTest, WeekNumbersTakeAColumnThatHitTestAndClicksKnow)
     QAccessibleTableInterface* table = grid->tableInterface();
     EXPECT_EQ(table->rowDescription(0), "Week 5");  // 26 January 1997, ISO 8601
     EXPECT_EQ(table->rowDescription(2), "Week 7");
+    QAccessibleInterface* week = table->cellAt(2, 0)->tableCellInterface()->rowHeaderCells().value(0);
+    ASSERT_NE(week, nullptr);
+    EXPECT_EQ(week->text(QAccessible::Name), "7");
+    const CalendarWidget::HitResult onWeek = widget.hitTest(widget.controlWindow()->mapFromGlobal(week->rect().center()));
+    EXPECT_EQ(onWeek.area, Area::WeekNumbers);
+    EXPECT_EQ(onWeek.date, D(1997, 2, 12)) << "the week's first day in the range";
     const QRect first = table->cellAt(0, 0)->rect();
     EXPECT_EQ(first.size(), QSize(28, 22));
     EXPECT_EQ(first.topLeft(), widget.controlWindow()->mapToGlobal(QPoint(29, 44)));
@@ -412,6 +418,7 @@ TEST_F(PaintedOptionsTest, WeekNumbersTakeAColumnThatHitTestAndClicksKnow)
     EXPECT_EQ(state.CellWidth, 32);
     EXPECT_EQ(state.DateArea.Left, 1);
     EXPECT_EQ(table->rowDescription(0), "");
+    EXPECT_TRUE(table->cellAt(2, 0)->tableCellInterface()->rowHeaderCells().isEmpty());
 }
 
 // Every option on and then off again: the picture is the plain one, pixel for pixel.

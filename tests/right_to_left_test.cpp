@@ -260,6 +260,12 @@ TEST_F(RightToLeftTest, TheAccessibleTableKeepsItsColumnsWhereTheyAreDrawn)
         QAccessibleInterface* header = cell->tableCellInterface()->columnHeaderCells().value(0);
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->rect().left(), cell->rect().left()) << "the name over its column";
+        if (c.weeks) {
+            QAccessibleInterface* week = cell->tableCellInterface()->rowHeaderCells().value(0);
+            ASSERT_NE(week, nullptr);
+            EXPECT_EQ(week->rect(), QRect(window->mapToGlobal(QPoint(197, 44)), QSize(28, 22))) << "right of the grid";
+            EXPECT_EQ(grid->childAt(week->rect().center().x(), week->rect().center().y()), week);
+        }
     }
     const QAccessibleInterface* sunday = table->cellAt(0, 0)->tableCellInterface()->columnHeaderCells().value(0);
     EXPECT_EQ(sunday->text(QAccessible::Name).toStdString(), dates.LocaleDayName(january26, false));

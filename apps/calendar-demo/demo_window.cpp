@@ -16,6 +16,7 @@
 #include "host/qt/property_page_frame.h"
 #include "host/qt/sited_object.h"
 #include "host/type_library.h"
+#include "option_boxes.h"
 #include "platform/variant.h"
 
 namespace bv::demo {
@@ -73,8 +74,14 @@ DemoWindow::DemoWindow(bool isHeadless) : m_isHeadless(isHeadless), m_controls(D
 
     m_form = newForm();
     m_form->addControl("Calendar1", m_controls.at("Brookvale.Calendar").create, 232, 176);
-    m_formColumn->addWidget(m_form);
+    auto* formRow = new QHBoxLayout;
+    formRow->addWidget(m_form, 0, Qt::AlignTop);
+    m_options = new OptionBoxes([this](const QString& line) { logLine(line); });
+    formRow->addWidget(m_options, 0, Qt::AlignTop);
+    formRow->addStretch(1);
+    m_formColumn->addLayout(formRow);
     listenTo(*m_form);
+    m_options->attach(*m_form);
 
     auto* buttons = new QHBoxLayout;
     auto* save = new QPushButton("Save...");
@@ -115,6 +122,7 @@ bool DemoWindow::loadForm(const QString& path, QString& error)
     listenTo(*m_form);
     adjustSize();
     logLine("Loaded " + path);
+    m_options->attach(*m_form);
     return true;
 }
 

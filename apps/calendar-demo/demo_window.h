@@ -14,11 +14,14 @@
 
 namespace bv::demo {
 
+class OptionBoxes;
+
 // "2005-06-15".
 std::string FormatDate(double date);
 
-// The demo's window: the form with Save... and Load... under it, and the event log beside it.
-// Loading builds a new form and puts it in place of the old one only when the whole file sites.
+// The demo's window: the form with the option boxes beside it and Save... and Load... under it,
+// and the event log beside them. Loading builds a new form and puts it in place of the old one
+// only when the whole file sites; the checked options then go to its first calendar.
 class DemoWindow : public QWidget {
 public:
     explicit DemoWindow(bool isHeadless);
@@ -60,6 +63,7 @@ private:
     ControlRegistry m_controls;
     QVBoxLayout* m_formColumn{};
     FormWindow* m_form{};  // owned by this window through Qt
+    OptionBoxes* m_options{};
     QListWidget* m_log{};
 };
 

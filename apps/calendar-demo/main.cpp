@@ -12,7 +12,7 @@
 
 #include "control/calendar.h"
 #include "demo_window.h"
-#include "host/qt/sited_object.h"
+#include "host/qt/sited_calendar.h"
 
 namespace {
 
@@ -48,8 +48,7 @@ bool HasDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironm
 
 void PrintState(const bv::ControlHost& host)
 {
-    const bv::SitedObject* object = bv::SitedObject::Of(host.control());
-    const auto* calendar = object ? dynamic_cast<const bv::Calendar*>(&object->Callbacks()) : nullptr;
+    const bv::Calendar* calendar = bv::CalendarOf(host);
     if (!calendar) {
         std::printf("No calendar was created.\n");
         return;

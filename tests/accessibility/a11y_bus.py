@@ -2,7 +2,8 @@
 """Runs a program on a private accessibility bus, as a screen reader on a desktop would meet it.
 
   a11y_bus.py gtest BINARY [ARGS...]  the in-process tests on X11 with the bridge switched on
-  a11y_bus.py demo CALENDAR_DEMO       the demo read over the bus by a real client (pyatspi)
+  a11y_bus.py demo CALENDAR_DEMO       the demo read over the bus by a real client (pyatspi),
+                                       then again with its week numbers on
 
 Each run has its own session bus (dbus-run-session), its own X server (Xvfb picks a free
 display) and its own accessibility bus (at-spi-bus-launcher), so runs may go in parallel.
@@ -125,6 +126,50 @@ def long_date(day):
     return "%s, %d %s %d" % (day.strftime("%A"), day.day, day.strftime("%B"), day.year)
 
 
+def cell_date(cell):
+    return datetime.datetime.strptime(cell.name.split(", ", 1)[1], "%d %B %Y").date()
+
+
+def check_week_numbers(app, table):
+    """Turns the week numbers on with the demo's check box, reads them as the rows' headers, and
+    presses one: its week's first day in the month is selected."""
+    import pyatspi
+
+    box = find(app, lambda n: n.getRole() == pyatspi.ROLE_CHECK_BOX and n.name == "Week numbers (ISO 8601)")
+    if box is None:
+        fail("no \"Week numbers (ISO 8601)\" check box in the demo")
+    box.queryAction().doAction(0)
+    grid = table.queryTable()
+    if wait_for(lambda: grid.getRowHeader(0) is not None, 10, 0.2) is None:
+        fail("with the week numbers on, the rows have no headers")
+    # Among the table's children each row's header comes before the row's cells.
+    if table.childCount != 7 + 6 * 8 or table.getChildAtIndex(7).getRole() != pyatspi.ROLE_TABLE_ROW_HEADER:
+        fail("the table's children are not the day names, then each row's header and cells")
+    print("With \"Week numbers (ISO 8601)\" checked, the rows' headers:")
+    for r in range(6):
+        header = grid.getRowHeader(r)
+        week = cell_date(grid.getAccessibleAt(r, 0)).isocalendar()[1]  # Monday first: the row's ISO week
+        if header.getRole() != pyatspi.ROLE_TABLE_ROW_HEADER:
+            fail("row %d's header is a %s" % (r, header.getRoleName()))
+        if (header.name, header.description) != (str(week), "Week %d" % week):
+            fail("row %d's header is \"%s\" (%s), expected \"%d\" (Week %d)" % (r, header.name, header.description,
+                                                                                 week, week))
+        if grid.getRowDescription(r) != "Week %d" % week:
+            fail("row %d's description is \"%s\"" % (r, grid.getRowDescription(r)))
+        print("    [%s] \"%s\" (%s)" % (header.getRoleName(), header.name, header.description))
+
+    # The third row lies wholly in the shown month: pressing its week number selects its first day.
+    header = grid.getRowHeader(2)
+    first = grid.getAccessibleAt(2, 0)
+    actions = header.queryAction()
+    if actions.nActions < 1:
+        fail("the week number has no action")
+    actions.doAction(0)
+    if wait_for(lambda: first.getState().contains(pyatspi.STATE_SELECTED), 10, 0.2) is None:
+        fail("pressing week %s did not select \"%s\"" % (header.name, first.name))
+    print("Pressing week %s selected \"%s\"" % (header.name, first.name))
+
+
 def run_demo(display, demo):
     import pyatspi
     from gi.repository import Atspi
@@ -194,7 +239,7 @@ def run_demo(display, demo):
         describe(focused, 2, focused_line, 1)
         print("    ...\n" + focused_line[0])
 
-        start = datetime.datetime.strptime(focused.name.split(", ", 1)[1], "%d %B %Y").date()
+        start = cell_date(focused)
         expected = long_date(start + datetime.timedelta(days=1))
         pyatspi.Registry.generateKeyboardEvent(0xFF53, None, pyatspi.KEY_SYM)  # Right arrow
         moved = wait_for(lambda: (lambda c: c if c is not None and c.name == expected else None)(
@@ -205,6 +250,7 @@ def run_demo(display, demo):
         if not moved.getState().contains(pyatspi.STATE_SELECTED):
             fail("the focused cell after Right is not selected")
         print("After Right, focused cell: \"%s\"" % moved.name)
+        check_week_numbers(app, table)
         return 0
     finally:
         program.terminate()

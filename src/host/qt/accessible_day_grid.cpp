@@ -5,7 +5,6 @@
 
 #include "control/calendar.h"
 #include "host/qt/control_host.h"
-#include "host/qt/sited_object.h"
 #include "host/qt/site_widget.h"
 #include "render/month_grid.h"
 
@@ -20,7 +19,7 @@ int32_t MiddleOf(int32_t origin, int index, int32_t size)
     return origin + index * size + (size + 1) / 2;
 }
 
-// A part of the table with no object or children of its own: a cell or a column header.
+// A part of the table with no object or children of its own: a cell or a header.
 class TablePartAccessible : public QAccessibleInterface {
 public:
     explicit TablePartAccessible(DayGridAccessible& table) : m_table(table) {}
@@ -33,6 +32,14 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    // Nothing a client writes changes the calendar; a part is read-only unless it says otherwise.
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
 
 protected:
     DayGridAccessible& m_table;
@@ -57,7 +64,6 @@ public:
         default: return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return m_table.cellRect(m_row, m_column); }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override
@@ -88,7 +94,12 @@ public:
         return date && selected && *date == *selected;
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {m_table.headerAt(m_column)}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override
+    {
+        QAccessibleInterface* header = m_table.rowHeaderAt(m_row);
+        if (!header) return {};
+        return {header};
+    }
     int columnIndex() const override { return m_column; }
     int rowIndex() const override { return m_row; }
     int columnExtent() const override { return 1; }
@@ -117,30 +128,54 @@ public:
     {
         return t == QAccessible::Name ? m_table.headerName(m_column) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return m_table.headerRect(m_column); }
     QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.readOnly = true;
-        return state;
-    }
 
 private:
     int m_column;
 };
 
-}  // namespace
+// The header of a row while the week numbers are shown: the week's number as painted, read as
+// "Week 49", and pressed as a click on it is, which selects that week's first day in the month.
+class WeekHeaderAccessible final : public TablePartAccessible, public QAccessibleActionInterface {
+public:
+    WeekHeaderAccessible(DayGridAccessible& table, int row) : TablePartAccessible(table), m_row(row) {}
 
-const Calendar* CalendarOf(const ControlHost& host)
-{
-    const HostedControl* control = host.control();
-    if (const SitedObject* sited = SitedObject::Of(control)) {
-        return dynamic_cast<const Calendar*>(&sited->Callbacks());
+    // Gone with the week numbers, as the painted column is.
+    bool isValid() const override { return TablePartAccessible::isValid() && m_table.hasRowHeaders(); }
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: return m_table.rowHeaderName(m_row);
+        case QAccessible::Description: return m_table.rowDescription(m_row);
+        default: return {};
+        }
     }
-    return dynamic_cast<const Calendar*>(control);
-}
+    QRect rect() const override { return m_table.rowHeaderRect(m_row); }
+    QAccessible::Role role() const override { return QAccessible::RowHeader; }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    // QAccessibleActionInterface: offered only where a click would pick a day.
+    QStringList actionNames() const override
+    {
+        if (!m_table.rowHeaderFirstDay(m_row)) return {};
+        return {pressAction()};
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction()) m_table.activateRowHeader(m_row);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    int m_row;
+};
+
+}  // namespace
 
 DayGridAccessible::DayGridAccessible(QWidget* focusBox, ControlHost& host)
     : QAccessibleWidget(focusBox, QAccessible::Table), m_host(host)
@@ -156,6 +191,9 @@ DayGridAccessible::~DayGridAccessible()
         if (id) QAccessible::deleteAccessibleInterface(id);
     }
     for (const QAccessible::Id id : m_headerIds) {
+        if (id) QAccessible::deleteAccessibleInterface(id);
+    }
+    for (const QAccessible::Id id : m_rowHeaderIds) {
         if (id) QAccessible::deleteAccessibleInterface(id);
     }
 }
@@ -263,15 +301,65 @@ QString DayGridAccessible::headerName(int column) const
 
 QString DayGridAccessible::rowDescription(int row) const
 {
+    const QString week = rowHeaderName(row);
+    return week.isEmpty() ? QString() : QStringLiteral("Week ") + week;
+}
+
+bool DayGridAccessible::hasRowHeaders() const
+{
     const Calendar* control = calendar();
-    if (!control || !control->Options().WeekNumbersShown || row < 0 || row >= kRows) return {};
+    return control && control->Options().WeekNumbersShown;
+}
+
+// The week-number cell as it is painted: the column left of the grid, as tall as the row.
+QRect DayGridAccessible::rowHeaderRect(int row) const
+{
+    const Calendar* control = calendar();
+    if (!hasRowHeaders() || row < 0 || row >= kRows) return {};
+    const CalendarState& state = control->State();
+    const QPoint topLeft(WeekColumnLeft(state), state.DateArea.Top + row * state.CellHeight);
+    return QRect(m_host.siteWidget()->mapToGlobal(topLeft), QSize(state.CellWidth, state.CellHeight));
+}
+
+QPoint DayGridAccessible::rowHeaderMiddle(int row) const
+{
+    const CalendarState& state = calendar()->State();
+    return {MiddleOf(WeekColumnLeft(state), 0, state.CellWidth), MiddleOf(state.DateArea.Top, row, state.CellHeight)};
+}
+
+QString DayGridAccessible::rowHeaderName(int row) const
+{
+    const Calendar* control = calendar();
+    if (!hasRowHeaders() || row < 0 || row >= kRows) return {};
     try {
         const DateServices& dates = m_host.Dates();
         const int week = WeekNumberOfRow(control->State(), dates, ShownMonthGrid(control->State(), dates), row);
-        return week > 0 ? QStringLiteral("Week %1").arg(week) : QString();
+        return week > 0 ? QString::number(week) : QString();
     } catch (...) {
         return {};
     }
+}
+
+std::optional<double> DayGridAccessible::rowHeaderFirstDay(int row) const
+{
+    if (!hasRowHeaders() || row < 0 || row >= kRows) return {};
+    const QPoint middle = rowHeaderMiddle(row);
+    double firstDay = 0;
+    try {
+        if (!calendar()->HitWeekNumber(middle.x(), middle.y(), firstDay)) return {};
+    } catch (...) {
+        return {};
+    }
+    return firstDay;
+}
+
+bool DayGridAccessible::activateRowHeader(int row)
+{
+    if (!rowHeaderFirstDay(row)) return false;
+    const QPoint middle = rowHeaderMiddle(row);
+    m_host.deliverMouseDown(1, 0, static_cast<float>(middle.x()), static_cast<float>(middle.y()));
+    m_host.deliverClick();
+    return true;
 }
 
 bool DayGridAccessible::activateCell(int row, int column)
@@ -297,6 +385,16 @@ QAccessibleInterface* DayGridAccessible::cellAt(int row, int column) const
     return QAccessible::accessibleInterface(id);
 }
 
+QAccessibleInterface* DayGridAccessible::rowHeaderAt(int row) const
+{
+    if (!hasRowHeaders() || row < 0 || row >= kRows) return nullptr;
+    QAccessible::Id& id = m_rowHeaderIds[row];
+    if (!id) {
+        id = QAccessible::registerAccessibleInterface(new WeekHeaderAccessible(const_cast<DayGridAccessible&>(*this), row));
+    }
+    return QAccessible::accessibleInterface(id);
+}
+
 QAccessibleInterface* DayGridAccessible::headerAt(int column) const
 {
     if (column < 0 || column >= kColumns) return nullptr;
@@ -308,26 +406,41 @@ QAccessibleInterface* DayGridAccessible::headerAt(int column) const
     return QAccessible::accessibleInterface(id);
 }
 
-// The headers come first, then the cells row by row, as Qt's own tables order their children.
+int DayGridAccessible::childCount() const { return kColumns + kRows * kColumns + (hasRowHeaders() ? kRows : 0); }
+
+// The column headers come first, then the rows, each its header (with the week numbers) and its
+// cells, as Qt's own tables order their children.
 QAccessibleInterface* DayGridAccessible::child(int index) const
 {
     if (index < 0 || index >= childCount()) return nullptr;
     if (index < kColumns) return headerAt(index);
-    const int cell = index - kColumns;
-    return cellAt(cell / kColumns, cell % kColumns);
+    const int rowHeaders = hasRowHeaders() ? 1 : 0;
+    const int stride = kColumns + rowHeaders;
+    const int row = (index - kColumns) / stride;
+    const int place = (index - kColumns) % stride - rowHeaders;
+    return place < 0 ? rowHeaderAt(row) : cellAt(row, place);
 }
 
 int DayGridAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
     if (!child) return -1;
+    const auto isOf = [child](QAccessible::Id id) { return id && QAccessible::accessibleInterface(id) == child; };
+    const int rowHeaders = hasRowHeaders() ? 1 : 0;
+    const int stride = kColumns + rowHeaders;
     if (child->role() == QAccessible::ColumnHeader) {
         for (int c = 0; c < kColumns; ++c) {
-            if (m_headerIds[c] && QAccessible::accessibleInterface(m_headerIds[c]) == child) return c;
+            if (isOf(m_headerIds[c])) return c;
+        }
+        return -1;
+    }
+    if (child->role() == QAccessible::RowHeader) {
+        for (int r = 0; r < kRows; ++r) {
+            if (rowHeaders && isOf(m_rowHeaderIds[r])) return kColumns + r * stride;
         }
         return -1;
     }
     for (int k = 0; k < kRows * kColumns; ++k) {
-        if (m_cellIds[k] && QAccessible::accessibleInterface(m_cellIds[k]) == child) return kColumns + k;
+        if (isOf(m_cellIds[k])) return kColumns + k / kColumns * stride + rowHeaders + k % kColumns;
     }
     return -1;
 }
@@ -352,6 +465,9 @@ QAccessibleInterface* DayGridAccessible::childAt(int x, int y) const
     for (int c = 0; c < kColumns; ++c) {
         if (headerRect(c).contains(x, y)) return headerAt(c);
     }
+    for (int r = 0; r < kRows; ++r) {
+        if (rowHeaderRect(r).contains(x, y)) return rowHeaderAt(r);
+    }
     return nullptr;
 }
 
@@ -371,14 +487,15 @@ QString DayGridAccessible::text(QAccessible::Text t) const
     return {};
 }
 
+// The days, and the week numbers beside them while shown, so that a point on one leads here.
 QRect DayGridAccessible::rect() const
 {
     const Calendar* control = calendar();
     if (!control) return {};
     const CalendarState& state = control->State();
     const QPoint topLeft(state.DateArea.Left, state.DateArea.Top);
-    return QRect(m_host.siteWidget()->mapToGlobal(topLeft),
-                 QSize(kColumns * state.CellWidth, kRows * state.CellHeight));
+    const QRect days(m_host.siteWidget()->mapToGlobal(topLeft), QSize(kColumns * state.CellWidth, kRows * state.CellHeight));
+    return hasRowHeaders() ? days.united(rowHeaderRect(0)).united(rowHeaderRect(kRows - 1)) : days;
 }
 
 QAccessible::State DayGridAccessible::state() const
@@ -423,6 +540,13 @@ void DayGridAccessible::announceDateChange(double oldDate, double newDate)
             if (m_cellIds[k]) {
                 send(QAccessible::accessibleInterface(m_cellIds[k]), QAccessible::NameChanged);
                 send(QAccessible::accessibleInterface(m_cellIds[k]), QAccessible::DescriptionChanged);
+            }
+        }
+        // And the week numbers, while they are shown.
+        for (int r = 0; r < kRows; ++r) {
+            if (m_rowHeaderIds[r] && hasRowHeaders()) {
+                send(QAccessible::accessibleInterface(m_rowHeaderIds[r]), QAccessible::NameChanged);
+                send(QAccessible::accessibleInterface(m_rowHeaderIds[r]), QAccessible::DescriptionChanged);
             }
         }
     }

@@ -1,5 +1,6 @@
 // The day grid of a sited Calendar as a screen reader sees it: a table of 6 weeks by 7 days
-// whose column headers are the full day names and whose cells are named with the full date.
+// whose column headers are the full day names and whose cells are named with the full date;
+// with the week numbers shown, each row has the week's number as its header.
 // The table is the accessible face of the hidden focus box, so the keyboard focus of the grid
 // is the table's. Which date a cell shows comes from the control's HitTest at the cell's centre
 // and its place from the state's DateArea and cell size: the grid maths stays the control's.
@@ -14,13 +15,9 @@
 #include <optional>
 #include <string>
 
+#include "host/qt/sited_calendar.h"
+
 namespace bv {
-
-class Calendar;
-class ControlHost;
-
-// The Calendar a host sites, directly or as a sited object; nullptr for any other control.
-const Calendar* CalendarOf(const ControlHost& host);
 
 class DayGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
@@ -48,12 +45,21 @@ public:
     // Selects the cell's date as a click on it does, through the host's mouse callbacks.
     bool activateCell(int row, int column);
     QAccessibleInterface* headerAt(int column) const;
+    // The row headers, there only while the week numbers are shown.
+    bool hasRowHeaders() const;
+    QAccessibleInterface* rowHeaderAt(int row) const;
+    QRect rowHeaderRect(int row) const;
+    // The week number as painted; empty where none is painted.
+    QString rowHeaderName(int row) const;
+    // The day a click on the row's week number selects; none where a click selects nothing.
+    std::optional<double> rowHeaderFirstDay(int row) const;
+    bool activateRowHeader(int row);
 
     // QAccessibleInterface
     bool isValid() const override;
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* child(int index) const override;
-    int childCount() const override { return kColumns + kRows * kColumns; }
+    int childCount() const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QString text(QAccessible::Text t) const override;
     QRect rect() const override;
@@ -88,11 +94,14 @@ private:
     // The cell showing `date`, as row * kColumns + column; -1 when none does.
     int indexOfDate(double date) const;
     void send(QAccessibleInterface* target, QAccessible::Event type) const;
+    // Where a click on the row's week number lands, in the control's coordinates.
+    QPoint rowHeaderMiddle(int row) const;
 
     ControlHost& m_host;
     // Created on demand and registered with Qt's cache; deleted with the table.
     mutable std::array<QAccessible::Id, kRows * kColumns> m_cellIds{};
     mutable std::array<QAccessible::Id, kColumns> m_headerIds{};
+    mutable std::array<QAccessible::Id, kRows> m_rowHeaderIds{};
     int m_selectedIndex{-1};  // the cell last announced as selected
 };
 
