@@ -14,6 +14,7 @@
 
 #include "control/calendar.h"
 #include "demo_window.h"
+#include "host/qt/site_widget.h"
 #include "host/qt/sited_calendar.h"
 #include "host/qt/sited_object.h"
 
@@ -123,6 +124,13 @@ TEST_F(DemoOptionsTest, EachBoxTurnsItsOptionOnAndOffOnTheFormsCalendar)
              EXPECT_EQ(o.WeekNumbers, WeekNumberRule::Iso8601);
              EXPECT_EQ(t.Shown()->State().CellWidth, 28) << "the day cells narrowed for the column";
          }},
+        {"chkRightToLeft", "Right to left", {},
+         [](DemoOptionsTest& t, const CalendarOptions& o) {
+             EXPECT_TRUE(o.RightToLeft);
+             ControlHost& host = *t.window.form().controls().front();
+             EXPECT_EQ(host.siteWidget()->layoutDirection(), Qt::RightToLeft) << "the bar's widgets mirror too";
+             EXPECT_GT(host.qtWidget("btnPrev")->x(), host.qtWidget("btnNext")->x());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -138,6 +146,7 @@ TEST_F(DemoOptionsTest, EachBoxTurnsItsOptionOnAndOffOnTheFormsCalendar)
         box->click();
         EXPECT_EQ(Logged(), std::vector<std::string>{std::string(c.text) + ": off"});
         EXPECT_EQ(Shown()->Options(), CalendarOptions{}) << "off again is the control as designed";
+        EXPECT_EQ(window.form().controls().front()->siteWidget()->layoutDirection(), Qt::LeftToRight);
         Shown()->LetValue(Serial(1997, 2, 1));
         Logged();
     }

@@ -8,6 +8,7 @@
 
 #include "control/calendar.h"
 #include "host/qt/form_window.h"
+#include "host/qt/site_widget.h"
 #include "host/qt/sited_calendar.h"
 
 namespace bv::demo {
@@ -74,6 +75,8 @@ constexpr OptionBox kOptionBoxes[] = {
          o.WeekNumbersShown = on;
          o.WeekNumbers = WeekNumberRule::Iso8601;
      }},
+    {"chkRightToLeft", "Right to left",
+     [](CalendarOptions& o, const Calendar&, const DateServices&, bool on) { o.RightToLeft = on; }},
 };
 
 }  // namespace
@@ -110,6 +113,9 @@ void OptionBoxes::apply(const OptionBox& box, bool on)
         CalendarOptions options = calendar->Options();
         box.edit(options, *calendar, m_form->dates(), on);
         calendar->SetOptions(options);
+        // The bar's own widgets mirror with the window they sit in, as inside the widget.
+        m_form->controls().front()->siteWidget()->setLayoutDirection(calendar->Options().RightToLeft ? Qt::RightToLeft
+                                                                                                    : Qt::LeftToRight);
     } catch (const std::exception& error) {
         m_log(QStringLiteral("Refused: ") + QString::fromStdString(error.what()));
     }
