@@ -108,6 +108,14 @@ TEST(DesignerPlugin, QUiLoaderBuildsTheFormsCalendarWithItsProperties)
     // What the form leaves out keeps the widget's default.
     EXPECT_FALSE(calendar->isMonthReadOnly());
     EXPECT_EQ(calendar->dayNameColor(), CalendarWidget().dayNameColor());
+    // Options and the direction as the property editor writes them: right to left, the week
+    // numbers at the right edge and the first column, Monday, beside them.
+    EXPECT_TRUE(calendar->weekNumbersShown());
+    EXPECT_TRUE(calendar->isTodayMarked());
+    EXPECT_EQ(calendar->hitTest(QPoint(222, 100)).area, CalendarWidget::Area::WeekNumbers);
+    const CalendarWidget::HitResult monday = calendar->hitTest(QPoint(192, 100));
+    EXPECT_EQ(monday.area, CalendarWidget::Area::Dates);
+    EXPECT_EQ(monday.date.dayOfWeek(), Qt::Monday);
 }
 
 TEST(AppearanceEdit, ChangedPropertiesAreThoseThatDifferOrAreNew)

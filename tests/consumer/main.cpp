@@ -41,7 +41,9 @@ int main(int argc, char** argv)
                                designed.dayNameFormat() == Calendar::DayNameFormat::Long &&
                                designed.dayFont().family() == "DejaVu Serif" && designed.dayFont().bold() &&
                                designed.dayColor() == QColor(128, 0, 0) && !designed.navigationButtonsShown() &&
-                               designed.isYearReadOnly() && designed.isVisible();
+                               designed.isYearReadOnly() && designed.weekNumbersShown() &&
+                               designed.isTodayMarked() && designed.layoutDirection() == Qt::RightToLeft &&
+                               designed.isVisible();
         if (!formHolds) {
             std::fprintf(stderr, "the calendar of the uic form lacks a property the form sets\n");
         }
