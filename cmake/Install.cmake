@@ -9,9 +9,14 @@ install(TARGETS brookvale bvcontainer BrookvaleCalendarWidget EXPORT BrookvaleCa
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/widget/include/brookvale DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS bvhost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The Designer plugin in the designer folder of Qt's plugin tree under the prefix; it finds the
-# widget library from there.
-set(BROOKVALE_DESIGNER_PLUGIN_DIR ${CMAKE_INSTALL_LIBDIR}/qt6/plugins/designer)
+# The Designer plugin in the designer folder of Qt's plugin tree under the prefix, laid out as the
+# Qt found lays out its own (on Debian lib/x86_64-linux-gnu/qt6/plugins), so that with the prefix
+# /usr, as the package has it, Designer finds it unasked; it finds the widget library from there.
+if(DEFINED QT6_INSTALL_PLUGINS)
+  set(BROOKVALE_DESIGNER_PLUGIN_DIR ${QT6_INSTALL_PLUGINS}/designer)
+else()
+  set(BROOKVALE_DESIGNER_PLUGIN_DIR ${CMAKE_INSTALL_LIBDIR}/qt6/plugins/designer)
+endif()
 file(RELATIVE_PATH BROOKVALE_PLUGIN_TO_LIB /${BROOKVALE_DESIGNER_PLUGIN_DIR} /${CMAKE_INSTALL_LIBDIR})
 set_target_properties(BrookvaleDesignerPlugin PROPERTIES INSTALL_RPATH "$ORIGIN/${BROOKVALE_PLUGIN_TO_LIB}")
 install(TARGETS BrookvaleDesignerPlugin LIBRARY DESTINATION ${BROOKVALE_DESIGNER_PLUGIN_DIR})

@@ -14,9 +14,9 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix}
     "-DCMAKE_CXX_FLAGS=${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-file(GLOB_RECURSE plugin ${prefix}/*/qt6/plugins/designer/libbrookvale-calendar-designer.so)
-if(NOT plugin)
-  message(FATAL_ERROR "no Designer plugin under ${prefix}/<libdir>/qt6/plugins/designer")
+file(GLOB_RECURSE plugin ${prefix}/libbrookvale-calendar-designer.so)
+if(NOT plugin MATCHES "/qt6/plugins/designer/[^/]*$")
+  message(FATAL_ERROR "no Designer plugin under ${prefix}/<libdir>/qt6/plugins/designer: ${plugin}")
 endif()
 # Designer loads the plugin into a program that knows nothing of the prefix: the plugin's own
 # run path must find the widget library there.

@@ -1,5 +1,5 @@
 # Makes the Debian package from the build and checks what it holds and what it depends on.
-# Arguments: BUILD_DIR, WORK_DIR.
+# Arguments: BUILD_DIR, WORK_DIR, PLUGIN_DIR (where Qt's own Designer plugins lie, under /usr).
 file(REMOVE_RECURSE ${WORK_DIR})
 function(run variable)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -26,7 +26,7 @@ foreach(file usr/include/brookvale/calendarwidget.h usr/lib/libbrookvale.so.1 us
              usr/lib/libbrookvale-container.so.1 usr/bin/bvhost usr/lib/pkgconfig/brookvale-calendar.pc
              usr/lib/cmake/BrookvaleCalendar/BrookvaleCalendarConfig.cmake
              usr/lib/cmake/BrookvaleCalendar/BrookvaleCalendarConfigVersion.cmake
-             usr/lib/qt6/plugins/designer/libbrookvale-calendar-designer.so)
+             usr/${PLUGIN_DIR}/libbrookvale-calendar-designer.so)
   if(NOT EXISTS ${WORK_DIR}/root/${file})
     message(FATAL_ERROR "the package lacks /${file}")
   endif()
