@@ -13,6 +13,7 @@
 #include "host/automation.h"
 #include "host/qt/sited_object.h"
 #include "host/type_library.h"
+#include "platform/automation_error.h"
 
 namespace {
 
@@ -49,10 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t nestedMonth = 1 + in.U8() % 12;
     int willChange = 0;
     bool nesting = false;
+    bool vetoed = false;  // the last change asked for
     host.addEventListener([&](int32_t dispid, std::vector<Variant>& args) {
         if (dispid != kEventWillChangeDate) return;
         ++willChange;
-        if (vetoEvery != 0 && willChange % (vetoEvery % 8 + 2) == 0) args[1].Assign(Variant::Bool(true));
+        vetoed = vetoEvery != 0 && willChange % (vetoEvery % 8 + 2) == 0;
+        if (vetoed) args[1].Assign(Variant::Bool(true));
         if (!nesting && (vetoEvery & 0x80) != 0 && willChange % 5 == 1) {
             nesting = true;
             try {
@@ -63,39 +66,60 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     });
 
-    const int calls = 1 + in.U8() % kMostCalls;
-    for (int call = 0; call < calls && !in.Empty(); ++call) {
-        const uint8_t pick = in.U8();
-        const int32_t dispid = pick < 4 * std::size(kDispids) ? kDispids[pick % std::size(kDispids)] : in.I32();
-        const uint16_t flags = static_cast<uint16_t>(in.U8() % 16);
-        const uint32_t count = in.U8() % (kMostArguments + 1);
-        // The values that by-reference arguments point to outlive the call.
-        std::array<Variant, kMostArguments> targets;
-        std::array<Variant, kMostArguments> args;
-        for (uint32_t i = 0; i < count; ++i) {
-            Variant value = fuzz::RandomValue(in);
-            if (in.U8() % 3 == 0) {
-                targets[i] = std::move(value);
-                args[i] = Variant::ByRef(&targets[i]);
-            } else {
-                args[i] = std::move(value);
+    const auto callSome = [&](int calls) {
+        for (int call = 0; call < calls && !in.Empty(); ++call) {
+            const uint8_t pick = in.U8();
+            const int32_t dispid = pick < 4 * std::size(kDispids) ? kDispids[pick % std::size(kDispids)] : in.I32();
+            const uint16_t flags = static_cast<uint16_t>(in.U8() % 16);
+            const uint32_t count = in.U8() % (kMostArguments + 1);
+            // The values that by-reference arguments point to outlive the call.
+            std::array<Variant, kMostArguments> targets;
+            std::array<Variant, kMostArguments> args;
+            for (uint32_t i = 0; i < count; ++i) {
+                Variant value = fuzz::RandomValue(in);
+                if (in.U8() % 3 == 0) {
+                    targets[i] = std::move(value);
+                    args[i] = Variant::ByRef(&targets[i]);
+                } else {
+                    args[i] = std::move(value);
+                }
             }
+            const int32_t named[] = {in.U8() % 4 == 0 ? in.Interesting() : DISPID_PROPERTYPUT};
+            const uint32_t namedCount = count > 0 && (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) ? 1 : 0;
+            DispParams params{args.data(), count, namedCount ? named : nullptr, namedCount};
+            Variant result;
+            ExcepInfo excep;
+            uint32_t argError = 0;
+            const uint8_t nulls = in.U8();
+            try {
+                dispatch.Invoke(dispid, IID_NULL, kTypeLibLcid, flags, &params, (nulls & 1) ? nullptr : &result,
+                                (nulls & 2) ? nullptr : &excep, (nulls & 4) ? nullptr : &argError);
+            } catch (const std::exception& error) {
+                fuzz::Broken(CallText(dispid, flags, count) + " let an exception out: " + error.what());
+            }
+            fuzz::CheckDate(calendar, form->dates(), CallText(dispid, flags, count));
+            fuzz::CheckPaints(host, CallText(dispid, flags, count));
         }
-        const int32_t named[] = {in.U8() % 4 == 0 ? in.Interesting() : DISPID_PROPERTYPUT};
-        const uint32_t namedCount = count > 0 && (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) ? 1 : 0;
-        DispParams params{args.data(), count, namedCount ? named : nullptr, namedCount};
-        Variant result;
-        ExcepInfo excep;
-        uint32_t argError = 0;
-        const uint8_t nulls = in.U8();
-        try {
-            dispatch.Invoke(dispid, IID_NULL, kTypeLibLcid, flags, &params, (nulls & 1) ? nullptr : &result,
-                            (nulls & 2) ? nullptr : &excep, (nulls & 4) ? nullptr : &argError);
-        } catch (const std::exception& error) {
-            fuzz::Broken(CallText(dispid, flags, count) + " let an exception out: " + error.what());
-        }
-        fuzz::CheckDate(calendar, form->dates(), CallText(dispid, flags, count));
-        fuzz::CheckPaints(host, CallText(dispid, flags, count));
+    };
+    callSome(1 + in.U8() % kMostCalls);
+
+    // What is left sets the host's options, which bring the date into their range unless that
+    // change is vetoed, and then makes more calls under them.
+    if (in.Empty()) return 0;
+    const CalendarOptions options = fuzz::RandomOptions(in);
+    vetoed = false;
+    try {
+        calendar.SetOptions(options);
+    } catch (const std::exception& error) {
+        fuzz::Check(dynamic_cast<const AutomationError*>(&error) != nullptr,
+                    std::string("SetOptions let out an exception that is no automation error: ") + error.what());
     }
+    fuzz::CheckDate(calendar, form->dates(), "SetOptions");
+    const CalendarOptions& taken = calendar.Options();
+    fuzz::Check(taken.MinimumDate <= taken.MaximumDate, "a reversed range was taken");
+    fuzz::Check(vetoed || (calendar.Value() >= taken.MinimumDate && calendar.Value() <= taken.MaximumDate),
+                "the date " + std::to_string(calendar.Value()) + " is outside the range taken");
+    fuzz::CheckPaints(host, "SetOptions");
+    callSome(1 + in.U8() % kMostCalls);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "control/calendar.h"
+#include "control/calendar_options.h"
 #include "host/date_services.h"
 #include "host/qt/control_host.h"
 #include "host/qt/form_file.h"
@@ -186,6 +187,36 @@ private:
     size_t m_size;
     size_t m_at = 0;
 };
+
+// The options a host may set (the widget's): any mix of them, a range of any two doubles (NaN,
+// infinities and reversed ones too) and a few marked dates anywhere, also outside the years held.
+inline CalendarOptions RandomOptions(Bytes& in)
+{
+    CalendarOptions options;
+    const uint8_t bits = in.U8();
+    options.PageKeysMoveMonths = bits & 1;
+    options.TodayMarked = bits & 2;
+    options.WeekNumbersShown = bits & 4;
+    options.RightToLeft = bits & 8;
+    options.WeekNumbers = bits & 16 ? WeekNumberRule::Locale : WeekNumberRule::Iso8601;
+    if (bits & 32) {
+        options.MinimumDate = in.U8() % 2 ? in.R8() : 35000 + in.U16() % 2000;
+        options.MaximumDate = in.U8() % 2 ? in.R8() : 35000 + in.U16() % 2000;
+    }
+    for (int i = 0, marks = bits & 64 ? in.U8() % 8 : 0; i < marks; ++i) {
+        DateLook look;
+        const uint8_t kind = in.U8();
+        look.HasForeground = kind & 1;
+        look.Foreground = in.U32() & 0xFFFFFF;
+        look.HasBackground = kind & 2;
+        look.Background = in.U32() & 0xFFFFFF;
+        look.Bold = static_cast<int8_t>(kind >> 2 & 3) - 1;
+        look.Italic = static_cast<int8_t>(kind >> 4 & 3) - 1;
+        look.Underline = static_cast<int8_t>(kind >> 6) - 1;
+        options.DateLooks[in.U8() % 2 ? in.I32() : 35000 + in.U16() % 2000] = look;
+    }
+    return options;
+}
 
 // An object that is no font, as a host may pass where a font is expected.
 class NotAFont final : public Dispatchable {

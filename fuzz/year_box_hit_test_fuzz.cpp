@@ -51,30 +51,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     calendar.LetStartOfWeek(in.U8() % 8);
     calendar.LetValue(form->dates().MakeDate(year, month, 1 + in.U8() % 28));
 
-    for (int i = 0, points = in.U8() % (kMostPoints + 1); i < points; ++i) {
-        const int32_t x = Coordinate(in, width), y = Coordinate(in, height);
-        const std::string at = "HitTest(" + std::to_string(x) + ", " + std::to_string(y) + ") in " +
-                               std::to_string(calendar.Month()) + "/" + std::to_string(calendar.Year());
-        const double passed = -1234.5;
-        int32_t area = -1;
-        double hitDate = passed;
-        try {
-            calendar.HitTest(x, y, area, hitDate);
-        } catch (const AutomationError& error) {
-            if (error.Number() == kDateOutOfRange && fuzz::Pending("edge-months")) continue;
-            fuzz::Check(error.Number() == kOverflow, at + " raised error " + std::to_string(error.Number()));
-            continue;
+    const auto hitSome = [&] {
+        for (int i = 0, points = in.U8() % (kMostPoints + 1); i < points; ++i) {
+            const int32_t x = Coordinate(in, width), y = Coordinate(in, height);
+            const std::string at = "HitTest(" + std::to_string(x) + ", " + std::to_string(y) + ") in " +
+                                   std::to_string(calendar.Month()) + "/" + std::to_string(calendar.Year());
+            const double passed = -1234.5;
+            int32_t area = -1;
+            double hitDate = passed;
+            try {
+                calendar.HitTest(x, y, area, hitDate);
+            } catch (const AutomationError& error) {
+                if (error.Number() == kDateOutOfRange && fuzz::Pending("edge-months")) continue;
+                fuzz::Check(error.Number() == kOverflow, at + " raised error " + std::to_string(error.Number()));
+                continue;
+            }
+            fuzz::Check(area >= 0 && area <= 3, at + " gave area " + std::to_string(area));
+            if (area == 2) {
+                const auto d = DateServices::Split(hitDate);
+                fuzz::Check(d.year >= 100 && d.year <= 9999, at + " gave a date outside the years 100..9999");
+                const int32_t months = (d.year - calendar.Year()) * 12 + d.month - calendar.Month();
+                fuzz::Check(months >= -1 && months <= 1, at + " gave a date not in the grid");
+            } else {
+                fuzz::Check(hitDate == passed, at + " changed HitDate outside the day grid");
+            }
         }
-        fuzz::Check(area >= 0 && area <= 3, at + " gave area " + std::to_string(area));
-        if (area == 2) {
-            const auto d = DateServices::Split(hitDate);
-            fuzz::Check(d.year >= 100 && d.year <= 9999, at + " gave a date outside the years 100..9999");
-            const int32_t months = (d.year - calendar.Year()) * 12 + d.month - calendar.Month();
-            fuzz::Check(months >= -1 && months <= 1, at + " gave a date not in the grid");
-        } else {
-            fuzz::Check(hitDate == passed, at + " changed HitDate outside the day grid");
-        }
-    }
+    };
+    hitSome();
 
     // What is left is typed into the year box, which then loses the focus to the grid.
     const std::string typedText = in.Text(64);
@@ -106,5 +109,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 typed + " left \"" + calendar.Widgets().txtYear->Text() + "\" in the box for the year " +
                     std::to_string(calendar.Year()));
     fuzz::CheckPaints(host, typed);
+
+    // What is left sets the host's options (week numbers, right to left, a range) and hits the
+    // grid again under them; a week number gives a day of the shown month.
+    if (in.Empty()) return 0;
+    try {
+        calendar.SetOptions(fuzz::RandomOptions(in));
+    } catch (const AutomationError&) {
+        // A move into the range refused as any date change may be; the checks say whether it harmed.
+    }
+    fuzz::CheckDate(calendar, form->dates(), "SetOptions");
+    hitSome();
+    for (int i = 0, points = in.U8() % (kMostPoints + 1); i < points; ++i) {
+        const int32_t x = Coordinate(in, width), y = Coordinate(in, height);
+        const std::string at = "HitWeekNumber(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        double firstDay = -1234.5;
+        try {
+            if (!calendar.HitWeekNumber(x, y, firstDay)) continue;
+        } catch (const AutomationError& error) {
+            fuzz::Check(error.Number() == kOverflow, at + " raised error " + std::to_string(error.Number()));
+            continue;
+        }
+        fuzz::Check(calendar.Options().WeekNumbersShown, at + " found a week number while none is shown");
+        const auto d = DateServices::Split(firstDay);
+        fuzz::Check(d.year == calendar.Year() && d.month == calendar.Month(), at + " gave a day outside the shown month");
+        fuzz::Check(calendar.IsInDateRange(firstDay), at + " gave a day outside the date range");
+    }
+    fuzz::CheckPaints(host, "SetOptions");
     return 0;
 }
