@@ -311,7 +311,8 @@ bool DayGridAccessible::hasRowHeaders() const
     return control && control->Options().WeekNumbersShown;
 }
 
-// The week-number cell as it is painted: the column left of the grid, as tall as the row.
+// The week-number cell as it is painted: the column beside the grid (right of it, right to left),
+// as tall as the row.
 QRect DayGridAccessible::rowHeaderRect(int row) const
 {
     const Calendar* control = calendar();
