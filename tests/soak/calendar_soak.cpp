@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -354,6 +355,16 @@ bool StyleGiven(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+#ifndef SOAK_ASAN
+    // glibc's per-thread cache keeps chunks the program has freed, which mallinfo2 counts as in use:
+    // a few hundred kilobytes that fill as the run meets new sizes. Without the cache the count is
+    // what the program holds. Tunables are read at start, so the soak starts itself again.
+    if (!std::getenv("GLIBC_TUNABLES")) {
+        setenv("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0", 1);
+        execv("/proc/self/exe", argv);
+        std::fprintf(stderr, "soak: could not start again without the thread cache; the heap count is rough\n");
+    }
+#endif
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     const bool styleGiven = StyleGiven(argc, argv);  // before the application takes the option away
     QApplication app(argc, argv);
