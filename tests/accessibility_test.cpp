@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "case_names.h"
+#include "host/qt/accessible_calendar.h"
 #include "host/qt/sited_object.h"
 #include "host/type_library.h"
 #include "input_fixture.h"
@@ -550,6 +551,47 @@ TEST_F(AccessibilityTest, RowHeadersAreRenamedWithTheMonth)
         if (h.type == QAccessible::NameChanged && h.role == QAccessible::RowHeader) weeks.push_back(h.name);
     }
     EXPECT_EQ(weeks, (std::vector<std::string>{"9", "10", "11", "12", "13", "14"}));
+}
+
+// A host that turns the week numbers or the direction on or off: a screen reader hears the row
+// headers come and go and the cells move, and hears nothing of an option that moves nothing.
+TEST_F(AccessibilityTest, RowHeadersAndMovedCellsAreAnnouncedWhenTheOptionsReshapeTheTable)
+{
+    SKIP_WITHOUT_EVENTS();
+    SiteCalendar({.locale = "en_GB"});
+    for (int k = 0; k < 42; ++k) Cell(k / 7, k % 7);  // a client that has read every cell
+    const auto heardOf = [&](QAccessible::Event type, QAccessible::Role role) {
+        std::vector<std::string> names;
+        for (const Heard& h : heard) {
+            if (h.type == type && h.role == role) names.push_back(h.name);
+        }
+        return names;
+    };
+    const auto setOptions = [&](auto edit) {
+        const CalendarOptions before = calendar->Options();
+        CalendarOptions after = before;
+        edit(after);
+        heard.clear();
+        ChangeOptionsAnnounced(*host, before, after, [&] { calendar->SetOptions(after); });
+    };
+    const std::vector<std::string> weeks{"5", "6", "7", "8", "9", "10"};
+
+    setOptions([](CalendarOptions& o) { o.WeekNumbersShown = true; });
+    EXPECT_EQ(heardOf(QAccessible::ObjectCreated, QAccessible::RowHeader), weeks);
+    EXPECT_EQ(heardOf(QAccessible::LocationChanged, QAccessible::Cell).size(), 42u) << "the cells narrowed";
+    EXPECT_EQ(heardOf(QAccessible::LocationChanged, QAccessible::Table).size(), 1u);
+
+    setOptions([](CalendarOptions& o) { o.RightToLeft = true; });
+    EXPECT_TRUE(heardOf(QAccessible::ObjectCreated, QAccessible::RowHeader).empty());
+    EXPECT_EQ(heardOf(QAccessible::LocationChanged, QAccessible::Cell).size(), 42u) << "the cells mirrored";
+
+    setOptions([](CalendarOptions& o) { o.WeekNumbersShown = false; });
+    EXPECT_EQ(heardOf(QAccessible::ObjectDestroyed, QAccessible::RowHeader), weeks) << "announced while they answer";
+    EXPECT_TRUE(Table()->cellAt(0, 0)->tableCellInterface()->rowHeaderCells().isEmpty());
+
+    setOptions([](CalendarOptions& o) { o.TodayMarked = true; });
+    EXPECT_TRUE(heardOf(QAccessible::LocationChanged, QAccessible::Cell).empty());
+    EXPECT_TRUE(heardOf(QAccessible::LocationChanged, QAccessible::Table).empty());
 }
 
 // The demo's way: the control comes from the library's class factory as a sited object.

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "control/calendar.h"
+#include "host/qt/accessible_calendar.h"
 #include "host/qt/control_host.h"
 #include "host/qt/form_window.h"
 #include "host/qt/property_page_frame.h"
@@ -167,9 +168,10 @@ public:
     template <class Edit>
     void changeOptions(Edit edit)
     {
-        bv::CalendarOptions options = calendar->Options();
+        const bv::CalendarOptions before = calendar->Options();
+        bv::CalendarOptions options = before;
         edit(options);
-        change([&] { calendar->SetOptions(options); });
+        bv::ChangeOptionsAnnounced(*host, before, options, [&] { change([&] { calendar->SetOptions(options); }); });
     }
 
     void onEvent(int32_t dispid, std::vector<bv::Variant>& args)

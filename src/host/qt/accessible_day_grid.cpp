@@ -573,4 +573,27 @@ void DayGridAccessible::announceFocusedCell()
     if (index >= 0) send(cellAt(index / kColumns, index % kColumns), QAccessible::Focus);
 }
 
+void DayGridAccessible::announceRowHeadersGoing()
+{
+    if (!hasRowHeaders()) return;
+    for (QAccessible::Id& id : m_rowHeaderIds) {
+        if (!id) continue;
+        send(QAccessible::accessibleInterface(id), QAccessible::ObjectDestroyed);
+        // A client keeping the old object holds nothing; new ones are made if the numbers return.
+        QAccessible::deleteAccessibleInterface(id);
+        id = 0;
+    }
+}
+
+void DayGridAccessible::announceTableReshaped(bool rowHeadersCame)
+{
+    if (rowHeadersCame && hasRowHeaders()) {
+        for (int r = 0; r < kRows; ++r) send(rowHeaderAt(r), QAccessible::ObjectCreated);
+    }
+    send(this, QAccessible::LocationChanged);
+    for (const QAccessible::Id id : m_cellIds) {
+        if (id) send(QAccessible::accessibleInterface(id), QAccessible::LocationChanged);
+    }
+}
+
 }  // namespace bv

@@ -32,6 +32,11 @@ public:
     void announceDateChange(double oldDate, double newDate);
     // The focus on the selected cell, once the grid has the keyboard focus.
     void announceFocusedCell();
+    // Around a change of the host's options: the row headers about to go are announced as
+    // destroyed (while they still answer), and after it those that came as created and the cells
+    // as moved when the week column or the direction changed.
+    void announceRowHeadersGoing();
+    void announceTableReshaped(bool rowHeadersCame);
 
     // What a cell shows and how it is read, for the cells and headers.
     std::optional<double> cellDate(int row, int column) const;
