@@ -236,21 +236,25 @@ void PaintCalendar(const CalendarState& state, const CalendarWidgets& widgets, C
                    const DateServices& dates)
 {
     DayFontStyleRestorer saved(RequiredFont(state.DayFont));
-    OffScreenDC surface;
-    const int32_t width = RoundToLong(site.ScaleWidth());
-    const int32_t height = RoundToLong(site.ScaleHeight());
-    surface.Initialize(site.Window().Dc(), width, height);
-    surface.SetTextColor(Translated(state.DayNameColor));
-    surface.FillRect(0, 0, width, height, Translated(site.ContainerBackColor()), {}, 0);
-    // Everything drawn later lies inside this block and leaves a one-pixel black outline.
-    surface.FillRect(0, 0, CheckedAdd(state.NavigationArea.Right, 1),
-                     CheckedAdd(CheckedAdd(CheckedMul(6, state.CellHeight), state.DayNameArea.Bottom), 1), kBlack,
-                     {}, 0);
-    DrawNavigationBar(state, widgets, surface);
-    DrawDayNameRow(state, dates, surface);
-    DrawGrid(state, dates, saved, surface);
-    if (state.Options.WeekNumbersShown) DrawWeekNumbers(state, dates, surface);
-    surface.BlastToScreen(0, 0, -1, -1);
+    {
+        OffScreenDC surface;
+        const int32_t width = RoundToLong(site.ScaleWidth());
+        const int32_t height = RoundToLong(site.ScaleHeight());
+        surface.Initialize(site.Window().Dc(), width, height);
+        surface.SetTextColor(Translated(state.DayNameColor));
+        surface.FillRect(0, 0, width, height, Translated(site.ContainerBackColor()), {}, 0);
+        // Everything drawn later lies inside this block and leaves a one-pixel black outline.
+        surface.FillRect(0, 0, CheckedAdd(state.NavigationArea.Right, 1),
+                         CheckedAdd(CheckedAdd(CheckedMul(6, state.CellHeight), state.DayNameArea.Bottom), 1), kBlack,
+                         {}, 0);
+        DrawNavigationBar(state, widgets, surface);
+        DrawDayNameRow(state, dates, surface);
+        DrawGrid(state, dates, saved, surface);
+        if (state.Options.WeekNumbersShown) DrawWeekNumbers(state, dates, surface);
+        surface.BlastToScreen(0, 0, -1, -1);
+    }
+    // The surface goes first: while it lives it shares the window's pixels, and the frame drawn
+    // on them would copy every one of them before writing its dots.
     if (site.FocusedChild() == widgets.ctlFocus) DrawFocusRect(site.Window().Dc(), &state.FocusRect);
 }
 
