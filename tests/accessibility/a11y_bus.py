@@ -193,12 +193,12 @@ def run_demo(display, demo):
                     pass
             return None
 
-        app = wait_for(application, 30, 0.25)
+        app = wait_for(application, 60, 0.25)  # a sanitized build on a loaded machine starts slowly
         if app is None:
             fail("calendar-demo did not appear on the accessibility bus")
         app.set_cache_mask(Atspi.Cache.NONE)  # read every value afresh
 
-        table = wait_for(lambda: find(app, lambda n: n.getRole() == pyatspi.ROLE_TABLE), 15, 0.25)
+        table = wait_for(lambda: find(app, lambda n: n.getRole() == pyatspi.ROLE_TABLE), 30, 0.25)
         if table is None:
             fail("no table in the demo's accessibility tree")
         grid = table.queryTable()
