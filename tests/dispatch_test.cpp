@@ -531,6 +531,63 @@ TEST_F(Dispatch, AdvisedSinksHearEveryEventAndMayVetoAChange)
     point->Release();
 }
 
+// The calendars of a form share one member table and one description: each call still runs on
+// the object it was made on, and each event reaches that object's own sinks only.
+TEST_F(Dispatch, CalendarsOfOneFormKeepTheirOwnStateAndSinks)
+{
+    ControlHost& secondHost = form->addControl("Calendar2", SitedObject::Factory(CLSID_Calendar), 232, 176);
+    const SitedObject& secondSited = *SitedObject::Of(secondHost.control());
+    IDispatch* second = secondSited.Dispatch();
+    second->AddRef();
+    auto* secondObject = static_cast<CalendarObject*>(second);
+    const Calendar& secondCalendar = static_cast<const Calendar&>(secondSited.Callbacks());
+
+    IConnectionPoint* firstPoint = nullptr;
+    IConnectionPoint* secondPoint = nullptr;
+    ASSERT_EQ(dispatch->QueryInterface(IID_IConnectionPoint, reinterpret_cast<void**>(&firstPoint)), S_OK);
+    ASSERT_EQ(second->QueryInterface(IID_IConnectionPoint, reinterpret_cast<void**>(&secondPoint)), S_OK);
+    RecordingSink firstSink(EventMembers());
+    RecordingSink secondSink(EventMembers());
+    uint32_t firstCookie = 0;
+    uint32_t secondCookie = 0;
+    ASSERT_EQ(firstPoint->Advise(&firstSink, &firstCookie), S_OK);
+    ASSERT_EQ(secondPoint->Advise(&secondSink, &secondCookie), S_OK);
+
+    // Late bound, by the same identifiers.
+    ASSERT_EQ(InvokeMember(*second, DispidOf(*second, "Day"), DISPATCH_PROPERTYPUT, {Variant(int32_t{3})}).hr, S_OK);
+    EXPECT_EQ(secondCalendar.Day(), 3);
+    EXPECT_EQ(calendar->Day(), 14);
+    EXPECT_TRUE(firstSink.events.empty());
+    EXPECT_EQ(secondSink.events.size(), 2u);  // WillChangeDate, DateChange
+    EXPECT_EQ(Get("Day").result, Variant(int32_t{14}));
+    EXPECT_EQ(InvokeMember(*second, DispidOf(*second, "Day"), DISPATCH_PROPERTYGET).result, Variant(int32_t{3}));
+
+    // Early bound, and a veto that only the vetoing object's sink gives.
+    secondSink.events.clear();
+    firstSink.vetoes = true;
+    ASSERT_EQ(object->put_Day(9), S_OK);
+    ASSERT_EQ(secondObject->put_Day(10), S_OK);
+    EXPECT_EQ(calendar->Day(), 14);
+    EXPECT_EQ(secondCalendar.Day(), 10);
+    EXPECT_EQ(firstSink.events.size(), 1u);   // WillChangeDate, refused
+    EXPECT_EQ(secondSink.events.size(), 2u);
+    ASSERT_EQ(secondObject->put_Locked(-1), S_OK);
+    int16_t locked = 0;
+    ASSERT_EQ(object->get_Locked(&locked), S_OK);
+    EXPECT_EQ(locked, 0);
+
+    // An error stays with the object that raised it.
+    EXPECT_EQ(secondObject->put_StartOfWeek(-1), Hr(0x80040002));
+    EXPECT_NE(secondObject->LastError().scode, 0);
+    EXPECT_EQ(object->LastError().scode, 0);
+
+    ASSERT_EQ(firstPoint->Unadvise(firstCookie), S_OK);
+    ASSERT_EQ(secondPoint->Unadvise(secondCookie), S_OK);
+    firstPoint->Release();
+    secondPoint->Release();
+    second->Release();
+}
+
 TEST_F(Dispatch, ObjectAnswersForItsInterfacesOnly)
 {
     void* out = nullptr;

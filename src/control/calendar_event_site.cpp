@@ -1,10 +1,16 @@
 #include "control/calendar_event_site.h"
 
+#include <stdexcept>
+
 #include "host/type_library.h"
 
 namespace bv {
 
-CalendarEventSite::CalendarEventSite(std::vector<FuncInfo> events) : m_events(std::move(events)) {}
+CalendarEventSite::CalendarEventSite(std::shared_ptr<const std::vector<FuncInfo>> events)
+    : m_events(std::move(events))
+{
+    if (!m_events) throw std::invalid_argument("an event site without the events");
+}
 
 HRESULT CalendarEventSite::Advise(IDispatch* sink, uint32_t* cookie)
 {
@@ -30,7 +36,7 @@ void CalendarEventSite::RaiseEvent(int32_t dispid, std::vector<Variant>& args)
 {
     ForwardingSite::RaiseEvent(dispid, args);
     const FuncInfo* event = nullptr;
-    for (const FuncInfo& candidate : m_events)
+    for (const FuncInfo& candidate : *m_events)
         if (candidate.dispid == dispid) event = &candidate;
     if (event == nullptr || event->params.size() != args.size()) return;
 

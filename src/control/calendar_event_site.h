@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,8 +17,9 @@ namespace bv {
 
 class CalendarEventSite final : public ForwardingSite {
 public:
-    // `events`: the members of the event interface, for which arguments go by reference.
-    explicit CalendarEventSite(std::vector<FuncInfo> events);
+    // `events`: the members of the event interface, for which arguments go by reference; shared,
+    // as every control raises the same.
+    explicit CalendarEventSite(std::shared_ptr<const std::vector<FuncInfo>> events);
     CalendarEventSite(const CalendarEventSite&) = delete;
     CalendarEventSite& operator=(const CalendarEventSite&) = delete;
 
@@ -33,7 +35,7 @@ public:
 private:
     void Deliver(IDispatch& sink, const FuncInfo& event, std::vector<Variant>& args);
 
-    std::vector<FuncInfo> m_events;
+    std::shared_ptr<const std::vector<FuncInfo>> m_events;
     std::vector<std::pair<uint32_t, HeldInterface<IDispatch>>> m_sinks;
     uint32_t m_nextCookie = 1;
 };

@@ -33,7 +33,9 @@ Variant Boolean(int16_t value) { return Variant::RawBool(value); }
 
 }  // namespace
 
-MemberTable<CalendarObject> CalendarMemberTable()
+namespace {
+
+MemberTable<CalendarObject> BuildCalendarMemberTable()
 {
     MemberTable<CalendarObject> m;
     m.Property({.name = "Version", .dispid = kDispVersion, .typeName = "String", .category = "Misc",
@@ -133,6 +135,16 @@ MemberTable<CalendarObject> CalendarMemberTable()
               .flags = FUNCFLAG_FHIDDEN},
              [](CalendarObject& object, Args&) { object.ShowAbout(); });
     return m;
+}
+
+}  // namespace
+
+const MemberTable<CalendarObject>& CalendarMemberTable()
+{
+    // Immutable once built (thread-safe on first use); never destroyed, as objects that a host
+    // still holds while the process ends go on calling through its rows.
+    static const MemberTable<CalendarObject>* const table = new MemberTable<CalendarObject>(BuildCalendarMemberTable());
+    return *table;
 }
 
 std::vector<FuncInfo> CalendarMembers() { return CalendarMemberTable().Funcs(); }

@@ -13,11 +13,11 @@ namespace bv {
 
 namespace {
 
-std::vector<FuncInfo> EventsOfCalendar()
+std::shared_ptr<const std::vector<FuncInfo>> EventsOfCalendar()
 {
-    const HeldInterface<ITypeInfo> info(BrookvaleTypeInfo(DIID___Calendar));
-    if (!info) throw std::runtime_error("the type library lacks the events of the Calendar");
-    return FuncsOf(*info);
+    auto events = BrookvaleFuncs(DIID___Calendar);
+    if (!events) throw std::runtime_error("the type library lacks the events of the Calendar");
+    return events;
 }
 
 // The value of a typed out-parameter from the result the binding returned.

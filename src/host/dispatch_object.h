@@ -1,6 +1,7 @@
 // The IDispatch part that the library's automation objects share: the type information of their
 // default interface from the library's type library, and GetIDsOfNames and Invoke answered by a
-// Dispatcher over that interface's members and the object's bindings of them.
+// Dispatcher over that interface's members (the library's one description, not a copy per
+// object) and the object's bindings of them.
 //
 // An object derives from DispatchObject<Self, its interfaces...> (one of them an IDispatch) as
 // it would from RefCounted, and hands the constructor its interface and bindings.
@@ -49,7 +50,7 @@ public:
 protected:
     // `bindings` may refer to the object under construction; they run only once it is made.
     DispatchObject(const IID& iid, std::vector<MemberBinding> bindings)
-        : m_typeInfo(RequiredTypeInfo(iid)), m_dispatcher(FuncsOf(*m_typeInfo), std::move(bindings))
+        : m_typeInfo(RequiredTypeInfo(iid)), m_dispatcher(BrookvaleFuncs(iid), std::move(bindings))
     {
     }
     ~DispatchObject() = default;

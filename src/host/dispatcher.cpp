@@ -55,22 +55,30 @@ Variant ConvertToDeclared(const ParamInfo& param, const Variant& value)
 }
 
 Dispatcher::Dispatcher(std::vector<FuncInfo> members, std::vector<MemberBinding> bindings)
-    : m_members(std::move(members)), m_calls(m_members.size())
+    : Dispatcher(std::make_shared<std::vector<FuncInfo>>(std::move(members)), std::move(bindings))
 {
+}
+
+Dispatcher::Dispatcher(std::shared_ptr<const std::vector<FuncInfo>> members, std::vector<MemberBinding> bindings)
+    : m_members(std::move(members))
+{
+    if (!m_members) throw std::invalid_argument("dispatch without a description");
+    m_calls.resize(m_members->size());
     for (MemberBinding& binding : bindings) {
         const int32_t at = Find(binding.dispid, binding.kind);
         if (at < 0 || m_calls[at] || !binding.call)
             throw std::invalid_argument("binding without a member: " + std::to_string(binding.dispid));
         m_calls[at] = std::move(binding.call);
     }
-    for (size_t i = 0; i < m_members.size(); ++i)
-        if (!m_calls[i]) throw std::invalid_argument("member without a binding: " + m_members[i].name);
+    for (size_t i = 0; i < m_calls.size(); ++i)
+        if (!m_calls[i]) throw std::invalid_argument("member without a binding: " + (*m_members)[i].name);
 }
 
 int32_t Dispatcher::Find(int32_t dispid, InvokeKind kind) const
 {
-    for (size_t i = 0; i < m_members.size(); ++i)
-        if (m_members[i].dispid == dispid && m_members[i].kind == kind) return int32_t(i);
+    const std::vector<FuncInfo>& members = *m_members;
+    for (size_t i = 0; i < members.size(); ++i)
+        if (members[i].dispid == dispid && members[i].kind == kind) return int32_t(i);
     return -1;
 }
 
@@ -101,7 +109,7 @@ HRESULT Dispatcher::GetIDsOfNames(const IID& iid, const char* const* names, uint
     // Parameter names are looked up among all kinds of the member: DayBold's get names the day,
     // its let the day and the value.
     const FuncInfo* widest = nullptr;
-    for (const FuncInfo& member : m_members) {
+    for (const FuncInfo& member : *m_members) {
         if (!EqualsNoCase(names[0], member.name)) continue;
         dispids[0] = member.dispid;
         if (!widest || member.params.size() > widest->params.size()) widest = &member;
@@ -136,7 +144,7 @@ HRESULT Dispatcher::Convert(const FuncInfo& member, const std::vector<const Vari
 
 HRESULT Dispatcher::Run(size_t member, std::vector<Variant>& args, Variant* result, ExcepInfo* excepInfo) const
 {
-    const FuncInfo& info = m_members[member];
+    const FuncInfo& info = (*m_members)[member];
     try {
         Variant value = m_calls[member](args);
         // What goes back has the declared types, whatever the binding handed over.
@@ -165,7 +173,7 @@ HRESULT Dispatcher::Invoke(int32_t dispid, const IID& iid, uint16_t flags, DispP
 
     const int32_t at = Select(dispid, flags);
     if (at < 0) return DISP_E_MEMBERNOTFOUND;
-    const FuncInfo& member = m_members[at];
+    const FuncInfo& member = (*m_members)[at];
     const size_t declared = member.params.size();
     if (given.count != declared) return DISP_E_BADPARAMCOUNT;
 
@@ -212,7 +220,7 @@ HRESULT Dispatcher::Call(int32_t dispid, InvokeKind kind, std::vector<Variant>& 
     if (result) *result = Variant();
     const int32_t at = Find(dispid, kind);
     if (at < 0) return DISP_E_MEMBERNOTFOUND;
-    const FuncInfo& member = m_members[at];
+    const FuncInfo& member = (*m_members)[at];
     if (args.size() != member.params.size()) return DISP_E_BADPARAMCOUNT;
     std::vector<const Variant*> inputs;
     for (const Variant& arg : args) inputs.push_back(&arg);

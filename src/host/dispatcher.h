@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "host/automation.h"
@@ -29,6 +30,8 @@ public:
     // Every member of the description needs exactly one binding, and every binding a member:
     // std::invalid_argument otherwise.
     Dispatcher(std::vector<FuncInfo> members, std::vector<MemberBinding> bindings);
+    // The same over a description that other dispatchers share (one per interface, not per object).
+    Dispatcher(std::shared_ptr<const std::vector<FuncInfo>> members, std::vector<MemberBinding> bindings);
 
     // IDispatch::GetIDsOfNames: names[0] the member (any case), the rest its parameters, which
     // map to their index among the member's parameters.
@@ -41,7 +44,7 @@ public:
     HRESULT Call(int32_t dispid, InvokeKind kind, std::vector<Variant>& args, Variant* result,
                  ExcepInfo* excepInfo) const;
 
-    const std::vector<FuncInfo>& Members() const { return m_members; }
+    const std::vector<FuncInfo>& Members() const { return *m_members; }
 
 private:
     int32_t Find(int32_t dispid, InvokeKind kind) const;  // index into m_members, or -1
@@ -51,7 +54,7 @@ private:
                            std::vector<Variant>& converted, uint32_t& failedAt);
     HRESULT Run(size_t member, std::vector<Variant>& args, Variant* result, ExcepInfo* excepInfo) const;
 
-    std::vector<FuncInfo> m_members;
+    std::shared_ptr<const std::vector<FuncInfo>> m_members;
     std::vector<MemberFunction> m_calls;  // parallel to m_members
 };
 

@@ -73,17 +73,18 @@ public:
         return funcs.Take();
     }
 
-    // The dispatch bindings over `object`, which must outlive them.
+    // The dispatch bindings over `object`; the object and this table must outlive them. Each
+    // refers to its row instead of copying it, so that it fits in the function's own storage.
     std::vector<MemberBinding> Bindings(Object& object) const
     {
         std::vector<MemberBinding> bindings;
         for (const Row& row : m_rows) {
             if (row.get)
                 bindings.push_back({row.desc.dispid, InvokeKind::PropertyGet,
-                                    [&object, get = row.get](Args& args) { return get(object, args); }});
+                                    [&object, &get = row.get](Args& args) { return get(object, args); }});
             if (row.act)
                 bindings.push_back({row.desc.dispid, row.isMethod ? InvokeKind::Method : PutKindOf(row.desc.typeName),
-                                    [&object, act = row.act](Args& args) {
+                                    [&object, &act = row.act](Args& args) {
                                         act(object, args);
                                         return Variant();
                                     }});

@@ -1,5 +1,6 @@
-// The ITypeLib/ITypeInfo view over the library's own description. A type library object owns
-// one copy of the description; each type information object holds a reference to its library.
+// The ITypeLib/ITypeInfo view over the library's own description. Every type library object
+// shares the process's one description; each type information object holds a reference to its
+// library.
 #include "host/type_library.h"
 
 #include <array>
@@ -20,21 +21,21 @@ public:
     HRESULT GetLibAttr(LibAttr* attr) override
     {
         if (attr == nullptr) return E_POINTER;
-        *attr = m_desc.attr;
+        *attr = m_desc->attr;
         return S_OK;
     }
-    uint32_t GetTypeInfoCount() override { return uint32_t(m_desc.types.size()); }
+    uint32_t GetTypeInfoCount() override { return uint32_t(m_desc->types.size()); }
     HRESULT GetTypeInfo(uint32_t index, ITypeInfo** info) override;
     HRESULT GetTypeInfoOfGuid(const GUID& guid, ITypeInfo** info) override
     {
         if (info == nullptr) return E_POINTER;
         *info = nullptr;
-        for (uint32_t i = 0; i < m_desc.types.size(); ++i)
-            if (m_desc.types[i].attr.guid == guid) return GetTypeInfo(i, info);
+        for (uint32_t i = 0; i < m_desc->types.size(); ++i)
+            if (m_desc->types[i].attr.guid == guid) return GetTypeInfo(i, info);
         return TYPE_E_ELEMENTNOTFOUND;
     }
 
-    const TypeDesc& Type(uint32_t index) const { return m_desc.types[index]; }
+    const TypeDesc& Type(uint32_t index) const { return m_desc->types[index]; }
 
 private:
     friend RefCounted;
@@ -45,7 +46,7 @@ private:
         return std::array{Answer<ITypeLib>(IID_IUnknown, this), Answer<ITypeLib>(IID_ITypeLibView, this)};
     }
 
-    const LibraryDesc m_desc = BuildBrookvaleLibrary();
+    const std::shared_ptr<const LibraryDesc> m_desc = BrookvaleLibrary();
     ServerObject m_counted;
 };
 
@@ -95,9 +96,9 @@ HRESULT TypeLibObject::GetTypeInfo(uint32_t index, ITypeInfo** info)
 {
     if (info == nullptr) return E_POINTER;
     *info = nullptr;
-    if (index >= m_desc.types.size()) return TYPE_E_ELEMENTNOTFOUND;
+    if (index >= m_desc->types.size()) return TYPE_E_ELEMENTNOTFOUND;
     try {
-        *info = new TypeInfoObject(*this, m_desc.types[index]);
+        *info = new TypeInfoObject(*this, m_desc->types[index]);
     } catch (...) {
         return E_FAIL;
     }
@@ -105,6 +106,23 @@ HRESULT TypeLibObject::GetTypeInfo(uint32_t index, ITypeInfo** info)
 }
 
 }  // namespace
+
+std::shared_ptr<const LibraryDesc> BrookvaleLibrary()
+{
+    // Built on first use (thread-safe) and held by its readers, so one that outlives the
+    // process's static objects still reads a whole description.
+    static const std::shared_ptr<const LibraryDesc> library =
+        std::make_shared<LibraryDesc>(BuildBrookvaleLibrary());
+    return library;
+}
+
+std::shared_ptr<const std::vector<FuncInfo>> BrookvaleFuncs(const GUID& guid)
+{
+    std::shared_ptr<const LibraryDesc> library = BrookvaleLibrary();
+    for (const TypeDesc& type : library->types)
+        if (type.attr.guid == guid) return {library, &type.funcs};
+    return nullptr;
+}
 
 std::vector<FuncInfo> FuncsOf(ITypeInfo& info)
 {

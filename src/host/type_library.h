@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,11 @@ struct LibraryDesc {
     std::vector<TypeDesc> types;
 };
 
-// The Brookvale library, built afresh: each type library object owns its copy.
+// The Brookvale library, built afresh.
 LibraryDesc BuildBrookvaleLibrary();
+// The one description every type library object and dispatcher of the process reads: it never
+// changes, so a control need not carry a copy of its own.
+std::shared_ptr<const LibraryDesc> BrookvaleLibrary();
 // The members of _Calendar in vtable order. The control defines it from its member table
 // (control/calendar_members.cpp), which binds the same rows for dispatch.
 std::vector<FuncInfo> CalendarMembers();
@@ -86,6 +90,9 @@ VarType VarTypeOfName(const std::string& typeName);
 std::vector<FuncInfo> FuncsOf(ITypeInfo& info);
 // The library's description of `guid`, with a reference for the caller; nullptr when absent.
 ITypeInfo* BrookvaleTypeInfo(const GUID& guid);
+// The members of the library's type `guid`, in order, shared with BrookvaleLibrary(); nullptr
+// when the library lacks the type.
+std::shared_ptr<const std::vector<FuncInfo>> BrookvaleFuncs(const GUID& guid);
 
 // The library as IDL-like text: the library block, enumerations, interfaces, classes.
 std::string TypeLibraryText(ITypeLib& typeLib);
