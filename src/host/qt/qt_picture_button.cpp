@@ -1,9 +1,12 @@
 #include "host/qt/qt_picture_button.h"
 
+#include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QIcon>
 #include <QPixmap>
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 
 namespace bv {
@@ -23,13 +26,67 @@ QPixmap PixmapAt(const QImage& image, double ratio)
     return pixmap;
 }
 
-void AddPixmaps(QIcon& icon, const QImage& image, QIcon::Mode mode, double windowRatio)
+void AddPixmaps(QIcon& icon, const QImage& image, QIcon::Mode mode, double extraRatio)
 {
     icon.addPixmap(QPixmap::fromImage(image), mode);
     for (const double ratio : kScreenRatios) icon.addPixmap(PixmapAt(image, ratio), mode);
-    if (windowRatio > 1.0 && std::find(std::begin(kScreenRatios), std::end(kScreenRatios), windowRatio) ==
-                                 std::end(kScreenRatios))
-        icon.addPixmap(PixmapAt(image, windowRatio), mode);
+    if (extraRatio > 1.0) icon.addPixmap(PixmapAt(image, extraRatio), mode);
+}
+
+// The window's ratio when the screen ratios lack it, else 1: the one ratio an icon adds of its own.
+double ExtraRatio(double windowRatio)
+{
+    const bool isListed =
+        std::find(std::begin(kScreenRatios), std::end(kScreenRatios), windowRatio) != std::end(kScreenRatios);
+    return windowRatio > 1.0 && !isListed ? windowRatio : 1.0;
+}
+
+QIcon MakeIcon(const Picture& picture, const Picture& disabledPicture, double extraRatio)
+{
+    QIcon icon;
+    if (!picture.IsEmpty()) AddPixmaps(icon, ImageOfPicture(picture), QIcon::Normal, extraRatio);
+    // Without a disabled picture Qt greys the picture, as the platform does.
+    if (!disabledPicture.IsEmpty()) AddPixmaps(icon, ImageOfPicture(disabledPicture), QIcon::Disabled, extraRatio);
+    return icon;
+}
+
+// The picture's size and a digest of its pixels: equal pictures get equal keys.
+QString PictureKey(const Picture& picture)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(QByteArrayView(reinterpret_cast<const char*>(picture.pixels.data()),
+                                  qsizetype(picture.pixels.size() * sizeof(uint32_t))));
+    return QStringLiteral("%1x%2:").arg(picture.width).arg(picture.height) + QString::fromLatin1(digest.result().toHex());
+}
+
+struct SharedIcon {
+    QString key;
+    QIcon icon;
+};
+
+// The icons made last, the newest at the back. Every calendar of a form shows the same two, so
+// each button holds a reference to one icon rather than a dozen enlargements of its own. Few,
+// so that buttons given ever new pictures do not grow it; used on the GUI thread only, as widgets
+// are; never destroyed, as a button may still be made or go while the process ends.
+constexpr size_t kSharedIcons = 16;
+std::deque<SharedIcon>& SharedIcons()
+{
+    static std::deque<SharedIcon>* const icons = new std::deque<SharedIcon>();
+    return *icons;
+}
+
+QIcon IconOf(const Picture& picture, const Picture& disabledPicture, double windowRatio)
+{
+    const double extraRatio = ExtraRatio(windowRatio);
+    const QString key = PictureKey(picture) + QLatin1Char('|') + PictureKey(disabledPicture) + QLatin1Char('@') +
+                        QString::number(extraRatio, 'g', 17);
+    std::deque<SharedIcon>& icons = SharedIcons();
+    for (const SharedIcon& shared : icons)
+        if (shared.key == key) return shared.icon;
+    QIcon icon = MakeIcon(picture, disabledPicture, extraRatio);
+    if (icons.size() == kSharedIcons) icons.pop_front();
+    icons.push_back(SharedIcon{key, icon});
+    return icon;
 }
 
 void CheckPicture(const Picture& picture)
@@ -82,19 +139,14 @@ void QtPictureButton::SetDisabledPicture(const Picture& picture)
 
 void QtPictureButton::updateIcon()
 {
-    QIcon icon;
     QSize size;
-    const double ratio = devicePixelRatioF();
     if (!m_picture.IsEmpty()) {
-        AddPixmaps(icon, ImageOfPicture(m_picture), QIcon::Normal, ratio);
         size = QSize(m_picture.width, m_picture.height);
     }
-    // Without a disabled picture Qt greys the picture, as the platform does.
     if (!m_disabledPicture.IsEmpty()) {
-        AddPixmaps(icon, ImageOfPicture(m_disabledPicture), QIcon::Disabled, ratio);
         size = size.expandedTo(QSize(m_disabledPicture.width, m_disabledPicture.height));
     }
-    setIcon(icon);
+    setIcon(IconOf(m_picture, m_disabledPicture, devicePixelRatioF()));
     if (size.isValid()) {
         setIconSize(size);
     }
