@@ -25,6 +25,7 @@
 #include "host/memory_property_bag.h"
 #include "host/qt/form_window.h"
 #include "host/qt/qt_check_box.h"
+#include "host/qt/qt_picture_button.h"
 #include "host/qt/site_widget.h"
 #include "platform/automation_error.h"
 #include "platform/gdi.h"
@@ -700,6 +701,32 @@ TEST(MemoryPropertyBagTest, NamesIgnoreCaseAndDefaultsAreLeftOut)
     bag.Write("day", Variant(int32_t{1}), Variant(int32_t{1}));
     EXPECT_EQ(ToI4(bag.Read("Day", Variant(int32_t{1}))), 1);
     EXPECT_EQ(bag.Entries().size(), 1u) << "writing the default removes the earlier entry";
+}
+
+// Buttons with equal pictures share their icons: each must still show its own pictures, the
+// disabled one included, whatever the others are given later.
+TEST(PictureButtonTest, ButtonsSharingPicturesKeepTheirOwn)
+{
+    QWidget parent;
+    QtPictureButton first("btnFirst", StdFont::Create(), &parent);
+    QtPictureButton second("btnSecond", StdFont::Create(), &parent);
+    const auto shows = [](const QtPictureButton& button, QIcon::Mode mode) {
+        return button.icon().pixmap(QSize(8, 8), mode).toImage().pixel(4, 4) & 0xFFFFFFu;
+    };
+    first.SetPicture(SolidPicture(0xFF00FF00));
+    first.SetDisabledPicture(SolidPicture(0xFF0000FF));
+    second.SetPicture(SolidPicture(0xFF00FF00));
+    second.SetDisabledPicture(SolidPicture(0xFFFF0000));
+    EXPECT_EQ(shows(first, QIcon::Disabled), 0x0000FFu);
+    EXPECT_EQ(shows(second, QIcon::Disabled), 0xFF0000u) << "the same picture, another disabled one";
+
+    first.SetPicture(SolidPicture(0xFFFFFF00));
+    EXPECT_EQ(shows(first, QIcon::Normal), 0xFFFF00u);
+    EXPECT_EQ(shows(second, QIcon::Normal), 0x00FF00u);
+    EXPECT_EQ(shows(first, QIcon::Disabled), 0x0000FFu);
+    second.SetDisabledPicture(Picture{});
+    EXPECT_EQ(shows(first, QIcon::Disabled), 0x0000FFu);
+    EXPECT_NE(shows(second, QIcon::Disabled), 0xFF0000u) << "no disabled picture: Qt greys the picture";
 }
 
 TEST(MemoryPropertyBagTest, FontIsSavedAsItWasWhenWritten)
