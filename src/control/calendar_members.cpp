@@ -141,8 +141,8 @@ MemberTable<CalendarObject> BuildCalendarMemberTable()
 
 const MemberTable<CalendarObject>& CalendarMemberTable()
 {
-    // Immutable once built (thread-safe on first use); never destroyed, as objects that a host
-    // still holds while the process ends go on calling through its rows.
+    // Immutable once built (thread-safe on first use); never destroyed, so that an object made
+    // or released while the process ends still finds it.
     static const MemberTable<CalendarObject>* const table = new MemberTable<CalendarObject>(BuildCalendarMemberTable());
     return *table;
 }

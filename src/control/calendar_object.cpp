@@ -13,11 +13,20 @@ namespace bv {
 
 namespace {
 
-std::shared_ptr<const std::vector<FuncInfo>> EventsOfCalendar()
+std::shared_ptr<const std::vector<FuncInfo>> RequiredFuncs(const IID& iid)
 {
-    auto events = BrookvaleFuncs(DIID___Calendar);
-    if (!events) throw std::runtime_error("the type library lacks the events of the Calendar");
-    return events;
+    auto funcs = BrookvaleFuncs(iid);
+    if (!funcs) throw std::runtime_error("the type library lacks an interface of the Calendar");
+    return funcs;
+}
+
+// The member table's functions in the order of _Calendar's members: made once, and every object
+// runs them on itself. Never destroyed, as an object a host still holds at exit may call them.
+const std::vector<MemberTable<CalendarObject>::Call>& CalendarCalls()
+{
+    static const auto* const calls =
+        new std::vector<MemberTable<CalendarObject>::Call>(CalendarMemberTable().Calls(*RequiredFuncs(IID__Calendar)));
+    return *calls;
 }
 
 // The value of a typed out-parameter from the result the binding returned.
@@ -34,8 +43,11 @@ Variant FontArg(FontRef font) { return Variant(std::shared_ptr<Dispatchable>(std
 }  // namespace
 
 CalendarObject::CalendarObject()
-    : DispatchObject(IID__Calendar, CalendarMemberTable().Bindings(*this)),
-      m_eventSite(std::make_unique<CalendarEventSite>(EventsOfCalendar()))
+    : DispatchObject(IID__Calendar,
+                     [this, &calls = CalendarCalls()](size_t member, std::vector<Variant>& args) {
+                         return calls[member](*this, args);
+                     }),
+      m_eventSite(std::make_unique<CalendarEventSite>(RequiredFuncs(DIID___Calendar)))
 {
 }
 

@@ -161,7 +161,7 @@ private:
 };
 
 // The members of _Calendar, a row each with what the type library says of it and what it does
-// (calendar_members.cpp): built once, and every object's bindings refer to its rows.
+// (calendar_members.cpp): built once for the type library and the objects' calls.
 const MemberTable<CalendarObject>& CalendarMemberTable();
 
 }  // namespace bv

@@ -1,10 +1,10 @@
 // The IDispatch part that the library's automation objects share: the type information of their
 // default interface from the library's type library, and GetIDsOfNames and Invoke answered by a
 // Dispatcher over that interface's members (the library's one description, not a copy per
-// object) and the object's bindings of them.
+// object) and a call that runs them on the object.
 //
 // An object derives from DispatchObject<Self, its interfaces...> (one of them an IDispatch) as
-// it would from RefCounted, and hands the constructor its interface and bindings.
+// it would from RefCounted, and hands the constructor its interface and that call.
 #pragma once
 
 #include <cstdint>
@@ -48,9 +48,10 @@ public:
     }
 
 protected:
-    // `bindings` may refer to the object under construction; they run only once it is made.
-    DispatchObject(const IID& iid, std::vector<MemberBinding> bindings)
-        : m_typeInfo(RequiredTypeInfo(iid)), m_dispatcher(BrookvaleFuncs(iid), std::move(bindings))
+    // `call` runs the interface's members on this object (none for an interface without
+    // members); it may refer to the object under construction, as it runs only once it is made.
+    DispatchObject(const IID& iid, MemberCall call)
+        : m_typeInfo(RequiredTypeInfo(iid)), m_dispatcher(BrookvaleFuncs(iid), std::move(call))
     {
     }
     ~DispatchObject() = default;

@@ -54,33 +54,29 @@ Variant ConvertToDeclared(const ParamInfo& param, const Variant& value)
     return ChangeType(value, param.type);
 }
 
-Dispatcher::Dispatcher(std::vector<FuncInfo> members, std::vector<MemberBinding> bindings)
-    : Dispatcher(std::make_shared<std::vector<FuncInfo>>(std::move(members)), std::move(bindings))
+int32_t FindMember(const std::vector<FuncInfo>& members, int32_t dispid, InvokeKind kind)
 {
-}
-
-Dispatcher::Dispatcher(std::shared_ptr<const std::vector<FuncInfo>> members, std::vector<MemberBinding> bindings)
-    : m_members(std::move(members))
-{
-    if (!m_members) throw std::invalid_argument("dispatch without a description");
-    m_calls.resize(m_members->size());
-    for (MemberBinding& binding : bindings) {
-        const int32_t at = Find(binding.dispid, binding.kind);
-        if (at < 0 || m_calls[at] || !binding.call)
-            throw std::invalid_argument("binding without a member: " + std::to_string(binding.dispid));
-        m_calls[at] = std::move(binding.call);
-    }
-    for (size_t i = 0; i < m_calls.size(); ++i)
-        if (!m_calls[i]) throw std::invalid_argument("member without a binding: " + (*m_members)[i].name);
-}
-
-int32_t Dispatcher::Find(int32_t dispid, InvokeKind kind) const
-{
-    const std::vector<FuncInfo>& members = *m_members;
     for (size_t i = 0; i < members.size(); ++i)
         if (members[i].dispid == dispid && members[i].kind == kind) return int32_t(i);
     return -1;
 }
+
+Dispatcher::Dispatcher(std::vector<FuncInfo> members, std::vector<MemberBinding> bindings)
+    : m_members(std::make_shared<std::vector<FuncInfo>>(std::move(members)))
+{
+    auto calls = std::make_shared<std::vector<MemberFunction>>(InMemberOrder(*m_members, std::move(bindings)));
+    m_call = [calls = std::shared_ptr<const std::vector<MemberFunction>>(std::move(calls))](
+                 size_t index, std::vector<Variant>& args) { return (*calls)[index](args); };
+}
+
+Dispatcher::Dispatcher(std::shared_ptr<const std::vector<FuncInfo>> members, MemberCall call)
+    : m_members(std::move(members)), m_call(std::move(call))
+{
+    if (!m_members) throw std::invalid_argument("dispatch without a description");
+    if (!m_call && !m_members->empty()) throw std::invalid_argument("members without a call");
+}
+
+int32_t Dispatcher::Find(int32_t dispid, InvokeKind kind) const { return FindMember(*m_members, dispid, kind); }
 
 int32_t Dispatcher::Select(int32_t dispid, uint16_t flags) const
 {
@@ -146,7 +142,7 @@ HRESULT Dispatcher::Run(size_t member, std::vector<Variant>& args, Variant* resu
 {
     const FuncInfo& info = (*m_members)[member];
     try {
-        Variant value = m_calls[member](args);
+        Variant value = m_call(member, args);
         // What goes back has the declared types, whatever the binding handed over.
         for (size_t i = 0; i < args.size(); ++i)
             if (info.params[i].byRef) args[i] = ConvertToDeclared(info.params[i], args[i]);

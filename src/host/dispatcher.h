@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "host/automation.h"
@@ -19,19 +21,45 @@ namespace bv {
 // throws reaches the caller as the error; anything else as E_FAIL.
 using MemberFunction = std::function<Variant(std::vector<Variant>& args)>;
 
-struct MemberBinding {
+template <typename Function>
+struct BindingOf {
     int32_t dispid = 0;
     InvokeKind kind = InvokeKind::Method;
-    MemberFunction call;
+    Function call;
 };
+using MemberBinding = BindingOf<MemberFunction>;
+
+// Runs the member at `index` of the description on the dispatcher's own object.
+using MemberCall = std::function<Variant(size_t index, std::vector<Variant>& args)>;
+
+// The index of the member with `dispid` and `kind` in `members`, or -1.
+int32_t FindMember(const std::vector<FuncInfo>& members, int32_t dispid, InvokeKind kind);
+
+// Each binding's function at the place of its member in `members`: std::invalid_argument unless
+// every member has exactly one binding and every binding a member.
+template <typename Function>
+std::vector<Function> InMemberOrder(const std::vector<FuncInfo>& members, std::vector<BindingOf<Function>> bindings)
+{
+    std::vector<Function> calls(members.size());
+    for (BindingOf<Function>& binding : bindings) {
+        const int32_t at = FindMember(members, binding.dispid, binding.kind);
+        if (at < 0 || calls[at] || !binding.call)
+            throw std::invalid_argument("binding without a member: " + std::to_string(binding.dispid));
+        calls[at] = std::move(binding.call);
+    }
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (!calls[i]) throw std::invalid_argument("member without a binding: " + members[i].name);
+    return calls;
+}
 
 class Dispatcher {
 public:
     // Every member of the description needs exactly one binding, and every binding a member:
     // std::invalid_argument otherwise.
     Dispatcher(std::vector<FuncInfo> members, std::vector<MemberBinding> bindings);
-    // The same over a description that other dispatchers share (one per interface, not per object).
-    Dispatcher(std::shared_ptr<const std::vector<FuncInfo>> members, std::vector<MemberBinding> bindings);
+    // Over a description that the dispatchers of one kind of object share, `call` running its
+    // members on this one's object (functions put in order once by InMemberOrder, for them all).
+    Dispatcher(std::shared_ptr<const std::vector<FuncInfo>> members, MemberCall call);
 
     // IDispatch::GetIDsOfNames: names[0] the member (any case), the rest its parameters, which
     // map to their index among the member's parameters.
@@ -55,7 +83,7 @@ private:
     HRESULT Run(size_t member, std::vector<Variant>& args, Variant* result, ExcepInfo* excepInfo) const;
 
     std::shared_ptr<const std::vector<FuncInfo>> m_members;
-    std::vector<MemberFunction> m_calls;  // parallel to m_members
+    MemberCall m_call;
 };
 
 // A value converted to a declared parameter type, as the dispatch layer does it; raises the

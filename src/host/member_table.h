@@ -55,7 +55,8 @@ template <typename Object>
 class MemberTable {
 public:
     using Args = std::vector<Variant>;  // in declared order, of the declared types
-    using Getter = std::function<Variant(Object&, Args&)>;
+    using Call = std::function<Variant(Object&, Args&)>;  // a member run on the object it is given
+    using Getter = Call;
     using Action = std::function<void(Object&, Args&)>;
 
     // A property: its get and, when `put` is given (with the desc's value name), its let or set.
@@ -73,23 +74,22 @@ public:
         return funcs.Take();
     }
 
-    // The dispatch bindings over `object`; the object and this table must outlive them. Each
-    // refers to its row instead of copying it, so that it fits in the function's own storage.
-    std::vector<MemberBinding> Bindings(Object& object) const
+    // The table's functions in the order of `members` (the interface's description), each
+    // taking the object it runs on, so that one list serves every object; std::invalid_argument
+    // as for a Dispatcher's bindings.
+    std::vector<Call> Calls(const std::vector<FuncInfo>& members) const
     {
-        std::vector<MemberBinding> bindings;
+        std::vector<BindingOf<Call>> bindings;
         for (const Row& row : m_rows) {
-            if (row.get)
-                bindings.push_back({row.desc.dispid, InvokeKind::PropertyGet,
-                                    [&object, &get = row.get](Args& args) { return get(object, args); }});
+            if (row.get) bindings.push_back({row.desc.dispid, InvokeKind::PropertyGet, row.get});
             if (row.act)
                 bindings.push_back({row.desc.dispid, row.isMethod ? InvokeKind::Method : PutKindOf(row.desc.typeName),
-                                    [&object, &act = row.act](Args& args) {
+                                    [act = row.act](Object& object, Args& args) {
                                         act(object, args);
                                         return Variant();
                                     }});
         }
-        return bindings;
+        return InMemberOrder(members, std::move(bindings));
     }
 
 private:

@@ -109,11 +109,11 @@ HRESULT TypeLibObject::GetTypeInfo(uint32_t index, ITypeInfo** info)
 
 std::shared_ptr<const LibraryDesc> BrookvaleLibrary()
 {
-    // Built on first use (thread-safe) and held by its readers, so one that outlives the
-    // process's static objects still reads a whole description.
-    static const std::shared_ptr<const LibraryDesc> library =
-        std::make_shared<LibraryDesc>(BuildBrookvaleLibrary());
-    return library;
+    // Built on first use (thread-safe); never destroyed, so that a type library asked for while
+    // the process ends still finds it.
+    static const std::shared_ptr<const LibraryDesc>* const library =
+        new std::shared_ptr<const LibraryDesc>(std::make_shared<LibraryDesc>(BuildBrookvaleLibrary()));
+    return *library;
 }
 
 std::shared_ptr<const std::vector<FuncInfo>> BrookvaleFuncs(const GUID& guid)
