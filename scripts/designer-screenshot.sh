@@ -7,8 +7,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$(realpath -m "${1:-$root/docs}")"
 "$root/scripts/setup.sh" designer
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" --target BrookvaleDesignerPlugin
+# A build folder of its own, so that a developer's build/ keeps its own configuration.
+build="${BUILD_DIR:-$root/build-designer-screenshot}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target BrookvaleDesignerPlugin
 
 work="$(mktemp -d)"
 pids=()
@@ -26,7 +28,7 @@ openbox &
 pids+=($!)
 sleep 1
 # Designer looks for designer/ in each folder of QT_PLUGIN_PATH.
-XDG_CONFIG_HOME="$work/config" QT_PLUGIN_PATH="$root/build/plugins" \
+XDG_CONFIG_HOME="$work/config" QT_PLUGIN_PATH="$build/plugins" \
   /usr/lib/qt6/bin/designer "$root/docs/designer-form.ui" &
 pids+=($!)
 xdotool search --sync --name "Qt Designer" >/dev/null
