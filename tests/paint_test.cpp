@@ -249,6 +249,34 @@ TEST_F(Painting, AFontOfWeight600KeepsItsWeightThroughPaints)
     EXPECT_EQ(calendar->DayFont()->Weight(), 600);
 }
 
+// One font object for the days and the day names, as after a load without saved fonts: painting
+// styles the days without touching it, so the week numbers, drawn in the day names' font after
+// the grid, do not take the style of the grid's last cell.
+TEST_F(Painting, PaintingLeavesTheFontObjectsAsTheyWere)
+{
+    Show(1997, 10, 1);
+    const FontRef shared = calendar->DayFont();
+    calendar->SetDayNameFont(shared);
+    CalendarOptions options;
+    options.WeekNumbersShown = true;
+    // The last cell, 8 November: bold, italic and underlined.
+    options.DateLooks[int32_t(Date(1997, 11, 8))] = DateLook{.Bold = 1, .Italic = 1, .Underline = 1};
+    calendar->SetOptions(options);
+    calendar->LetDayBold(5, -1);
+    calendar->LetDayItalic(12, -1);
+    const HFONT handle = shared->Handle();
+    const FontDesc desc = shared->Desc();
+
+    const QImage sharing = Repainted();
+    EXPECT_EQ(shared->Handle(), handle) << "not even changed and changed back";
+    EXPECT_EQ(shared->Desc(), desc);
+
+    auto apart = StdFont::Create();
+    CopyFont(*shared, *apart);
+    calendar->SetDayNameFont(apart);
+    EXPECT_EQ(Repainted(), sharing) << "a font of its own for the day names paints the same";
+}
+
 TEST_F(Painting, TheFocusFrameIsDrawnOnlyWhileTheGridHasTheFocus)
 {
     Show(1997, 10, 15);

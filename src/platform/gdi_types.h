@@ -45,6 +45,8 @@ struct FontDesc {
     bool italic = false;
     bool underline = false;
     bool strikethrough = false;
+
+    bool operator==(const FontDesc&) const = default;
 };
 
 // GDI objects. Handles are shared, so an object selected into a device context stays valid

@@ -22,27 +22,26 @@ COLORREF Translated(OLE_COLOR color)
     return rgb;
 }
 
-// Puts the day font's Bold and Italic back however the paint ends. Bold goes back as the exact
+// The paint's own copy of the day font, which the grid restyles cell by cell: the state's font
+// object may be shared with the day names, other controls or the host, and is never changed here.
+// The copy shares the font's handle until a cell needs another style. Bold goes back as the exact
 // weight: setting Bold would turn a weight of 600 into 700.
-class DayFontStyleRestorer {
+class DayFontCopy {
 public:
-    explicit DayFontStyleRestorer(StdFont& font)
-        : m_font(font), m_weight(font.Weight()), m_italic(font.Italic()), m_underline(font.Underline())
+    explicit DayFontCopy(const StdFont& font)
+        : m_copy(std::make_shared<StdFont>(font)), m_weight(font.Weight()), m_italic(font.Italic()),
+          m_underline(font.Underline())
     {
     }
-    ~DayFontStyleRestorer()
-    {
-        RestoreBold();
-        m_font.SetItalic(m_italic);
-        if (m_font.Underline() != m_underline) m_font.SetUnderline(m_underline);  // only marked dates change it
-    }
+    const FontRef& Ref() const { return m_copy; }
+    StdFont& Font() const { return *m_copy; }
     bool Bold() const { return StdFont::IsBoldWeight(m_weight); }
     bool Italic() const { return m_italic; }
     bool Underline() const { return m_underline; }
-    void RestoreBold() { m_font.SetWeight(m_weight); }
+    void RestoreBold() { m_copy->SetWeight(m_weight); }
 
 private:
-    StdFont& m_font;
+    FontRef m_copy;
     int16_t m_weight;
     bool m_italic;
     bool m_underline;
@@ -83,11 +82,12 @@ void DrawDayNameRow(const CalendarState& state, const DateServices& dates, OffSc
     surface.SetFont(kept);
 }
 
-// Gives the day font the style one day of the shown month asks for, re-selecting it only when
-// something may have changed, since every change makes a new font handle.
-void ApplyDayStyle(StdFont& font, const FontRef& fontRef, int32_t boldFlag, int32_t italicFlag,
-                   DayFontStyleRestorer& saved, OffScreenDC& surface)
+// Gives the day font's copy the style one day of the shown month asks for, re-selecting it only
+// when something may have changed, since every change makes a new font handle.
+void ApplyDayStyle(int32_t boldFlag, int32_t italicFlag, DayFontCopy& saved, OffScreenDC& surface)
 {
+    StdFont& font = saved.Font();
+    const FontRef& fontRef = saved.Ref();
     if (boldFlag != 0) {
         font.SetBold(boldFlag == -1);
         surface.SetFont(fontRef);
@@ -135,13 +135,13 @@ void DrawNavigationBar(const CalendarState& state, const CalendarWidgets& widget
     }
 }
 
-void DrawGrid(const CalendarState& state, const DateServices& dates, DayFontStyleRestorer& saved,
-              OffScreenDC& surface)
+void DrawGrid(const CalendarState& state, const DateServices& dates, OffScreenDC& surface)
 {
-    StdFont& font = *state.DayFont;
+    DayFontCopy saved(RequiredFont(state.DayFont));
+    StdFont& font = saved.Font();
     const MonthGrid grid = ShownMonthGrid(state, dates);
     surface.SetTextColor(kNeighbourGrey);
-    surface.SetFont(state.DayFont);
+    surface.SetFont(saved.Ref());
     const COLORREF dayColor = Translated(state.DayColor);
 
     const CalendarOptions& options = state.Options;
@@ -161,7 +161,7 @@ void DrawGrid(const CalendarState& state, const DateServices& dates, DayFontStyl
             } else {
                 // The next month's days show the day font's own style, like the previous month's.
                 textColor = kNeighbourGrey;
-                ApplyDayStyle(font, state.DayFont, 0, 0, saved, surface);
+                ApplyDayStyle(0, 0, saved, surface);
             }
         }
         const bool isShown = cell.month == CellMonth::Shown;
@@ -178,12 +178,12 @@ void DrawGrid(const CalendarState& state, const DateServices& dates, DayFontStyl
             if (state.DayBoldFlags[cell.day] != 0) boldFlag = state.DayBoldFlags[cell.day];
             if (state.DayItalicFlags[cell.day] != 0) italicFlag = state.DayItalicFlags[cell.day];
         }
-        if (isShown || hasLooks) ApplyDayStyle(font, state.DayFont, boldFlag, italicFlag, saved, surface);
+        if (isShown || hasLooks) ApplyDayStyle(boldFlag, italicFlag, saved, surface);
         if (hasLooks) {
             const bool underline = look && look->Underline != 0 ? look->Underline > 0 : saved.Underline();
             if (font.Underline() != underline) {
                 font.SetUnderline(underline);
-                surface.SetFont(state.DayFont);
+                surface.SetFont(saved.Ref());
             }
         }
 
@@ -235,7 +235,7 @@ void DrawWeekNumbers(const CalendarState& state, const DateServices& dates, OffS
 void PaintCalendar(const CalendarState& state, const CalendarWidgets& widgets, ControlSite& site,
                    const DateServices& dates)
 {
-    DayFontStyleRestorer saved(RequiredFont(state.DayFont));
+    RequiredFont(state.DayFont);  // nothing is drawn without it
     {
         OffScreenDC surface;
         const int32_t width = RoundToLong(site.ScaleWidth());
@@ -249,7 +249,7 @@ void PaintCalendar(const CalendarState& state, const CalendarWidgets& widgets, C
                          {}, 0);
         DrawNavigationBar(state, widgets, surface);
         DrawDayNameRow(state, dates, surface);
-        DrawGrid(state, dates, saved, surface);
+        DrawGrid(state, dates, surface);
         if (state.Options.WeekNumbersShown) DrawWeekNumbers(state, dates, surface);
         surface.BlastToScreen(0, 0, -1, -1);
     }

@@ -8,8 +8,8 @@
 
 namespace bv {
 
-// Reads the state record and the geometry; changes only DayFont's Bold and Italic while it draws
-// the grid, and always sets them back, also when it fails part way and throws.
+// Reads the state record and the geometry and writes nothing back, into neither the record nor
+// the font objects it refers to, which hosts and other properties may share.
 void PaintCalendar(const CalendarState& state, const CalendarWidgets& widgets, ControlSite& site,
                    const DateServices& dates);
 
