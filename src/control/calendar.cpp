@@ -95,18 +95,11 @@ void Calendar::MouseDown(int16_t /*button*/, int16_t /*shift*/, float x, float y
 {
     IgnoringAnyError([&] {
         const double selected = Value();
-        int32_t area = calUnknownArea;
-        double hitDate = 0;
-        HitTest(RoundToLong(x), RoundToLong(y), area, hitDate);
-        if (area == calUnknownArea && m_state.Options.WeekNumbersShown) {
-            double firstDay = 0;
-            if (HitWeekNumber(RoundToLong(x), RoundToLong(y), firstDay)) {
-                area = calDateArea;
-                hitDate = firstDay;
-            }
-        }
-        if (area == calDateArea && m_state.Locked == 0 && hitDate != selected)
-            SetDate(m_dates.DayOf(hitDate), m_dates.MonthOf(hitDate), m_dates.YearOf(hitDate));
+        // A week number selects its day as a click on that day would.
+        const PointHit hit = HitAt(RoundToLong(x), RoundToLong(y));
+        const bool isOnDay = hit.area == calDateArea || hit.isWeekNumber;
+        if (isOnDay && m_state.Locked == 0 && hit.date != selected)
+            SetDate(m_dates.DayOf(hit.date), m_dates.MonthOf(hit.date), m_dates.YearOf(hit.date));
         if (m_site.FocusedChild() != m_widgets.ctlFocus) m_widgets.ctlFocus->SetFocus();
     });
 }

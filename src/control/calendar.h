@@ -102,6 +102,14 @@ public:
     // With the week numbers shown: whether (x, y) is on one, and the first day of its week in the
     // shown month that the date range allows (false when it allows none of them).
     bool HitWeekNumber(int32_t x, int32_t y, double& firstDay) const;
+    // What lies under a point, for every handler that asks (the mouse, the widget): HitTest's area
+    // and date, and where HitTest finds nothing, a week number with a day to select.
+    struct PointHit {
+        int32_t area{calUnknownArea};  // a CalendarArea; calUnknownArea on a week number
+        double date{};                 // the day under the point, or the day its week number selects
+        bool isWeekNumber{};
+    };
+    PointHit HitAt(int32_t x, int32_t y) const;
 
     const CalendarState& State() const { return m_state; }
     const CalendarWidgets& Widgets() const { return m_widgets; }

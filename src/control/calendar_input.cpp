@@ -139,6 +139,14 @@ bool Calendar::HitWeekNumber(int32_t x, int32_t y, double& firstDay) const
     return false;
 }
 
+Calendar::PointHit Calendar::HitAt(int32_t x, int32_t y) const
+{
+    PointHit hit;
+    HitTest(x, y, hit.area, hit.date);
+    if (hit.area == calUnknownArea) hit.isWeekNumber = HitWeekNumber(x, y, hit.date);
+    return hit;
+}
+
 void Calendar::OnFocusKeyDown(int16_t keyCode, int16_t shift)
 {
     // Right to left, the day after lies to the left: the arrows trade their steps, modifiers and all.

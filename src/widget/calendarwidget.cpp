@@ -566,26 +566,19 @@ CalendarWidget::HitResult CalendarWidget::hitTest(QPoint point) const
     if (!rect().contains(point)) {
         return {};
     }
-    int32_t area = bv::calUnknownArea;
-    double hitDate = 0;
+    bv::Calendar::PointHit hit;
     try {
-        d->calendar->HitTest(point.x(), point.y(), area, hitDate);
+        hit = d->calendar->HitAt(point.x(), point.y());
     } catch (const std::exception&) {
         return {};
     }
-    switch (area) {
+    if (hit.isWeekNumber) return {Area::WeekNumbers, DateOfSerial(hit.date)};
+    switch (hit.area) {
     case bv::calNavigationArea: return {Area::Navigation, {}};
     case bv::calDayNameArea: return {Area::DayNames, {}};
-    case bv::calDateArea: return {Area::Dates, DateOfSerial(hitDate)};
-    default: break;
+    case bv::calDateArea: return {Area::Dates, DateOfSerial(hit.date)};
+    default: return {};
     }
-    try {
-        double firstDay = 0;
-        if (d->calendar->HitWeekNumber(point.x(), point.y(), firstDay))
-            return {Area::WeekNumbers, DateOfSerial(firstDay)};
-    } catch (const std::exception&) {
-    }
-    return {};
 }
 
 void CalendarWidget::showPropertyPages() { showPropertyPages(this); }
