@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control/calendar_setting.h"
 #include "control/calendar_state.h"
 #include "control/calendar_widgets.h"
 #include "control/res_loader.h"
@@ -148,6 +149,8 @@ private:
     // Takes a date without events or notices, as a new instance takes today's.
     void AdoptDate(double date);
     void InvalidateDayCell(int32_t day);
+    // Tells the site that the setting changed; called once the change is complete.
+    void Announce(CalendarSetting setting);
     void RaiseWillChangeDate(double newDate, bool& cancel);
     [[noreturn]] void RaiseUserError(int32_t errorId, const std::vector<Variant>& params) const;
     // FocusRect := the selected day's cell inset by one pixel.

@@ -102,8 +102,12 @@ void Calendar::SetDate(int32_t day, int32_t month, int32_t year)
     m_site.Window().UpdateWindow();
     m_site.PropertyChanged("Value");
 
-    std::vector<Variant> args{Variant::Date(oldDate), Variant::Date(Value())};
+    const double taken = Value();
+    std::vector<Variant> args{Variant::Date(oldDate), Variant::Date(taken)};
     m_site.RaiseEvent(kEventDateChange, args);
+    // After the event, so that a host's handler of the notice that changes the date again
+    // changes it after every sink has heard of this change.
+    if (taken != oldDate) Announce(CalendarSetting::Value);
 }
 
 }  // namespace bv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "control/calendar.h"
 #include "host/guard.h"
@@ -17,6 +18,24 @@ double HeldDate(double date, double fallback)
 {
     if (std::isnan(date)) return fallback;
     return std::clamp(std::floor(date), CalendarOptions::kFirstDate, CalendarOptions::kLastDate);
+}
+
+// The settings that differ between two sets of options, in the order of their fields.
+std::vector<CalendarSetting> ChangedOptions(const CalendarOptions& was, const CalendarOptions& is)
+{
+    const std::pair<bool, CalendarSetting> fields[] = {
+        {was.PageKeysMoveMonths != is.PageKeysMoveMonths, CalendarSetting::PageKeysMoveMonths},
+        {was.MinimumDate != is.MinimumDate || was.MaximumDate != is.MaximumDate, CalendarSetting::DateRange},
+        {was.TodayMarked != is.TodayMarked, CalendarSetting::TodayMarked},
+        {was.DateLooks != is.DateLooks, CalendarSetting::DateLooks},
+        {was.WeekNumbersShown != is.WeekNumbersShown, CalendarSetting::WeekNumbersShown},
+        {was.WeekNumbers != is.WeekNumbers, CalendarSetting::WeekNumbers},
+        {was.RightToLeft != is.RightToLeft, CalendarSetting::RightToLeft},
+    };
+    std::vector<CalendarSetting> changed;
+    for (const auto& [differs, setting] : fields)
+        if (differs) changed.push_back(setting);
+    return changed;
 }
 
 }  // namespace
@@ -38,17 +57,29 @@ void Calendar::SetOptions(const CalendarOptions& options)
     taken.MaximumDate = HeldDate(options.MaximumDate, CalendarOptions::kLastDate);
     if (taken.MaximumDate < taken.MinimumDate) taken.MaximumDate = taken.MinimumDate;
     if (taken == m_state.Options) return;
+    const std::vector<CalendarSetting> changed = ChangedOptions(m_state.Options, taken);
     const bool mirrors = taken.RightToLeft != m_state.Options.RightToLeft;
     const bool relayout = mirrors || taken.WeekNumbersShown != m_state.Options.WeekNumbersShown;
     m_state.Options = std::move(taken);
     if (mirrors) PointArrowsOutward();
     if (relayout) Resize();
     m_site.Refresh();
-    // Before the first date (a control still being created) there is nothing to move.
-    if (m_state.Year != 0 && !IsInDateRange(Value())) {
-        const double nearest = NearestInDateRange(Value());
-        SetDate(m_dates.DayOf(nearest), m_dates.MonthOf(nearest), m_dates.YearOf(nearest));
+    // The change is complete once the date is back in the range; the options are announced
+    // also when that move fails, since they are taken either way.
+    const auto announce = [&] {
+        for (const CalendarSetting setting : changed) Announce(setting);
+    };
+    try {
+        // Before the first date (a control still being created) there is nothing to move.
+        if (m_state.Year != 0 && !IsInDateRange(Value())) {
+            const double nearest = NearestInDateRange(Value());
+            SetDate(m_dates.DayOf(nearest), m_dates.MonthOf(nearest), m_dates.YearOf(nearest));
+        }
+    } catch (...) {
+        announce();
+        throw;
     }
+    announce();
 }
 
 void Calendar::PointArrowsOutward()

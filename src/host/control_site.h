@@ -52,6 +52,12 @@ public:
     virtual bool RequestEdit(const std::string& property) = 0;
     // Tells the host (and a bound data source) that the property changed.
     virtual void PropertyChanged(const std::string& property) = 0;
+    // Tells the host that one of the control's settings changed, once the change is complete
+    // (stored, laid out, painted): once per change, never for a set to the value it had, and
+    // whichever way the change came (a property, the user, the host's own calls). `setting` is
+    // the control's own number for it (a Calendar's: CalendarSetting). Beside PropertyChanged,
+    // which only bindable properties send. A host that follows no settings leaves this alone.
+    virtual void SettingChanged(int32_t setting) { static_cast<void>(setting); }
     // Delivers an event at once; by-reference arguments come back as the handler left them.
     virtual void RaiseEvent(int32_t dispid, std::vector<Variant>& args) = 0;
 

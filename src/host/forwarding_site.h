@@ -28,6 +28,7 @@ public:
     DialogServices& Dialogs() override { return m_inner->Dialogs(); }
     bool RequestEdit(const std::string& property) override { return m_inner->RequestEdit(property); }
     void PropertyChanged(const std::string& property) override { m_inner->PropertyChanged(property); }
+    void SettingChanged(int32_t setting) override { m_inner->SettingChanged(setting); }
     void RaiseEvent(int32_t dispid, std::vector<Variant>& args) override { m_inner->RaiseEvent(dispid, args); }
     TextBox& AddTextBox(const std::string& name, double left, double top, double width, double height) override
     {

@@ -69,7 +69,8 @@ ControlHost::~ControlHost()
     for (Child& child : m_children) {
         child.detachHandlers();
     }
-    m_listeners.clear();
+    m_eventListeners.clear();
+    m_settingListeners.clear();
     m_control.reset();
     delete m_siteWidget;
     DeleteDC(m_dc);
@@ -351,26 +352,17 @@ DateServices& ControlHost::Dates() { return m_form.dates(); }
 
 DialogServices& ControlHost::Dialogs() { return QtDialogServices::forWindow(m_form); }
 
-void ControlHost::RaiseEvent(int32_t dispid, std::vector<Variant>& args)
-{
-    // A copy, so a listener may add or remove listeners; what a listener throws is its own.
-    const auto listeners = m_listeners;
-    for (const auto& entry : listeners) {
-        IgnoringAnyError([&] { entry.second(dispid, args); });
-    }
-}
+void ControlHost::RaiseEvent(int32_t dispid, std::vector<Variant>& args) { m_eventListeners.call(dispid, args); }
 
-int ControlHost::addEventListener(EventListener listener)
-{
-    const int id = m_nextListenerId++;
-    m_listeners.emplace_back(id, std::move(listener));
-    return id;
-}
+int ControlHost::addEventListener(EventListener listener) { return m_eventListeners.add(std::move(listener)); }
 
-void ControlHost::removeEventListener(int id)
-{
-    std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
-}
+void ControlHost::removeEventListener(int id) { m_eventListeners.remove(id); }
+
+void ControlHost::SettingChanged(int32_t setting) { m_settingListeners.call(setting); }
+
+int ControlHost::addSettingListener(SettingListener listener) { return m_settingListeners.add(std::move(listener)); }
+
+void ControlHost::removeSettingListener(int id) { m_settingListeners.remove(id); }
 
 QImage ControlHost::grabWithChildren() { return m_siteWidget->grab().toImage(); }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "host/control_site.h"
+#include "host/qt/listener_list.h"
 #include "platform/gdi.h"
 
 class QPalette;
@@ -38,6 +39,7 @@ class ControlHost : public ControlSite, public ControlWindow {
 public:
     using ControlFactory = std::function<std::unique_ptr<HostedControl>(ControlSite&)>;
     using EventListener = std::function<void(int32_t dispid, std::vector<Variant>& args)>;
+    using SettingListener = std::function<void(int32_t setting)>;
 
     // A client size outside 0..kMaxClientSize is an invalid property value.
     static constexpr int kMaxClientSize = 16384;
@@ -101,6 +103,8 @@ public:
     DialogServices& Dialogs() override;  // the form window's
     bool RequestEdit(const std::string& /*property*/) override { return !m_isRefusingEdits; }
     void PropertyChanged(const std::string& property) override;
+    // To every setting listener: screen readers' and a widget's, which turn it into their events.
+    void SettingChanged(int32_t setting) override;
     void RaiseEvent(int32_t dispid, std::vector<Variant>& args) override;
     TextBox& AddTextBox(const std::string& name, double left, double top, double width, double height) override;
     DropDownList& AddDropDownList(const std::string& name, double left, double top, double width,
@@ -123,6 +127,9 @@ public:
     // arguments. Returns an id for removeEventListener.
     int addEventListener(EventListener listener);
     void removeEventListener(int id);
+    // The same for the control's setting notices (ControlSite::SettingChanged).
+    int addSettingListener(SettingListener listener);
+    void removeSettingListener(int id);
 
     // The framebuffer (a copy), and the site as Qt shows it, child widgets included.
     QImage windowImage() const { return m_framebuffer.copy(); }
@@ -175,8 +182,8 @@ private:
     int m_paintCount{};
     std::vector<QRect> m_invalidatedRects;
     bool m_isPaintedSinceInvalidation{};
-    std::vector<std::pair<int, EventListener>> m_listeners;
-    int m_nextListenerId{1};
+    ListenerList<int32_t, std::vector<Variant>&> m_eventListeners;
+    ListenerList<int32_t> m_settingListeners;
 };
 
 }  // namespace bv

@@ -1,0 +1,44 @@
+// The listeners a host keeps for one kind of call (the control's events, its setting notices):
+// called synchronously in the order added, each by an id for its removal.
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "host/guard.h"
+
+namespace bv {
+
+template <class... Args>
+class ListenerList {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    int add(Listener listener)
+    {
+        const int id = m_nextId++;
+        m_listeners.emplace_back(id, std::move(listener));
+        return id;
+    }
+    void remove(int id)
+    {
+        std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
+    }
+    void clear() { m_listeners.clear(); }
+
+    // A copy is called, so a listener may add or remove listeners; what a listener throws is its own.
+    void call(Args... args) const
+    {
+        const auto listeners = m_listeners;
+        for (const auto& entry : listeners) {
+            IgnoringAnyError([&] { entry.second(args...); });
+        }
+    }
+
+private:
+    std::vector<std::pair<int, Listener>> m_listeners;
+    int m_nextId{1};
+};
+
+}  // namespace bv
