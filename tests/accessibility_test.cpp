@@ -459,7 +459,10 @@ TEST_F(AccessibilityTest, WeekNumbersAreTheRowHeaders)
         EXPECT_EQ(Grid()->rect(), Global(1, 44, 224, 132)) << "the week numbers and the days";
     }
 
-    // Without the week numbers the table is as it was, and the headers it had are gone.
+    // Without the week numbers the table is as it was, and the headers it had are gone: deleted
+    // once a screen reader has heard them destroyed, and without one no longer valid.
+    const QAccessible::Id firstHeader = QAccessible::uniqueId(headers[0]);
+    const QPoint firstHeaderMiddle = headers[0]->rect().center();
     options.WeekNumbersShown = false;
     calendar->SetOptions(options);
     EXPECT_EQ(Grid()->childCount(), 49);
@@ -467,10 +470,17 @@ TEST_F(AccessibilityTest, WeekNumbersAreTheRowHeaders)
     EXPECT_EQ(Grid()->child(7), Cell(0, 0));
     EXPECT_EQ(Grid()->indexOfChild(Cell(1, 0)), 14);
     EXPECT_TRUE(Cell(0, 0)->tableCellInterface()->rowHeaderCells().isEmpty());
-    EXPECT_FALSE(headers[0]->isValid());
-    EXPECT_EQ(Grid()->indexOfChild(headers[0]), -1);
+    QAccessibleInterface* gone = QAccessible::accessibleInterface(firstHeader);
+    if (QAccessible::isActive()) {
+        EXPECT_EQ(gone, nullptr);
+    } else {
+        ASSERT_NE(gone, nullptr);
+        EXPECT_FALSE(gone->isValid());
+        EXPECT_EQ(Grid()->indexOfChild(gone), -1);
+    }
     EXPECT_EQ(Table()->rowDescription(0), "");
-    EXPECT_EQ(Grid()->childAt(headers[0]->rect().center().x(), headers[0]->rect().center().y()), nullptr);
+    QAccessibleInterface* there = Grid()->childAt(firstHeaderMiddle.x(), firstHeaderMiddle.y());
+    EXPECT_TRUE(there == nullptr || there->role() != QAccessible::RowHeader) << "the days took the column's place";
 }
 
 // Pressing a week number is a click on it: that week's first day in the shown month (and in the
@@ -568,11 +578,10 @@ TEST_F(AccessibilityTest, RowHeadersAndMovedCellsAreAnnouncedWhenTheOptionsResha
         return names;
     };
     const auto setOptions = [&](auto edit) {
-        const CalendarOptions before = calendar->Options();
-        CalendarOptions after = before;
+        CalendarOptions after = calendar->Options();
         edit(after);
         heard.clear();
-        ChangeOptionsAnnounced(*host, before, after, [&] { calendar->SetOptions(after); });
+        calendar->SetOptions(after);
     };
     const std::vector<std::string> weeks{"5", "6", "7", "8", "9", "10"};
 

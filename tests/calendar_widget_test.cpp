@@ -253,9 +253,11 @@ TEST_F(CalendarWidgetTest, SystemColorsReadAsTheColorsTheyStandFor)
     QSignalSpy spy(&widget, &CalendarWidget::dayColorChanged);
     ControlOf(widget).LetDayColor(0x80000000u | 15);  // button face, as a saved form may hold it
     EXPECT_EQ(widget.dayColor(), QColor(192, 192, 192));
+    ASSERT_EQ(spy.count(), 1) << "the control's own change notifies too";
+    EXPECT_EQ(spy.at(0).at(0).value<QColor>(), QColor(192, 192, 192));
     widget.setDayColor(QColor());  // invalid: nothing
     EXPECT_EQ(ControlOf(widget).DayColor(), 0x8000000Fu);
-    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(spy.count(), 1);
 }
 
 // The color most of the cell of `date` shows: its face.

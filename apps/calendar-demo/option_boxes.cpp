@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "control/calendar.h"
-#include "host/qt/accessible_calendar.h"
 #include "host/qt/form_window.h"
 #include "host/qt/site_widget.h"
 #include "host/qt/sited_calendar.h"
@@ -111,10 +110,9 @@ void OptionBoxes::apply(const OptionBox& box, bool on)
     if (!calendar) return;
     m_log(QString::fromUtf8(box.text) + (on ? QStringLiteral(": on") : QStringLiteral(": off")));
     try {
-        const CalendarOptions before = calendar->Options();
-        CalendarOptions options = before;
+        CalendarOptions options = calendar->Options();
         box.edit(options, *calendar, m_form->dates(), on);
-        ChangeOptionsAnnounced(*m_form->controls().front(), before, options, [&] { calendar->SetOptions(options); });
+        calendar->SetOptions(options);
         // The bar's own widgets mirror with the window they sit in, as inside the widget.
         m_form->controls().front()->siteWidget()->setLayoutDirection(calendar->Options().RightToLeft ? Qt::RightToLeft
                                                                                                     : Qt::LeftToRight);

@@ -1,7 +1,7 @@
 // The widget sites one Calendar on a form of the container that fills it. Setters call the
-// control's automation members and then emit the NOTIFY signal of every property that the call
-// changed (a snapshot before, one after), so the property pages, which reach the control through
-// its dispatch interface, notify in the same way. Date events come from the control's events.
+// control's automation members; the NOTIFY signals come from the control's setting notices, so a
+// change made any other way (the property pages, automation by name, the user) notifies the same.
+// The veto and the clicks come from the control's events.
 #include "brookvale/calendarwidget.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,6 @@
 #include <utility>
 
 #include "control/calendar.h"
-#include "host/qt/accessible_calendar.h"
 #include "host/qt/control_host.h"
 #include "host/qt/form_window.h"
 #include "host/qt/property_page_frame.h"
@@ -79,21 +78,6 @@ QFont QFontOfObject(const bv::FontRef& object)
     return font;
 }
 
-// What the NOTIFY signals compare.
-struct Settings {
-    int32_t startOfWeek{};
-    int32_t dayNameFormat{};
-    QFont dayFont;
-    QFont dayNameFont;
-    bv::OLE_COLOR dayColor{};
-    bv::OLE_COLOR dayNameColor{};
-    bool buttonsShown{};
-    bool monthReadOnly{};
-    bool yearReadOnly{};
-    bool locked{};
-    bv::CalendarOptions options;
-};
-
 }  // namespace
 
 class CalendarWidget::Private {
@@ -108,59 +92,20 @@ public:
         object = bv::SitedObject::Of(host->control());
         calendar = dynamic_cast<bv::Calendar*>(&object->Callbacks());
         host->addEventListener([this](int32_t dispid, std::vector<bv::Variant>& args) { onEvent(dispid, args); });
+        host->addSettingListener([this](int32_t setting) { onSettingChanged(static_cast<bv::CalendarSetting>(setting)); });
         host->siteWidget()->installEventFilter(&widget);
-    }
-
-    Settings settings() const
-    {
-        return {calendar->StartOfWeek(),
-                calendar->DayNameFormat(),
-                QFontOfObject(calendar->DayFont()),
-                QFontOfObject(calendar->DayNameFont()),
-                calendar->DayColor(),
-                calendar->DayNameColor(),
-                calendar->ShowIterrationButtons() != 0,
-                calendar->MonthReadOnly() != 0,
-                calendar->YearReadOnly() != 0,
-                calendar->Locked() != 0,
-                calendar->Options()};
+        reportedDate = controlDate();
     }
 
     // Runs a call on the control; an automation error it raises changes nothing the widget
-    // reports, and every setting it did change is announced.
+    // reports. What the call changed, the control announces.
     template <class Call>
     void change(Call call)
     {
-        const Settings before = settings();
         try {
             call();
         } catch (const std::exception&) {
         }
-        announce(before, settings());
-    }
-
-    void announce(const Settings& before, const Settings& after)
-    {
-        if (before.startOfWeek != after.startOfWeek)
-            emit q.firstDayOfWeekChanged(static_cast<FirstDayOfWeek>(after.startOfWeek));
-        if (before.dayNameFormat != after.dayNameFormat)
-            emit q.dayNameFormatChanged(static_cast<DayNameFormat>(after.dayNameFormat));
-        if (before.dayFont != after.dayFont) emit q.dayFontChanged(after.dayFont);
-        if (before.dayNameFont != after.dayNameFont) emit q.dayNameFontChanged(after.dayNameFont);
-        if (before.dayColor != after.dayColor) emit q.dayColorChanged(QColorOf(after.dayColor));
-        if (before.dayNameColor != after.dayNameColor) emit q.dayNameColorChanged(QColorOf(after.dayNameColor));
-        if (before.buttonsShown != after.buttonsShown) emit q.navigationButtonsShownChanged(after.buttonsShown);
-        if (before.monthReadOnly != after.monthReadOnly) emit q.monthReadOnlyChanged(after.monthReadOnly);
-        if (before.yearReadOnly != after.yearReadOnly) emit q.yearReadOnlyChanged(after.yearReadOnly);
-        if (before.locked != after.locked) emit q.lockedChanged(after.locked);
-        const bv::CalendarOptions& was = before.options;
-        const bv::CalendarOptions& is = after.options;
-        if (was.PageKeysMoveMonths != is.PageKeysMoveMonths) emit q.pageKeysMoveMonthsChanged(is.PageKeysMoveMonths);
-        if (was.MinimumDate != is.MinimumDate || was.MaximumDate != is.MaximumDate)
-            emit q.dateRangeChanged(DateOfSerial(is.MinimumDate), DateOfSerial(is.MaximumDate));
-        if (was.TodayMarked != is.TodayMarked) emit q.todayMarkedChanged(is.TodayMarked);
-        if (was.WeekNumbersShown != is.WeekNumbersShown) emit q.weekNumbersShownChanged(is.WeekNumbersShown);
-        if (was.WeekNumbers != is.WeekNumbers) emit q.weekNumberingChanged(static_cast<WeekNumbering>(is.WeekNumbers));
     }
 
     QDate controlDate() const { return DateOfSerial(calendar->Value()); }
@@ -168,10 +113,54 @@ public:
     template <class Edit>
     void changeOptions(Edit edit)
     {
-        const bv::CalendarOptions before = calendar->Options();
-        bv::CalendarOptions options = before;
+        bv::CalendarOptions options = calendar->Options();
         edit(options);
-        bv::ChangeOptionsAnnounced(*host, before, options, [&] { change([&] { calendar->SetOptions(options); }); });
+        change([&] { calendar->SetOptions(options); });
+    }
+
+    // Each NOTIFY signal is the notice of its setting; settings without a Qt property have none.
+    void onSettingChanged(bv::CalendarSetting setting)
+    {
+        using bv::CalendarSetting;
+        const bv::CalendarOptions& options = calendar->Options();
+        switch (setting) {
+        case CalendarSetting::Value: reportDate(); break;
+        case CalendarSetting::StartOfWeek: emit q.firstDayOfWeekChanged(q.firstDayOfWeek()); break;
+        case CalendarSetting::DayNameFormat: emit q.dayNameFormatChanged(q.dayNameFormat()); break;
+        case CalendarSetting::DayFont: emit q.dayFontChanged(q.dayFont()); break;
+        case CalendarSetting::DayNameFont: emit q.dayNameFontChanged(q.dayNameFont()); break;
+        case CalendarSetting::DayColor: emit q.dayColorChanged(q.dayColor()); break;
+        case CalendarSetting::DayNameColor: emit q.dayNameColorChanged(q.dayNameColor()); break;
+        case CalendarSetting::ShowIterrationButtons:
+            emit q.navigationButtonsShownChanged(q.navigationButtonsShown());
+            break;
+        case CalendarSetting::MonthReadOnly: emit q.monthReadOnlyChanged(q.isMonthReadOnly()); break;
+        case CalendarSetting::YearReadOnly: emit q.yearReadOnlyChanged(q.isYearReadOnly()); break;
+        case CalendarSetting::Locked: emit q.lockedChanged(q.isLocked()); break;
+        case CalendarSetting::PageKeysMoveMonths: emit q.pageKeysMoveMonthsChanged(options.PageKeysMoveMonths); break;
+        case CalendarSetting::DateRange:
+            emit q.dateRangeChanged(DateOfSerial(options.MinimumDate), DateOfSerial(options.MaximumDate));
+            break;
+        case CalendarSetting::TodayMarked: emit q.todayMarkedChanged(options.TodayMarked); break;
+        case CalendarSetting::WeekNumbersShown: emit q.weekNumbersShownChanged(options.WeekNumbersShown); break;
+        case CalendarSetting::WeekNumbers: emit q.weekNumberingChanged(q.weekNumbering()); break;
+        case CalendarSetting::DayBold:
+        case CalendarSetting::DayItalic:
+        case CalendarSetting::DateLooks:
+        case CalendarSetting::RightToLeft: break;
+        }
+    }
+
+    // dateChanged when the control's date is not the one last reported, or the widget held none.
+    void reportDate()
+    {
+        const QDate date = controlDate();
+        if (hasDate && date == reportedDate) return;
+        const QDate previous = hasDate ? reportedDate : QDate();
+        reportedDate = date;
+        const bool hadDate = std::exchange(hasDate, true);
+        emit q.dateChanged(date, previous);
+        if (!hadDate) emit q.hasDateChanged(true);
     }
 
     void onEvent(int32_t dispid, std::vector<bv::Variant>& args)
@@ -185,19 +174,12 @@ public:
             }
             break;
         }
-        case bv::kEventDateChange: {
+        case bv::kEventDateChange:
             host->takeChangeNotices();  // the widget's NOTIFY is the change notice; keep none
-            const QDate previous = hasDate ? DateOfSerial(bv::ToDate(args.at(0))) : QDate();
-            const QDate date = DateOfSerial(bv::ToDate(args.at(1)));
-            const bool hadDate = std::exchange(hasDate, true);
-            if (date != previous) {
-                emit q.dateChanged(date, previous);
-            }
-            if (!hadDate) {
-                emit q.hasDateChanged(true);
-            }
+            // Without a date, the date taken is a pick even when it is the date shown, which the
+            // control does not announce as a change.
+            if (!hasDate) reportDate();
             break;
-        }
         case bv::kEventClick:
             pickShownDateIfNone();
             emit q.clicked();
@@ -256,6 +238,7 @@ public:
     const bv::SitedObject* object{};
     bv::Calendar* calendar{};
     bool hasDate{true};
+    QDate reportedDate;  // what dateChanged last reported; at first the date the control started on
     QPoint lastPress;
     bool isForwardingKey{};
     QMap<QDate, QTextCharFormat> formats;  // as given; the control holds their descriptions
@@ -585,12 +568,8 @@ void CalendarWidget::showPropertyPages() { showPropertyPages(this); }
 
 void CalendarWidget::showPropertyPages(QWidget* dialogParent)
 {
-    const Settings before = d->settings();
-    {
-        bv::PropertyPageFrame frame(d->host->name(), {d->object->Dispatch()}, d->form->dates(), dialogParent);
-        frame.exec();
-    }
-    d->announce(before, d->settings());
+    bv::PropertyPageFrame frame(d->host->name(), {d->object->Dispatch()}, d->form->dates(), dialogParent);
+    frame.exec();
 }
 
 QWidget* CalendarWidget::controlWindow() const { return d->host->siteWidget(); }

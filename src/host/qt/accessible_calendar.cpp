@@ -260,18 +260,12 @@ void EnableCalendarAccessibility(ControlHost& host)
             }
         }
     });
-}
-
-void ChangeOptionsAnnounced(ControlHost& host, const CalendarOptions& before, const CalendarOptions& after,
-                            const std::function<void()>& change)
-{
-    const bool reshapes = before.WeekNumbersShown != after.WeekNumbersShown || before.RightToLeft != after.RightToLeft;
-    const Calendar* calendar = CalendarOf(host);
-    QWidget* focusBox = calendar ? QtOf(calendar->Widgets().ctlFocus) : nullptr;
-    DayGridAccessible* grid = reshapes && focusBox && QAccessible::isActive() ? GridOf(focusBox) : nullptr;
-    if (grid && before.WeekNumbersShown && !after.WeekNumbersShown) grid->announceRowHeadersGoing();
-    change();
-    if (grid) grid->announceTableReshaped(!before.WeekNumbersShown && after.WeekNumbersShown);
+    host.addSettingListener([alive, focusBox](int32_t setting) {
+        const auto changed = static_cast<CalendarSetting>(setting);
+        if (changed != CalendarSetting::WeekNumbersShown && changed != CalendarSetting::RightToLeft) return;
+        if (!alive || !QAccessible::isActive()) return;
+        if (DayGridAccessible* grid = GridOf(focusBox)) grid->announceTableReshaped(changed == CalendarSetting::WeekNumbersShown);
+    });
 }
 
 }  // namespace bv

@@ -308,7 +308,7 @@ QString DayGridAccessible::rowDescription(int row) const
 bool DayGridAccessible::hasRowHeaders() const
 {
     const Calendar* control = calendar();
-    return control && control->Options().WeekNumbersShown;
+    return control && (control->Options().WeekNumbersShown || m_isRowHeadersLeaving);
 }
 
 // The week-number cell as it is painted: the column beside the grid (right of it, right to left),
@@ -573,22 +573,21 @@ void DayGridAccessible::announceFocusedCell()
     if (index >= 0) send(cellAt(index / kColumns, index % kColumns), QAccessible::Focus);
 }
 
-void DayGridAccessible::announceRowHeadersGoing()
+void DayGridAccessible::announceTableReshaped(bool weekColumnChanged)
 {
-    if (!hasRowHeaders()) return;
-    for (QAccessible::Id& id : m_rowHeaderIds) {
-        if (!id) continue;
-        send(QAccessible::accessibleInterface(id), QAccessible::ObjectDestroyed);
-        // A client keeping the old object holds nothing; new ones are made if the numbers return.
-        QAccessible::deleteAccessibleInterface(id);
-        id = 0;
-    }
-}
-
-void DayGridAccessible::announceTableReshaped(bool rowHeadersCame)
-{
-    if (rowHeadersCame && hasRowHeaders()) {
+    if (weekColumnChanged && hasRowHeaders()) {
         for (int r = 0; r < kRows; ++r) send(rowHeaderAt(r), QAccessible::ObjectCreated);
+    } else if (weekColumnChanged) {
+        // A client must still be able to place what it hears destroyed.
+        m_isRowHeadersLeaving = true;
+        for (QAccessible::Id& id : m_rowHeaderIds) {
+            if (!id) continue;
+            send(QAccessible::accessibleInterface(id), QAccessible::ObjectDestroyed);
+            // A client keeping the old object holds nothing; new ones are made if the numbers return.
+            QAccessible::deleteAccessibleInterface(id);
+            id = 0;
+        }
+        m_isRowHeadersLeaving = false;
     }
     send(this, QAccessible::LocationChanged);
     for (const QAccessible::Id id : m_cellIds) {

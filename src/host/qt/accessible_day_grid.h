@@ -32,11 +32,9 @@ public:
     void announceDateChange(double oldDate, double newDate);
     // The focus on the selected cell, once the grid has the keyboard focus.
     void announceFocusedCell();
-    // Around a change of the host's options: the row headers about to go are announced as
-    // destroyed (while they still answer), and after it those that came as created and the cells
-    // as moved when the week column or the direction changed.
-    void announceRowHeadersGoing();
-    void announceTableReshaped(bool rowHeadersCame);
+    // After the week column or the direction changed: the row headers that came announced as
+    // created, those that went as destroyed (answering for this last time), the cells as moved.
+    void announceTableReshaped(bool weekColumnChanged);
 
     // What a cell shows and how it is read, for the cells and headers.
     std::optional<double> cellDate(int row, int column) const;
@@ -108,6 +106,7 @@ private:
     mutable std::array<QAccessible::Id, kColumns> m_headerIds{};
     mutable std::array<QAccessible::Id, kRows> m_rowHeaderIds{};
     int m_selectedIndex{-1};  // the cell last announced as selected
+    bool m_isRowHeadersLeaving{};  // gone from the control, announced as destroyed now
 };
 
 }  // namespace bv
