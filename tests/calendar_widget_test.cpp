@@ -370,6 +370,51 @@ TEST_F(CalendarWidgetTest, ALayoutResizesTheControlAndItRelaysOut)
     EXPECT_EQ(ControlOf(*inLayout).State().DateArea.Bottom, 352);
 }
 
+// A widget resized while hidden hears of it only when shown; its hit test answers for the size
+// it has at once, as a widget shown at that size answers.
+TEST(CalendarWidgetHidden, HitTestAnswersForASizeSetWhileHidden)
+{
+    struct Case {
+        const char* name;
+        QSize size;
+        bool shownBefore;
+    };
+    const Case cases[] = {
+        {"larger, never shown", {464, 352}, false},
+        {"smaller, never shown", {150, 120}, false},
+        {"larger, hidden after showing", {500, 300}, true},
+        {"smaller, hidden after showing", {180, 140}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalendarWidget hidden;
+        hidden.setDate(kFeb14);
+        if (c.shownBefore) {
+            hidden.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
+            hidden.hide();
+        }
+        hidden.resize(c.size);
+        CalendarWidget shown;
+        shown.setDate(kFeb14);
+        shown.resize(c.size);
+        shown.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        int dates = 0;
+        for (int y = 2; y < c.size.height(); y += 9) {
+            for (int x = 3; x < c.size.width(); x += 13) {
+                const CalendarWidget::HitResult expected = shown.hitTest({x, y});
+                const CalendarWidget::HitResult hit = hidden.hitTest({x, y});
+                dates += expected.area == Area::Dates;
+                EXPECT_EQ(hit.area, expected.area) << "at " << x << ", " << y;
+                EXPECT_EQ(hit.date, expected.date) << "at " << x << ", " << y;
+            }
+        }
+        EXPECT_GT(dates, 20);
+        EXPECT_FALSE(hidden.isVisible());
+    }
+}
+
 TEST(CalendarWidgetEditor, AnItemViewEditsThroughTheUserProperty)
 {
     EXPECT_STREQ(CalendarWidget::staticMetaObject.userProperty().name(), "date");

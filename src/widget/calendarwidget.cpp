@@ -207,6 +207,18 @@ public:
 
     QWidget* focusChild() const { return host->qtWidget("ctlFocus"); }
 
+    // A widget resized while hidden hears of it only when shown; whoever asks about the layout
+    // before then brings the control to the widget's present size.
+    void followSize()
+    {
+        const int width = std::min(q.width(), bv::ControlHost::kMaxClientSize);
+        const int height = std::min(q.height(), bv::ControlHost::kMaxClientSize);
+        form->setGeometry(0, 0, width, height);
+        if (host->ScaleWidth() != width || host->ScaleHeight() != height) {
+            host->resize(width, height);
+        }
+    }
+
     // The control mirrors with the widget's layout direction, set or inherited.
     void followLayoutDirection()
     {
@@ -549,6 +561,7 @@ CalendarWidget::HitResult CalendarWidget::hitTest(QPoint point) const
     if (!rect().contains(point)) {
         return {};
     }
+    d->followSize();
     bv::Calendar::PointHit hit;
     try {
         hit = d->calendar->HitAt(point.x(), point.y());
@@ -582,12 +595,7 @@ QSize CalendarWidget::minimumSizeHint() const { return {kDesignedWidth / 2, kDes
 
 void CalendarWidget::resizeEvent(QResizeEvent* event)
 {
-    const int width = std::min(event->size().width(), bv::ControlHost::kMaxClientSize);
-    const int height = std::min(event->size().height(), bv::ControlHost::kMaxClientSize);
-    d->form->setGeometry(0, 0, width, height);
-    if (d->host->ScaleWidth() != width || d->host->ScaleHeight() != height) {
-        d->host->resize(width, height);
-    }
+    d->followSize();
     QWidget::resizeEvent(event);
 }
 

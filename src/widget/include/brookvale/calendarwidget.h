@@ -157,8 +157,8 @@ public:
     // right, the month list beside it and the year box left of the list, and the Left and Right
     // keys stepping the way they point. Texts themselves are not mirrored.
 
-    // The control's own hit test; a point outside the widget, or one whose date would leave the
-    // years 100..9999, is Area::Unknown.
+    // The control's own hit test, for the widget's present size (also one given while hidden); a
+    // point outside the widget, or one whose date would leave the years 100..9999, is Area::Unknown.
     HitResult hitTest(QPoint point) const;
 
     // The control's property pages (Appearance, Font, Color), modal, applied to this widget.
