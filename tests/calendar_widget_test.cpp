@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include <brookvale/calendardelegate.h>
 #include <brookvale/calendarwidget.h>
@@ -192,6 +193,50 @@ TEST_F(CalendarWidgetTest, ANullDateIsReportedAsNoDateUntilTheUserPicksOne)
     QTest::keyClick(&widget, Qt::Key_Right);
     EXPECT_EQ(widget.date(), QDate(1997, 2, 15));
     EXPECT_EQ(changes.back(), "1997-02-15<-");
+}
+
+// A dateChanged handler that changes the date again: whatever the order of the nested calls,
+// the last hasDateChanged a listener heard is what hasDate() says.
+TEST_F(CalendarWidgetTest, TheLastHasDateNoticeMatchesHasDateWhenAHandlerChangesItAgain)
+{
+    enum class Trigger { SetDate, Key, Click };
+    struct Case {
+        const char* name;
+        bool startsWithDate;
+        Trigger trigger;
+        QDate handlerSets;  // what the dateChanged handler sets once, from inside
+        bool hasDateAfter;
+    };
+    const QDate kFeb20(1997, 2, 20);
+    const Case cases[] = {
+        {"a date set, then taken away", false, Trigger::SetDate, QDate(), false},
+        {"a key's pick, then taken away", false, Trigger::Key, QDate(), false},
+        {"a click's pick, then taken away", false, Trigger::Click, QDate(), false},
+        {"a date taken away, then set again", true, Trigger::SetDate, kFeb20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        widget.setDate(kFeb14);
+        if (!c.startsWithDate) widget.setDate(QDate());
+        std::vector<bool> heard{widget.hasDate()};
+        const QMetaObject::Connection noticed =
+            QObject::connect(&widget, &CalendarWidget::hasDateChanged, [&](bool has) { heard.push_back(has); });
+        bool isFirst = true;
+        const QMetaObject::Connection handler = QObject::connect(&widget, &CalendarWidget::dateChanged, [&] {
+            if (std::exchange(isFirst, false)) widget.setDate(c.handlerSets);
+        });
+        switch (c.trigger) {
+        case Trigger::SetDate: widget.setDate(c.startsWithDate ? QDate() : kFeb20); break;
+        case Trigger::Key: QTest::keyClick(&widget, Qt::Key_Right); break;
+        case Trigger::Click: QTest::mouseClick(widget.controlWindow(), Qt::LeftButton, {}, QPoint(162, 89)); break;
+        }
+        QObject::disconnect(noticed);
+        QObject::disconnect(handler);
+        EXPECT_FALSE(isFirst) << "the handler ran";
+        EXPECT_EQ(widget.hasDate(), c.hasDateAfter);
+        EXPECT_EQ(heard.back(), widget.hasDate()) << "notices heard: " << heard.size() - 1;
+        for (size_t i = 1; i < heard.size(); ++i) EXPECT_NE(heard[i], heard[i - 1]) << "a notice that changes nothing";
+    }
 }
 
 // Each setting: a write through the Qt property system reads back, notifies once, and a second

@@ -124,7 +124,9 @@ public:
         using bv::CalendarSetting;
         const bv::CalendarOptions& options = calendar->Options();
         switch (setting) {
-        case CalendarSetting::Value: reportDate(); break;
+        case CalendarSetting::Value:
+            if (!std::exchange(isValueNoticeReported, false)) reportDate();
+            break;
         case CalendarSetting::StartOfWeek: emit q.firstDayOfWeekChanged(q.firstDayOfWeek()); break;
         case CalendarSetting::DayNameFormat: emit q.dayNameFormatChanged(q.dayNameFormat()); break;
         case CalendarSetting::DayFont: emit q.dayFontChanged(q.dayFont()); break;
@@ -158,15 +160,16 @@ public:
         if (hasDate && date == reportedDate) return;
         const QDate previous = hasDate ? reportedDate : QDate();
         reportedDate = date;
-        const bool hadDate = std::exchange(hasDate, true);
+        hasDate = true;
         emit q.dateChanged(date, previous);
-        if (!hadDate) emit q.hasDateChanged(true);
+        announceHasDate();
     }
 
     void onEvent(int32_t dispid, std::vector<bv::Variant>& args)
     {
         switch (dispid) {
         case bv::kEventWillChangeDate: {
+            isValueNoticeReported = false;
             bool accept = !bv::IsTrue(args.at(1));  // a listener before us may have refused
             emit q.aboutToChangeDate(DateOfSerial(bv::ToDate(args.at(0))), &accept);
             if (!accept) {
@@ -177,8 +180,12 @@ public:
         case bv::kEventDateChange:
             host->takeChangeNotices();  // the widget's NOTIFY is the change notice; keep none
             // Without a date, the date taken is a pick even when it is the date shown, which the
-            // control does not announce as a change.
-            if (!hasDate) reportDate();
+            // control does not announce as a change. A change it does announce, after this event,
+            // has then been reported, also when a handler has taken the date away again since.
+            if (!hasDate) {
+                reportDate();
+                isValueNoticeReported = bv::ToDate(args.at(0)) != bv::ToDate(args.at(1));
+            }
             break;
         case bv::kEventClick:
             pickShownDateIfNone();
@@ -206,6 +213,15 @@ public:
     }
 
     QWidget* focusChild() const { return host->qtWidget("ctlFocus"); }
+
+    // After dateChanged, and after any handler of it has changed the date again: listeners hear
+    // hasDateChanged only when the state differs from what they last heard.
+    void announceHasDate()
+    {
+        if (std::exchange(announcedHasDate, hasDate) != hasDate) {
+            emit q.hasDateChanged(hasDate);
+        }
+    }
 
     // A widget resized while hidden hears of it only when shown; whoever asks about the layout
     // before then brings the control to the widget's present size.
@@ -251,6 +267,8 @@ public:
     bv::Calendar* calendar{};
     bool hasDate{true};
     QDate reportedDate;  // what dateChanged last reported; at first the date the control started on
+    bool announcedHasDate{true};  // what hasDateChanged last said
+    bool isValueNoticeReported{};  // the control's coming notice of the date is reported already
     QPoint lastPress;
     bool isForwardingKey{};
     QMap<QDate, QTextCharFormat> formats;  // as given; the control holds their descriptions
@@ -283,7 +301,7 @@ void CalendarWidget::setDate(const QDate& date)
             const QDate previous = d->controlDate();
             d->hasDate = false;
             emit dateChanged(QDate(), previous);
-            emit hasDateChanged(false);
+            d->announceHasDate();
         }
         return;
     }

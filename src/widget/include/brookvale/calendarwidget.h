@@ -195,7 +195,9 @@ Q_SIGNALS:
     // answer is in before anything changes. Connect directly (the default within one thread): a
     // queued connection would answer too late. *accept starts true, false once a party refused.
     void aboutToChangeDate(QDate date, bool* accept);
-    // When the widget comes to hold no date, and when it holds one again; after dateChanged.
+    // When the widget comes to hold no date, and when it holds one again; after dateChanged. A
+    // handler that changes the date again makes no notice that the state then takes back: the
+    // last notice heard is always what hasDate() says.
     void hasDateChanged(bool hasDate);
     void clicked();
     void doubleClicked();
