@@ -293,6 +293,47 @@ TEST_F(CalendarWidgetTest, EverySettingIsAQtPropertyWithItsNotifySignal)
     EXPECT_FALSE(widget.controlHost().qtWidget("cbxMonth")->isVisible());
 }
 
+// A number outside an enum, through the setter, the property system or another enum's key, is
+// refused: the property keeps its value and nothing is announced.
+TEST_F(CalendarWidgetTest, EnumPropertiesRefuseValuesOutsideTheirEnum)
+{
+    struct Case {
+        const char* property;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {"firstDayOfWeek", 8},   {"firstDayOfWeek", -1},  {"firstDayOfWeek", 9},
+        {"firstDayOfWeek", "Long"},
+        {"dayNameFormat", 3},    {"dayNameFormat", -1},   {"dayNameFormat", 1000},
+        {"dayNameFormat", "Monday"},
+        {"weekNumbering", 2},    {"weekNumbering", 9},    {"weekNumbering", -1},
+        {"weekNumbering", 7},    {"weekNumbering", "Monday"},
+    };
+    widget.setDayNameFormat(CalendarWidget::Medium);
+    widget.setWeekNumbering(CalendarWidget::Locale);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.property) + " = " + c.value.toString().toStdString());
+        const QMetaObject* meta = widget.metaObject();
+        const QMetaProperty property = meta->property(meta->indexOfProperty(c.property));
+        const int before = widget.property(c.property).toInt();
+        QSignalSpy spy(&widget, property.notifySignal());
+        widget.setProperty(c.property, c.value);
+        EXPECT_EQ(widget.property(c.property).toInt(), before);
+        EXPECT_EQ(spy.count(), 0);
+    }
+    // The setters themselves, given a cast number.
+    widget.setFirstDayOfWeek(static_cast<CalendarWidget::FirstDayOfWeek>(8));
+    widget.setDayNameFormat(static_cast<CalendarWidget::DayNameFormat>(3));
+    widget.setWeekNumbering(static_cast<CalendarWidget::WeekNumbering>(9));
+    EXPECT_EQ(widget.firstDayOfWeek(), CalendarWidget::Sunday);
+    EXPECT_EQ(widget.dayNameFormat(), CalendarWidget::Medium);
+    EXPECT_EQ(widget.weekNumbering(), CalendarWidget::Locale);
+    EXPECT_EQ(ControlOf(widget).Options().WeekNumbers, bv::WeekNumberRule::Locale);
+    // A number inside the enum is taken, as its value.
+    ASSERT_TRUE(widget.setProperty("weekNumbering", 0));
+    EXPECT_EQ(widget.weekNumbering(), CalendarWidget::Iso8601);
+}
+
 TEST_F(CalendarWidgetTest, SystemColorsReadAsTheColorsTheyStandFor)
 {
     QSignalSpy spy(&widget, &CalendarWidget::dayColorChanged);

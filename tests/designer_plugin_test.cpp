@@ -2,6 +2,7 @@
 // calendar from a form file through the build's designer folder, and "Edit Appearance..." running
 // the real property pages on a copy and handing back what the user applied.
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -116,6 +117,55 @@ TEST(DesignerPlugin, QUiLoaderBuildsTheFormsCalendarWithItsProperties)
     const CalendarWidget::HitResult monday = calendar->hitTest(QPoint(192, 100));
     EXPECT_EQ(monday.area, CalendarWidget::Area::Dates);
     EXPECT_EQ(monday.date.dayOfWeek(), Qt::Monday);
+}
+
+// A form file edited by hand can give an enum property any number, or another enum's key: each
+// calendar keeps its own value for it, and the rest of the form loads.
+TEST(DesignerPlugin, QUiLoaderRefusesNumbersOutsideAnEnumProperty)
+{
+    struct Case {
+        const char* property;
+        const char* value;  // the element as a form file holds it
+    };
+    const Case cases[] = {
+        {"firstDayOfWeek", "<number>9</number>"},
+        {"firstDayOfWeek", "<number>-1</number>"},
+        {"dayNameFormat", "<number>3</number>"},
+        {"weekNumbering", "<number>7</number>"},
+        {"weekNumbering", "<number>2</number>"},
+        {"weekNumbering", "<enum>brookvale::CalendarWidget::Monday</enum>"},
+    };
+    QString calendars;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        calendars += QString("<widget class=\"brookvale::CalendarWidget\" name=\"calendar%1\">"
+                             "<property name=\"%2\">%3</property>"
+                             "<property name=\"dayColor\"><color><red>0</red><green>0</green><blue>255</blue></color></property>"
+                             "</widget>")
+                         .arg(i)
+                         .arg(cases[i].property, cases[i].value);
+    }
+    QByteArray ui = QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ui version=\"4.0\"><class>Form</class>"
+                            "<widget class=\"QWidget\" name=\"Form\">%1</widget><customwidgets><customwidget>"
+                            "<class>brookvale::CalendarWidget</class><extends>QWidget</extends>"
+                            "<header location=\"global\">brookvale/calendarwidget.h</header>"
+                            "</customwidget></customwidgets></ui>")
+                        .arg(calendars)
+                        .toUtf8();
+    QBuffer buffer(&ui);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    loader.clearPluginPaths();
+    loader.addPluginPath(kPluginDir);
+    std::unique_ptr<QWidget> form(loader.load(&buffer));
+    ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
+    const CalendarWidget defaults;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::string(cases[i].property) + " " + cases[i].value);
+        auto* calendar = form->findChild<CalendarWidget*>(QString("calendar%1").arg(i));
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(calendar->property(cases[i].property).toInt(), defaults.property(cases[i].property).toInt());
+        EXPECT_EQ(calendar->dayColor(), QColor(0, 0, 255)) << "the next property still loads";
+    }
 }
 
 TEST(AppearanceEdit, ChangedPropertiesAreThoseThatDifferOrAreNew)

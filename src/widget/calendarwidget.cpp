@@ -567,6 +567,9 @@ CalendarWidget::WeekNumbering CalendarWidget::weekNumbering() const
 
 void CalendarWidget::setWeekNumbering(WeekNumbering rule)
 {
+    if (rule != Iso8601 && rule != Locale) {
+        return;
+    }
     d->changeOptions([&](bv::CalendarOptions& options) { options.WeekNumbers = static_cast<bv::WeekNumberRule>(rule); });
 }
 

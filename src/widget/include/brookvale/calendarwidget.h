@@ -50,13 +50,15 @@ class CalendarWidget : public QWidget {
 
 public:
     // The enums of properties are plain enums: Qt Designer saves their values as
-    // "brookvale::CalendarWidget::Monday", and uic writes that into C++ as it stands.
+    // "brookvale::CalendarWidget::Monday", and uic writes that into C++ as it stands. Each has int
+    // for its type, so that any number a form file or setProperty hands over is a value the setter
+    // can look at (and refuse) before anything uses it.
 
     // The weekday of the left-most column; UseSystem follows the user's locale.
-    enum FirstDayOfWeek { UseSystem, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
+    enum FirstDayOfWeek : int { UseSystem, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
     Q_ENUM(FirstDayOfWeek)
     // "M", "Mon" or "Monday".
-    enum DayNameFormat { Short, Medium, Long };
+    enum DayNameFormat : int { Short, Medium, Long };
     Q_ENUM(DayNameFormat)
     // What lies under a point of the widget.
     enum class Area { Navigation, DayNames, Dates, Unknown, WeekNumbers };
@@ -69,7 +71,7 @@ public:
     // the locale's week starts on Monday; elsewhere weeks from the first column's weekday, week 1
     // the one holding 1 January. A row shows the number of the week its Thursday is in (ISO) or
     // of the week it is (Locale).
-    enum WeekNumbering { Iso8601, Locale };
+    enum WeekNumbering : int { Iso8601, Locale };
     Q_ENUM(WeekNumbering)
 
     // Today's date, the locale's first weekday, 8 pt of the default sans-serif family.
@@ -79,6 +81,7 @@ public:
     QDate date() const;  // invalid while hasDate() is false
     bool hasDate() const;
 
+    // The enum setters refuse a number outside their enum: the property keeps its value.
     FirstDayOfWeek firstDayOfWeek() const;
     void setFirstDayOfWeek(FirstDayOfWeek day);
     DayNameFormat dayNameFormat() const;
