@@ -2,6 +2,7 @@
 // veto, the no-date state a NULL from a model leaves, the Qt properties and their NOTIFY signals,
 // hit testing, layouts, and the widget as the editor of an item view.
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QPalette>
 #include <QItemEditorFactory>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -332,6 +334,80 @@ TEST_F(CalendarWidgetTest, EnumPropertiesRefuseValuesOutsideTheirEnum)
     // A number inside the enum is taken, as its value.
     ASSERT_TRUE(widget.setProperty("weekNumbering", 0));
     EXPECT_EQ(widget.weekNumbering(), CalendarWidget::Iso8601);
+}
+
+// Point sizes no font can have (beyond what a double converts to a count of ten-thousandths, no
+// number at all, negative) are refused as other absurd sizes are: the font stays as it was.
+TEST_F(CalendarWidgetTest, FontsOfAbsurdSizesAreRefused)
+{
+    const auto withSize = [](double points) {
+        QFont font("DejaVu Serif");
+        font.setPointSizeF(12);
+        font.setPointSizeF(points);  // Qt itself refuses sizes not above 0
+        return font;
+    };
+    // A negative size comes only from a stream: Qt's setter does not take one.
+    const auto streamedWithSize = [](double points) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << QFont("DejaVu Serif", 12);
+        // The stream's point size follows the family name (a length and UTF-16 code units).
+        const qsizetype at = bytes.indexOf(QByteArray::fromHex("ffffffff")) + 4;  // after the null style name
+        QDataStream patch(&bytes, QIODevice::ReadWrite);
+        patch.device()->seek(at);
+        patch << points;
+        QFont font;
+        QDataStream in(bytes);
+        in >> font;
+        EXPECT_FALSE(font.pointSizeF() > 0) << "the stream carried the size";
+        return font;
+    };
+    struct Case {
+        const char* name;
+        QFont font;
+    };
+    const Case cases[] = {
+        {"1e15 points", withSize(1e15)},
+        {"just above 9.2e14 points", withSize(9.3e14)},
+        {"1e300 points", withSize(1e300)},
+        {"infinitely large", withSize(std::numeric_limits<double>::infinity())},
+        {"no number", withSize(std::numeric_limits<double>::quiet_NaN())},
+        {"3000 points", withSize(3000)},
+        {"-5 points", streamedWithSize(-5)},
+        {"-1e300 points", streamedWithSize(-1e300)},
+        {"no number, streamed", streamedWithSize(std::numeric_limits<double>::quiet_NaN())},
+    };
+    QFont kept("DejaVu Sans Mono");
+    kept.setPointSize(11);
+    widget.setDayFont(kept);
+    widget.setDayNameFont(kept);
+    using Setter = void (CalendarWidget::*)(const QFont&);
+    using Getter = QFont (CalendarWidget::*)() const;
+    const struct {
+        const char* name;
+        Setter set;
+        Getter get;
+        void (CalendarWidget::*notice)(const QFont&);
+    } fonts[] = {
+        {"dayFont", &CalendarWidget::setDayFont, &CalendarWidget::dayFont, &CalendarWidget::dayFontChanged},
+        {"dayNameFont", &CalendarWidget::setDayNameFont, &CalendarWidget::dayNameFont,
+         &CalendarWidget::dayNameFontChanged},
+    };
+    for (const auto& f : fonts) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(f.name) + ", " + c.name);
+            QSignalSpy spy(&widget, f.notice);
+            (widget.*f.set)(c.font);
+            EXPECT_EQ(spy.count(), 0);
+            const QFont now = (widget.*f.get)();
+            EXPECT_EQ(now.family().toStdString(), kept.family().toStdString());
+            EXPECT_EQ(now.pointSizeF(), 11);
+        }
+    }
+    QFont larger = kept;
+    larger.setPointSizeF(2048);
+    widget.setDayFont(larger);
+    EXPECT_EQ(widget.dayFont().pointSizeF(), 2048) << "the largest size a font takes";
 }
 
 TEST_F(CalendarWidgetTest, SystemColorsReadAsTheColorsTheyStandFor)

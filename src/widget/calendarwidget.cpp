@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -21,7 +22,10 @@
 #include "host/qt/site_widget.h"
 #include "host/qt/sited_object.h"
 #include "host/type_library.h"
+#include "platform/automation_error.h"
 #include "platform/gdi.h"
+#include "platform/std_font.h"
+#include "platform/variant.h"
 
 namespace brookvale {
 
@@ -50,11 +54,14 @@ bv::FontRef FontObjectOf(const QFont& font)
 {
     auto object = bv::StdFont::Create();
     object->SetName(font.family().toStdString());
-    // Points at 96 dpi: a font given in pixels takes the points of the same height.
-    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
-    if (points > 0) {
-        object->SetSize(static_cast<int64_t>(points * 10000.0 + 0.5));
+    // Points at 96 dpi: a font given in pixels takes the points of the same height. A size no font
+    // takes (NaN, infinite, negative, beyond what a count of ten-thousandths holds) is refused
+    // before it is scaled, as the font object refuses one above its largest.
+    const double points = font.pixelSize() > 0 ? font.pixelSize() * 72.0 / 96.0 : font.pointSizeF();
+    if (!(points > 0 && points <= static_cast<double>(bv::kMaxFontPoints))) {
+        bv::RaisePlatformError(bv::kErrInvalidPropertyValue);
     }
+    object->SetSize(std::llround(points * static_cast<double>(bv::kCurrencyScale)));
     object->SetItalic(font.italic());
     object->SetUnderline(font.underline());
     object->SetStrikethrough(font.strikeOut());

@@ -86,7 +86,8 @@ public:
     void setFirstDayOfWeek(FirstDayOfWeek day);
     DayNameFormat dayNameFormat() const;
     void setDayNameFormat(DayNameFormat format);
-    // The widget gives the control a font object of its own; size in points at 96 dpi.
+    // The widget gives the control a font object of its own; size in points at 96 dpi. A size the
+    // control's fonts cannot take (above 2048 points, not above 0, no number) changes nothing.
     QFont dayFont() const;
     void setDayFont(const QFont& font);
     QFont dayNameFont() const;
