@@ -57,7 +57,9 @@ AppointmentsWindow::AppointmentsWindow(const QSqlDatabase& db, QWidget* parent) 
     setCentralWidget(central);
 
     // No property name is given: the delegate finds the calendar's USER property `date`. The
-    // calendar's delegate keeps a NULL date NULL, which Qt's own cannot hand to the calendar.
+    // calendar's delegate keeps a NULL date NULL, which Qt's own cannot hand to the calendar,
+    // shows a stored weekend that the veto below would refuse, and writes back only a date the
+    // user changed.
     m_mapper = new QDataWidgetMapper(this);
     m_mapper->setModel(m_model);
     m_mapper->setItemDelegate(new brookvale::CalendarDelegate(m_mapper));

@@ -1,18 +1,48 @@
 #include "brookvale/calendardelegate.h"
 
+#include <QDateTime>
+
 #include "brookvale/calendarwidget.h"
 
 namespace brookvale {
 
 namespace {
 
-// The model's date, or an invalid QDate for NULL and for what is no date.
-QDate DateOf(const QVariant& value)
+// The date a stored value holds, or an invalid QDate. Qt's ISO 8601 reading of a text takes its
+// first ten characters (year, separator, month, separator, day) when no digit follows them.
+QDate StoredDateOf(const QVariant& value)
 {
-    if (value.isNull() || !value.canConvert<QDate>()) {
+    if (value.isNull()) {
         return QDate();
     }
-    return value.toDate();
+    switch (value.metaType().id()) {
+    case QMetaType::QDate: return value.toDate();
+    case QMetaType::QDateTime: return value.toDateTime().date();
+    case QMetaType::QString: return QDate::fromString(value.toString(), Qt::ISODate);
+    default: return QDate();
+    }
+}
+
+// What to store for a changed date: the stored value with its date replaced where it held one,
+// else the date itself, as Qt's own delegate writes the calendar's USER property.
+QVariant ValueWithDate(const QVariant& stored, const QDate& date)
+{
+    if (!date.isValid()) {
+        return QVariant(stored.metaType());  // NULL, of the column's type
+    }
+    if (StoredDateOf(stored).isValid()) {
+        if (stored.metaType().id() == QMetaType::QDateTime) {
+            QDateTime dateTime = stored.toDateTime();
+            dateTime.setDate(date);
+            return dateTime;
+        }
+        if (stored.metaType().id() == QMetaType::QString) {
+            const QString text = stored.toString();
+            return date.toString(u"yyyy") + text.at(4) + date.toString(u"MM") + text.at(7) + date.toString(u"dd") +
+                   text.mid(10);
+        }
+    }
+    return date;
 }
 
 }  // namespace
@@ -24,20 +54,22 @@ void CalendarDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
         QStyledItemDelegate::setEditorData(editor, index);
         return;
     }
-    calendar->setDate(DateOf(index.data(Qt::EditRole)));
+    calendar->showStoredDate(StoredDateOf(index.data(Qt::EditRole)));
 }
 
 void CalendarDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     auto* calendar = qobject_cast<CalendarWidget*>(editor);
-    if (!calendar || calendar->hasDate()) {
+    if (!calendar) {
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
     const QVariant stored = index.data(Qt::EditRole);
-    if (!stored.isNull()) {
-        model->setData(index, QVariant(stored.metaType()), Qt::EditRole);
+    const QDate date = calendar->date();  // invalid while it holds no date
+    if (date == calendar->storedDateShown(StoredDateOf(stored))) {
+        return;  // what the row shows: nothing to write
     }
+    model->setData(index, ValueWithDate(stored, date), Qt::EditRole);
 }
 
 }  // namespace brookvale

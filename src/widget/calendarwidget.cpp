@@ -177,6 +177,9 @@ public:
         switch (dispid) {
         case bv::kEventWillChangeDate: {
             isValueNoticeReported = false;
+            if (std::exchange(isShowingStoredDate, false)) {
+                break;  // a model's own date: no one is asked
+            }
             bool accept = !bv::IsTrue(args.at(1));  // a listener before us may have refused
             emit q.aboutToChangeDate(DateOfSerial(bv::ToDate(args.at(0))), &accept);
             if (!accept) {
@@ -276,6 +279,7 @@ public:
     QDate reportedDate;  // what dateChanged last reported; at first the date the control started on
     bool announcedHasDate{true};  // what hasDateChanged last said
     bool isValueNoticeReported{};  // the control's coming notice of the date is reported already
+    bool isShowingStoredDate{};  // the next date offered is a model's: the veto is not asked
     QPoint lastPress;
     bool isForwardingKey{};
     QMap<QDate, QTextCharFormat> formats;  // as given; the control holds their descriptions
@@ -316,6 +320,22 @@ void CalendarWidget::setDate(const QDate& date)
         return;
     }
     d->change([&] { d->calendar->LetValue(SerialOf(date)); });
+}
+
+QDate CalendarWidget::storedDateShown(const QDate& date) const
+{
+    return IsInControlRange(date) && date >= minimumDate() && date <= maximumDate() ? date : QDate();
+}
+
+void CalendarWidget::showStoredDate(const QDate& date)
+{
+    if (!storedDateShown(date).isValid()) {
+        setDate(QDate());
+        return;
+    }
+    d->isShowingStoredDate = true;
+    d->change([&] { d->calendar->LetValue(SerialOf(date)); });
+    d->isShowingStoredDate = false;
 }
 
 CalendarWidget::FirstDayOfWeek CalendarWidget::firstDayOfWeek() const

@@ -1,12 +1,17 @@
 // brookvale::CalendarDelegate: the item delegate to use where a CalendarWidget edits a model's
-// date that may be NULL (a QDataWidgetMapper over a SQL table, an item view).
+// date (a QDataWidgetMapper over a SQL table, an item view).
 //
-// Qt's own delegate writes the model's value into the editor's USER property, and Qt 6 cannot
-// convert a NULL string to a QDate, so the write fails and the calendar keeps the previous row's
-// date, which the next submit stores in the NULL row. This delegate gives the calendar no date
-// for a NULL (or any value that is no date) and, while the calendar holds no date, writes back
-// nothing for a row that is NULL and a NULL of the column's type for one that is not. Other
-// editors are left to QStyledItemDelegate.
+// Loading a row shows the date it holds as stored, without asking the veto: a row is no change
+// the user asked for. A value the calendar cannot show (NULL, a text that is no date, a number,
+// a blob, a date outside the years 100..9999 or outside the date range) leaves it with no date
+// (hasDate() false), never with the previous row's. A date is read from a QDate, a QDateTime
+// and a text that begins with an ISO 8601 date ("2024-05-18", "2024-05-18T10:00:00", as SQL
+// drivers hand DATE and DATETIME columns over).
+//
+// Writing back writes only when the calendar's date differs from what the stored value shows:
+// an untouched value, whatever it is, stays as stored. A changed date keeps the rest of what
+// was stored (the time of a date-time, what follows a text's leading date); a calendar that code
+// left with no date writes a NULL of the column's type. Other editors are QStyledItemDelegate's.
 #pragma once
 
 #include <QStyledItemDelegate>

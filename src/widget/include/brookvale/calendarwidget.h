@@ -230,6 +230,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class CalendarDelegate;
+    // A date read from a model: shown as stored without asking the veto, since loading a row is
+    // no change the user asked for. One it cannot show (invalid, outside the years 100..9999 or
+    // the date range) leaves the widget with no date.
+    void showStoredDate(const QDate& date);
+    // What showStoredDate shows of `date`: the date itself, or an invalid QDate for no date.
+    QDate storedDateShown(const QDate& date) const;
+
     class Private;
     std::unique_ptr<Private> d;
 };
