@@ -1,13 +1,17 @@
 // CalendarDelegate binding a CalendarWidget to a SQLite file through a real QDataWidgetMapper:
-// what each stored value shows, and that a submit writes only a date the user changed (anything
-// else stays as stored, byte for byte).
+// what each stored value shows, that a submit writes only a date the user changed (anything else
+// stays as stored, byte for byte), and that a pick is committed under AutoSubmit when the focus
+// leaves the calendar.
+#include <QApplication>
 #include <QDataWidgetMapper>
+#include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +193,103 @@ TEST_F(SqliteFileTest, EachRowShowsItsStoredDateAndOnlyAChangedDateIsWritten)
             }
         }
     }
+}
+
+// A form of a calendar over the DATE column and a line edit over the title, mapped under
+// AutoSubmit, shown and active, the calendar holding the focus.
+struct AutoSubmitForm {
+    explicit AutoSubmitForm(QSqlTableModel& table)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(calendar);
+        layout->addWidget(title);
+        mapper.setModel(&table);
+        mapper.setItemDelegate(new brookvale::CalendarDelegate(&mapper));
+        mapper.setSubmitPolicy(QDataWidgetMapper::AutoSubmit);
+        mapper.addMapping(calendar, table.fieldIndex("as_date"));
+        mapper.addMapping(title, table.fieldIndex("title"));
+        mapper.toFirst();
+        QWidget::setTabOrder(calendar, title);
+    }
+
+    bool ShowWithTheCalendarFocused()
+    {
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window)) return false;
+        calendar->setFocus(Qt::OtherFocusReason);
+        return calendar->hasFocus();
+    }
+
+    QWidget window;
+    CalendarWidget* calendar = new CalendarWidget(&window);
+    QLineEdit* title = new QLineEdit(&window);
+    QDataWidgetMapper mapper;
+};
+
+// Under AutoSubmit a picked date is committed as a line edit's text is: when the focus leaves
+// the calendar, whichever way it leaves.
+TEST_F(SqliteFileTest, APickIsCommittedUnderAutoSubmitWhenTheFocusLeavesTheCalendar)
+{
+    enum class Pick { Key, Click };
+    enum class Leave { TabKey, ClickOnTheLineEdit, OtherWidgetTakesFocus };
+    struct Case {
+        const char* name;
+        Pick pick;
+        Leave leave;
+    };
+    const Case cases[] = {
+        {"a key, then Tab", Pick::Key, Leave::TabKey},
+        {"a key, then a click on the line edit", Pick::Key, Leave::ClickOnTheLineEdit},
+        {"a click on a day, then Tab", Pick::Click, Leave::TabKey},
+        {"a click on a day, then the line edit takes the focus", Pick::Click, Leave::OtherWidgetTakesFocus},
+    };
+    const int id = Insert(kCarrierDate.toString(Qt::ISODate));
+    QSqlTableModel& table = Model(QSqlTableModel::OnFieldChange);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AutoSubmitForm form(table);
+        ASSERT_TRUE(form.ShowWithTheCalendarFocused());
+        CalendarWidget* calendar = form.calendar;
+        const QDate before = calendar->date();
+
+        if (c.pick == Pick::Key) {
+            QTest::keyClick(calendar, Qt::Key_Down);
+        } else {
+            const QPoint day(calendar->width() / 2, calendar->height() - 12);
+            ASSERT_EQ(calendar->hitTest(day).area, CalendarWidget::Area::Dates);
+            QTest::mouseClick(calendar->controlWindow(), Qt::LeftButton, {}, day);
+        }
+        const QDate picked = calendar->date();
+        ASSERT_NE(picked, before);
+        ASSERT_TRUE(calendar->isAncestorOf(QApplication::focusWidget()));
+
+        switch (c.leave) {
+        case Leave::TabKey:
+            // The calendar's own widgets come first in the Tab order.
+            for (int i = 0; i < 8 && calendar->isAncestorOf(QApplication::focusWidget()); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            break;
+        case Leave::ClickOnTheLineEdit: QTest::mouseClick(form.title, Qt::LeftButton); break;
+        case Leave::OtherWidgetTakesFocus: form.title->setFocus(Qt::OtherFocusReason); break;
+        }
+        ASSERT_TRUE(form.title->hasFocus());
+        EXPECT_EQ(StoredCell("as_date", id).toStdString(), TextCell(picked.toString(Qt::ISODate)).toStdString());
+    }
+}
+
+// A mapped calendar deleted while one of its widgets has the focus: the focus leaves with it, but
+// its control has gone first, so nothing is committed and nothing freed is read.
+TEST_F(SqliteFileTest, AFocusedMappedCalendarDeletedCommitsNothing)
+{
+    const int id = Insert(kCarrierDate.toString(Qt::ISODate));
+    AutoSubmitForm form(Model(QSqlTableModel::OnFieldChange));
+    ASSERT_TRUE(form.ShowWithTheCalendarFocused());
+    QTest::keyClick(form.calendar, Qt::Key_Down);
+    ASSERT_EQ(Iso(form.calendar->date()), Iso(kCarrierDate.addDays(7)));
+
+    delete form.calendar;
+    EXPECT_EQ(StoredCell("as_date", id).toStdString(), TextCell(kCarrierDate.toString(Qt::ISODate)).toStdString());
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // The veto and the clicks come from the control's events.
 #include "brookvale/calendarwidget.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
@@ -101,6 +103,9 @@ public:
         host->addEventListener([this](int32_t dispid, std::vector<bv::Variant>& args) { onEvent(dispid, args); });
         host->addSettingListener([this](int32_t setting) { onSettingChanged(static_cast<bv::CalendarSetting>(setting)); });
         host->siteWidget()->installEventFilter(&widget);
+        for (QWidget* child : host->siteWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            child->installEventFilter(&widget);
+        }
         reportedDate = controlDate();
     }
 
@@ -245,6 +250,24 @@ public:
         }
     }
 
+    // The focus sits on the control's own widgets, so the widget itself never loses it; item
+    // delegates (and with them QDataWidgetMapper's AutoSubmit) watch the widget for the focus
+    // leaving an editor. When it leaves all of them, the widget gets that FocusOut too. A popup
+    // (a context menu, the month list's) takes no focus from the form.
+    void forwardFocusLeaving(Qt::FocusReason reason)
+    {
+        if (reason == Qt::PopupFocusReason || QApplication::activePopupWidget()) {
+            return;
+        }
+        for (const QWidget* focus = QApplication::focusWidget(); focus; focus = focus->parentWidget()) {
+            if (focus == &q) {
+                return;
+            }
+        }
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(&q, &out);
+    }
+
     // The control mirrors with the widget's layout direction, set or inherited.
     void followLayoutDirection()
     {
@@ -297,8 +320,9 @@ CalendarWidget::CalendarWidget(QWidget* parent) : QWidget(parent), d(std::make_u
 
 CalendarWidget::~CalendarWidget()
 {
-    // The form and its control go before the signals of this object stop working.
-    delete d->form;
+    // The form and its control go before the signals of this object stop working. The focus
+    // events their deletion sends are not watched: the control is gone before its widgets.
+    delete std::exchange(d->form, nullptr);
 }
 
 QDate CalendarWidget::date() const { return d->hasDate ? d->controlDate() : QDate(); }
@@ -666,8 +690,13 @@ void CalendarWidget::keyReleaseEvent(QKeyEvent* event) { d->forwardKey(event); }
 
 bool CalendarWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!d->form) {
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == d->host->siteWidget() && event->type() == QEvent::MouseButtonPress) {
         d->lastPress = static_cast<QMouseEvent*>(event)->position().toPoint();
+    } else if (event->type() == QEvent::FocusOut && watched != d->host->siteWidget()) {
+        d->forwardFocusLeaving(static_cast<QFocusEvent*>(event)->reason());
     }
     return QWidget::eventFilter(watched, event);
 }

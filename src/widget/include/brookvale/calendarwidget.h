@@ -227,6 +227,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // The focus lies on the control's own widgets; when it leaves all of them the widget receives
+    // a FocusOut too, so that item delegates see their editor lose the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
