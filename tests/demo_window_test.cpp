@@ -1,11 +1,16 @@
-// The demo's window as its user sees it: the event log keeps its last line in view after every
-// event, Save and Load, however long the log has grown; each option box acts on the form's
-// calendar, with what it causes in the log, and keeps its state for a loaded form.
+// The demo's window as its user sees it: the keyboard starts on the calendar and reaches the
+// event log last, the buttons answer their access keys, the event log keeps its last line in view
+// after every event, Save and Load, however long the log has grown; each option box acts on the
+// form's calendar, with what it causes in the log, and keeps its state for a loaded form.
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -46,6 +51,116 @@ TEST(DemoWindow, TheLogShowsItsLastLineAfterEventsSaveAndLoad)
     ASSERT_TRUE(window.loadForm(path, error)) << error.toStdString();
     settle();
     EXPECT_EQ(window.lastShownLine().toStdString(), ("Loaded " + path).toStdString());
+}
+
+// Where Tab goes from `start`, in order, until it comes back (or gives up after 100 presses).
+std::vector<QWidget*> TabStopsFrom(QWidget* start)
+{
+    std::vector<QWidget*> stops{start};
+    start->setFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 100; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == start) break;
+        stops.push_back(QApplication::focusWidget());
+    }
+    return stops;
+}
+
+// Where the keyboard starts and ends: on the calendar's grid, so the arrow keys pick days at once,
+// and the event log last, under its name; the same once a loaded form has taken the old one's place.
+TEST(DemoWindow, TheKeyboardStartsOnTheCalendarAndReachesTheNamedLogLast)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    demo::DemoWindow window(true);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* log = window.findChild<QListWidget*>("eventLog");
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(log)->text(QAccessible::Name).toStdString(), "Event log");
+
+    const QString path = dir.filePath("form.json");
+    QString error;
+    ASSERT_TRUE(window.saveForm(path, error)) << error.toStdString();
+    for (const bool isLoaded : {false, true}) {
+        SCOPED_TRACE(isLoaded ? "after a load" : "at start");
+        if (isLoaded) {
+            ASSERT_TRUE(window.loadForm(path, error)) << error.toStdString();
+            QApplication::processEvents();  // the new form shows once the layout has placed it
+        }
+        QWidget* grid = window.form().controls().front()->qtWidget("ctlFocus");
+        if (!isLoaded) {
+            EXPECT_EQ(QApplication::focusWidget(), grid);
+            // The grid takes the arrow keys: the date moves.
+            const double before = CalendarOf(*window.form().controls().front())->Value();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            EXPECT_EQ(CalendarOf(*window.form().controls().front())->Value(), before + 1);
+        }
+        // Tab goes round the calendar's widgets, the boxes and the buttons, and the log last.
+        const std::vector<QWidget*> stops = TabStopsFrom(grid);
+        std::vector<std::string> names;
+        for (QWidget* stop : stops) names.push_back(stop ? stop->objectName().toStdString() : "(none)");
+        EXPECT_EQ(names, (std::vector<std::string>{"ctlFocus", "btnPrev", "cbxMonth", "txtYear", "btnNext",
+                                                   "chkPageKeys", "chkDateRange", "chkTodayMarked", "chkHolidays",
+                                                   "chkWeekNumbers", "chkRightToLeft", "cmdSave", "cmdLoad",
+                                                   "cmdProperties", "cmdAbout", "eventLog"}));
+    }
+}
+
+// Alt and the underlined letter press each button, as a click does.
+TEST(DemoWindow, TheButtonsAnswerTheirAccessKeys)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));  // where a headless Save and Load go
+    demo::DemoWindow window(true);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* log = window.findChild<QListWidget*>("eventLog");
+    const auto lastLine = [log] { return log->count() ? log->item(log->count() - 1)->text().toStdString() : ""; };
+    const QString form = QDir(dir.path()).absoluteFilePath("calendar-form.json");
+
+    // A button pressed by its key clicks a moment later; a modal window it opens is closed as soon
+    // as it shows, and its title says which one it was.
+    const auto pressed = [&](Qt::Key key) {
+        QString title;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&title] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                title = modal->windowTitle();
+                modal->close();
+            }
+        });
+        closer.start(10);
+        const int lines = log->count();
+        window.activateWindow();  // again once a dialog has gone
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, key, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty() || log->count() > lines; }, 10000));
+        return title.isEmpty() ? lastLine() : title.toStdString();
+    };
+    const struct {
+        const char* button;
+        const char* caption;
+        Qt::Key key;
+        std::string result;
+    } rows[] = {
+        {"cmdSave", "Save...", Qt::Key_S, ("Saved " + form).toStdString()},
+        {"cmdLoad", "Load...", Qt::Key_L, ("Loaded " + form).toStdString()},
+        {"cmdProperties", "Properties...", Qt::Key_P, "Calendar1 Properties"},
+        {"cmdAbout", "About...", Qt::Key_A, "About Brookvale Calendar"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.button);
+        auto* button = window.findChild<QPushButton*>(row.button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).toStdString(), row.caption);
+        EXPECT_EQ(pressed(row.key), row.result);
+    }
+    QDir::setCurrent(previous);
 }
 
 // The demo window shown, its calendar on 1 February 1997 and its log empty.

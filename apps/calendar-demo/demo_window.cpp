@@ -66,11 +66,7 @@ DemoWindow::DemoWindow(bool isHeadless) : m_isHeadless(isHeadless), m_controls(D
     setWindowTitle("Calendar demo");
     auto* layout = new QHBoxLayout(this);
     m_formColumn = new QVBoxLayout;
-    m_log = new QListWidget;
-    m_log->setObjectName("eventLog");
-    m_log->setMinimumWidth(260);
     layout->addLayout(m_formColumn);
-    layout->addWidget(m_log, 1);
 
     m_form = newForm();
     m_form->addControl("Calendar1", m_controls.at("Brookvale.Calendar").create, 232, 176);
@@ -84,25 +80,34 @@ DemoWindow::DemoWindow(bool isHeadless) : m_isHeadless(isHeadless), m_controls(D
     m_options->attach(*m_form);
 
     auto* buttons = new QHBoxLayout;
-    auto* save = new QPushButton("Save...");
+    auto* save = new QPushButton("&Save...");
     save->setObjectName("cmdSave");
-    auto* load = new QPushButton("Load...");
+    auto* load = new QPushButton("&Load...");
     load->setObjectName("cmdLoad");
-    auto* properties = new QPushButton("Properties...");
+    auto* properties = new QPushButton("&Properties...");
     properties->setObjectName("cmdProperties");
     buttons->addWidget(save);
     buttons->addWidget(load);
     buttons->addWidget(properties);
-    auto* about = new QPushButton("About...");
+    auto* about = new QPushButton("&About...");
     about->setObjectName("cmdAbout");
     buttons->addWidget(about);
     buttons->addStretch(1);
     m_formColumn->addLayout(buttons);
     m_formColumn->addStretch(1);
+    // Made last, so that Tab reaches it last: once in it, the arrow keys read the log, not the
+    // calendar. A loaded form's widgets follow it in the chain, which Tab goes round, so the log
+    // stays the last stop before the calendar again.
+    m_log = new QListWidget;
+    m_log->setObjectName("eventLog");
+    m_log->setAccessibleName(QStringLiteral("Event log"));
+    m_log->setMinimumWidth(260);
+    layout->addWidget(m_log, 1);
     QObject::connect(save, &QPushButton::clicked, this, [this] { askAndSave(); });
     QObject::connect(load, &QPushButton::clicked, this, [this] { askAndLoad(); });
     QObject::connect(properties, &QPushButton::clicked, this, [this] { showProperties(); });
     QObject::connect(about, &QPushButton::clicked, this, [this] { showAbout(); });
+    focusCalendar();
 }
 
 bool DemoWindow::loadForm(const QString& path, QString& error)
@@ -163,6 +168,17 @@ void DemoWindow::logLine(const QString& text)
     m_log->addItem(text);
     m_log->scrollToBottom();
     QTimer::singleShot(0, m_log, [log = m_log] { log->scrollToBottom(); });
+}
+
+// The form's first stop, the first calendar's grid, rather than whatever widget was made first.
+void DemoWindow::focusCalendar()
+{
+    for (QWidget* next = nextInFocusChain(); next != this; next = next->nextInFocusChain()) {
+        if (m_form->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled()) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 FormWindow* DemoWindow::newForm()

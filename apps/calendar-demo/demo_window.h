@@ -43,6 +43,8 @@ private:
     // (a loaded form of another size) has settled, so that what just happened stays in sight.
     void logLine(const QString& text);
 
+    void focusCalendar();
+
     FormWindow* newForm();
 
     void listenTo(FormWindow& form);
