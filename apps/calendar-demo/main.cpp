@@ -1,6 +1,7 @@
 // calendar-demo: a form with one calendar and a log of every event it raises, saved to and loaded
 // from form files. Without a display (or with --offscreen) it renders the form once, prints the
 // calendar's state and writes a PNG; --load and --save drive the form files from the command line.
+// Qt's own options (-style Fusion, -reverse, ...) go to Qt.
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -17,31 +18,46 @@
 namespace {
 
 struct Options {
-    bool forceOffscreen = false;
     QString snapshotPath;  // empty: none asked for
     QString loadPath;      // a form file to start with instead of the one calendar
     QString savePath;      // where to save the form once it is shown
     bool isValid = true;
 };
 
+// Read once Qt has taken its own options (-style, -reverse, -platform, ...) out of the arguments,
+// so that only an option unknown to both is refused.
 Options ParseOptions(int argc, char** argv)
 {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--offscreen") {
-            options.forceOffscreen = true;
+            // Taken before Qt started.
         } else if (arg == "--snapshot" && i + 1 < argc) {
             options.snapshotPath = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == "--load" && i + 1 < argc) {
             options.loadPath = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == "--save" && i + 1 < argc) {
             options.savePath = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--snapshot" || arg == "--load" || arg == "--save") {
+            std::fprintf(stderr, "calendar-demo: %s needs a value\n", argv[i]);
+            options.isValid = false;
         } else {
+            std::fprintf(stderr, "calendar-demo: unknown option \"%s\"\n", argv[i]);
             options.isValid = false;
         }
     }
     return options;
+}
+
+// Whether the platform must be chosen before Qt starts: --offscreen, looked for among all the
+// arguments since Qt has not yet told its own from ours.
+bool IsOffscreenAsked(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--offscreen") return true;
+    }
+    return false;
 }
 
 bool HasDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"); }
@@ -77,16 +93,16 @@ void PrintState(const bv::ControlHost& host)
 
 int main(int argc, char** argv)
 {
-    const Options options = ParseOptions(argc, argv);
-    if (!options.isValid) {
-        std::fprintf(stderr, "usage: calendar-demo [--offscreen] [--snapshot PATH] [--load FILE] [--save FILE]\n");
-        return 2;
-    }
-    const bool isHeadless = options.forceOffscreen || !HasDisplay();
+    const bool isHeadless = IsOffscreenAsked(argc, argv) || !HasDisplay();
     if (isHeadless) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    const Options options = ParseOptions(argc, argv);
+    if (!options.isValid) {
+        std::fprintf(stderr, "usage: calendar-demo [--offscreen] [--snapshot PATH] [--load FILE] [--save FILE] [Qt options]\n");
+        return 2;
+    }
 
     std::unique_ptr<bv::demo::DemoWindow> window;
     try {
