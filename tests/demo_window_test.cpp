@@ -267,6 +267,47 @@ TEST_F(DemoOptionsTest, EachBoxTurnsItsOptionOnAndOffOnTheFormsCalendar)
     }
 }
 
+// The holidays follow the shown month into other years, with nothing logged for it: ticked in
+// December 2026, PageDown shows January 2027 with its New Year's Day marked.
+TEST_F(DemoOptionsTest, HolidaysAreMarkedInEveryMonthShown)
+{
+    Box("chkPageKeys")->click();
+    Shown()->LetValue(Serial(2026, 12, 10));
+    Box("chkHolidays")->click();
+    Logged();
+    const auto marked = [this] {
+        std::vector<double> dates;
+        for (const auto& [date, look] : Shown()->Options().DateLooks) dates.push_back(date);
+        return dates;
+    };
+    // December's grid ends in January: the next year's days shown are marked too.
+    EXPECT_EQ(marked(), (std::vector<double>{Serial(2026, 1, 1), Serial(2026, 5, 1), Serial(2026, 12, 17),
+                                             Serial(2026, 12, 25), Serial(2026, 12, 26), Serial(2027, 1, 1),
+                                             Serial(2027, 5, 1), Serial(2027, 12, 25), Serial(2027, 12, 26)}));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        double shown;  // a day of the month now shown
+        std::vector<double> expected;
+    } steps[] = {
+        {"PageDown", [&] { QTest::keyClick(window.form().controls().front()->qtWidget("ctlFocus"), Qt::Key_PageDown); },
+         Serial(2027, 1, 10),
+         {Serial(2026, 1, 1), Serial(2026, 5, 1), Serial(2026, 12, 25), Serial(2026, 12, 26), Serial(2027, 1, 1),
+          Serial(2027, 1, 17), Serial(2027, 5, 1), Serial(2027, 12, 25), Serial(2027, 12, 26)}},
+        {"a date in June 1998", [&] { Shown()->LetValue(Serial(1998, 6, 3)); }, Serial(1998, 6, 3),
+         {Serial(1998, 1, 1), Serial(1998, 5, 1), Serial(1998, 6, 17), Serial(1998, 12, 25), Serial(1998, 12, 26)}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(Shown()->Value(), step.shown);
+        EXPECT_EQ(marked(), step.expected);
+        for (const std::string& line : Logged()) EXPECT_EQ(line.find("Holidays"), std::string::npos) << line;
+    }
+    Box("chkHolidays")->click();
+    EXPECT_TRUE(marked().empty());
+}
+
 // In the last month the control holds, the range's end would be in the year 10000: it ends on the
 // last day there is.
 TEST_F(DemoOptionsTest, TheRangeInDecember9999EndsOnTheLastDay)

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <utility>
@@ -30,26 +31,33 @@ void LimitRange(CalendarOptions& options, const Calendar& calendar, const DateSe
     options.MaximumDate = first + Calendar::DaysInMonth(calendar.Month(), calendar.Year()) + 1;
 }
 
-// A few fixed dates of the shown year and the 17th of the shown month, as in
-// examples/calendar-options: dark red and bold on pale yellow. Off unmarks every date, also
-// those marked in a year shown before: the demo marks dates only here.
+// A few fixed dates of every year the grid shows and the 17th of the shown month, as in
+// examples/calendar-options: dark red and bold on pale yellow. The boxes mark them again whenever
+// another month is shown, so the marks follow the grid. Off unmarks every date, also those marked
+// for a month shown before: the demo marks dates only here.
 void MarkHolidays(CalendarOptions& options, const Calendar& calendar, const DateServices& dates, bool on)
 {
-    if (!on) {
-        options.DateLooks.clear();
-        return;
-    }
+    options.DateLooks.clear();
+    if (!on) return;
     DateLook holiday;
     holiday.HasForeground = true;
     holiday.Foreground = Rgb(176, 0, 0);
     holiday.HasBackground = true;
     holiday.Background = Rgb(255, 236, 160);
     holiday.Bold = 1;
-    const int32_t year = calendar.Year();
-    const std::array<std::pair<int32_t, int32_t>, 5> days{{{1, 1}, {5, 1}, {12, 25}, {12, 26}, {calendar.Month(), 17}}};
-    for (const auto& [month, day] : days) {
+    const auto mark = [&](int32_t year, int32_t month, int32_t day) {
         options.DateLooks[static_cast<int32_t>(dates.MakeDate(year, month, day))] = holiday;
+    };
+    // The grid runs from at most a week before the 1st to six weeks after it.
+    const double first = dates.MakeDate(calendar.Year(), calendar.Month(), 1);
+    const int32_t firstYear = dates.YearOf(std::max(first - 7, CalendarOptions::kFirstDate));
+    const int32_t lastYear = dates.YearOf(std::min(first + 41, CalendarOptions::kLastDate));
+    for (int32_t year = firstYear; year <= lastYear; ++year) {
+        for (const auto& [month, day] : std::array<std::pair<int32_t, int32_t>, 4>{{{1, 1}, {5, 1}, {12, 25}, {12, 26}}}) {
+            mark(year, month, day);
+        }
     }
+    mark(calendar.Year(), calendar.Month(), 17);
 }
 
 }  // namespace
@@ -101,14 +109,32 @@ void OptionBoxes::attach(FormWindow& form)
     for (const auto& [box, check] : m_boxes) {
         if (check->isChecked()) apply(*box, true);
     }
+    if (form.controls().empty()) return;
+    // The host goes with its form, and the listener with it.
+    form.controls().front()->addEventListener([this](int32_t dispid, std::vector<Variant>&) {
+        if (dispid == kEventDateChange) followShownMonth();
+    });
+}
+
+void OptionBoxes::followShownMonth()
+{
+    for (const auto& [box, check] : m_boxes) {
+        if (box->edit == MarkHolidays && check->isChecked()) change(*box, true);
+    }
 }
 
 void OptionBoxes::apply(const OptionBox& box, bool on)
 {
+    if (!m_form || m_form->controls().empty() || !CalendarOf(*m_form->controls().front())) return;
+    m_log(QString::fromUtf8(box.text) + (on ? QStringLiteral(": on") : QStringLiteral(": off")));
+    change(box, on);
+}
+
+void OptionBoxes::change(const OptionBox& box, bool on)
+{
     if (!m_form || m_form->controls().empty()) return;
     Calendar* calendar = CalendarOf(*m_form->controls().front());
     if (!calendar) return;
-    m_log(QString::fromUtf8(box.text) + (on ? QStringLiteral(": on") : QStringLiteral(": off")));
     try {
         CalendarOptions options = calendar->Options();
         box.edit(options, *calendar, m_form->dates(), on);

@@ -1,6 +1,7 @@
 // The check boxes beside the demo's form: each turns on one of the options a host may add to the
 // control (calendar_options.h) on the form's first calendar, through Calendar::SetOptions, the
 // same extension point the widget sets. A form put in place of the old one takes every checked box.
+// The holidays are marked for the month on show, and again, unlogged, for every other month shown.
 #pragma once
 
 #include <QCheckBox>
@@ -28,7 +29,11 @@ public:
     void attach(FormWindow& form);
 
 private:
+    // Logs the box's change, then makes it.
     void apply(const OptionBox& box, bool on);
+    void change(const OptionBox& box, bool on);
+    // The marks that belong to the shown month, made again once another month is shown.
+    void followShownMonth();
 
     std::function<void(const QString&)> m_log;
     FormWindow* m_form{};
