@@ -2,6 +2,7 @@
 // form, the page made by its class object and sited on the container's page site, driven with
 // clicks on the real check boxes and keys on the real lists. Then the property-page frame: its
 // tabs, and OK, Cancel and Apply with the Apply button following the pages' changed flags.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -670,6 +671,57 @@ TEST_F(PageFrame, TheFontPageAssignsANewFontAndLeavesASharedOneAlone)
     EXPECT_EQ(shared->Size(), 8 * kCurrencyScale);
     EXPECT_FALSE(shared->Italic());
     EXPECT_FALSE(frame->applyButton().isEnabled());
+}
+
+// What a screen reader says a field is: the label tied to it, else its own name (a check box's
+// or a button's text). A combo box's name is its current text on Linux, so its label comes through
+// the label relation, as a spin box's does through its name as well. The frame a field sits in
+// is its context, not its label.
+std::string SpokenLabel(QWidget* field)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field);
+    if (!face) return "(no interface)";
+    for (const auto& [label, relation] : face->relations(QAccessible::Label)) {
+        if (label && label->role() == QAccessible::StaticText) return label->text(QAccessible::Name).toStdString();
+    }
+    return face->text(QAccessible::Name).toStdString();
+}
+
+// Every field of every page a user can reach with Tab, outside the preview calendar (whose parts
+// are the control's own), is named by its label.
+TEST_F(PageFrame, EveryFieldOfThePagesIsNamedByItsLabel)
+{
+    const std::map<std::string, std::string> expected{
+        {"chkMonthRO", "Month Read-Only"}, {"chkYearRO", "Year Read-Only"},
+        {"chkShowIterration", "Show Iterration Buttons"}, {"cbxDayFormat", "Day Name Format:"},
+        {"cbxStartOfWeek", "Start Of Week:"},
+        {"cbxFontProperty", "Property:"}, {"cbxFontName", "Font:"}, {"spnFontSize", "Size:"}, {"chkBold", "Bold"},
+        {"chkItalic", "Italic"}, {"chkUnderline", "Underline"}, {"chkStrikethrough", "Strikethrough"},
+        {"cbxColorProperty", "Property:"}, {"cbxColor", "Color:"}, {"spnRed", "Red"}, {"spnGreen", "Green"},
+        {"spnBlue", "Blue"}, {"btnChooseColor", "Choose..."},
+    };
+    std::map<std::string, std::string> heard;
+    for (int tab = 0; tab < frame->tabs().count(); ++tab) {
+        QWidget* page = frame->tabs().widget(tab);
+        for (QWidget* field : page->findChildren<QWidget*>()) {
+            const bool isPartOfAnother = [&] {
+                for (QWidget* up = field->parentWidget(); up && up != page; up = up->parentWidget()) {
+                    if (up->focusPolicy() != Qt::NoFocus || up->objectName() == "calPreviewForm") return true;
+                }
+                return false;
+            }();
+            if (isPartOfAnother || !(field->focusPolicy() & Qt::TabFocus)) continue;
+            heard[field->objectName().toStdString()] = SpokenLabel(field);
+        }
+    }
+    EXPECT_EQ(heard, expected);
+    // The spin boxes are read by their names, not as a bare number.
+    for (const char* spin : {"spnRed", "spnGreen", "spnBlue", "spnFontSize"}) {
+        QWidget* field = frame->findChild<QWidget*>(spin);
+        ASSERT_NE(field, nullptr) << spin;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name).toStdString(), expected.at(spin))
+            << spin;
+    }
 }
 
 }  // namespace

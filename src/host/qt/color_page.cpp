@@ -70,7 +70,9 @@ ColorPage::ColorPage(QWidget* parent)
     const char* const labels[] = {"Red", "Green", "Blue"};
     for (size_t i = 0; i < m_components.size(); ++i) {
         m_components[i]->setRange(0, 255);
-        components->addWidget(new QLabel(QString::fromLatin1(labels[i]), this));
+        auto* label = new QLabel(QString::fromLatin1(labels[i]), this);
+        label->setBuddy(m_components[i]);  // names the spin box for screen readers
+        components->addWidget(label);
         components->addWidget(m_components[i]);
         connect(m_components[i], &QSpinBox::valueChanged, this, [this] { takeComponentEdit(); });
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "host/qt/control_host.h"
@@ -120,6 +121,14 @@ QtPart& QtPageSite::addPart(const std::string& name, Frame* frame, double left, 
     created->Move(left, top, width, height);
     QtPart& part = *created.release();  // from here on its Qt parent owns it
     m_parts.push_back({name, &part, &part, [&part] { part.detachHandlers(); }});
+    // A label names the field placed next in its frame, as a dialog's label names the control
+    // after it: screen readers read the field by it.
+    if constexpr (std::is_same_v<QtPart, QtPageLabel>) {
+        m_unattachedLabel = &part;
+    } else {
+        if (m_unattachedLabel && m_unattachedLabel->parentWidget() == &parent) m_unattachedLabel->setBuddy(&part);
+        m_unattachedLabel = nullptr;
+    }
     return part;
 }
 

@@ -4,6 +4,7 @@
 // small form of its own inside its frame, as any control is sited.
 #pragma once
 
+#include <QLabel>
 #include <QWidget>
 
 #include <functional>
@@ -91,6 +92,7 @@ private:
     std::vector<Nested> m_nested;
     std::vector<IDispatch*> m_selection;
     bool m_isDirty{};
+    QLabel* m_unattachedLabel{};  // the label last placed, until a part follows it
 };
 
 }  // namespace bv
