@@ -192,23 +192,15 @@ TEST_F(AppearancePage, WidgetsStandWhereThePageWasDesigned)
         {"cbxDayFormat", "Frames(0)", {8, 36, 141, 21}, ""},
         {"cbxStartOfWeek", "Frames(0)", {8, 84, 141, 21}, ""},
         {"Frames(2)", "", {176, 8, 241, 209}, "Preview"},
-        {"calPreview", "Frames(2)", {16, 16, 217, 185}, ""},
     };
     for (const Row& row : rows) {
         QWidget* part = Part(row.name);
         ASSERT_NE(part, nullptr) << row.name;
-        if (qobject_cast<QCheckBox*>(part)) {
-            // A check box keeps its place and widens, within its frame, when its caption needs it.
-            EXPECT_EQ(part->pos(), row.place.topLeft()) << row.name;
-            EXPECT_EQ(part->height(), row.place.height()) << row.name;
-            EXPECT_GE(part->width(), std::min(row.place.width(), part->sizeHint().width())) << row.name;
-            EXPECT_LE(part->geometry().right(), part->parentWidget()->width()) << row.name;
-            EXPECT_TRUE(part->width() >= part->sizeHint().width() ||
-                        part->geometry().right() + 1 == part->parentWidget()->width())
-                << row.name;
-        } else {
-            EXPECT_EQ(part->geometry(), row.place) << row.name;
-        }
+        // The page's own coordinates are as designed; what Qt shows is fitted to our fonts (below).
+        const Widget* placed = site->widget(row.name);
+        ASSERT_NE(placed, nullptr) << row.name;
+        EXPECT_EQ(QRectF(placed->Left(), placed->Top(), placed->Width(), placed->Height()), QRectF(row.place))
+            << row.name;
         EXPECT_EQ(part->parentWidget(), *row.parent ? Part(row.parent) : site.get()) << row.name;
         if (auto* frame = qobject_cast<QGroupBox*>(part)) {
             EXPECT_EQ(frame->title(), row.caption);
@@ -217,6 +209,10 @@ TEST_F(AppearancePage, WidgetsStandWhereThePageWasDesigned)
             EXPECT_EQ(box->text(), row.caption);
         }
     }
+    EXPECT_EQ(Part("calPreview")->parentWidget(), Part("Frames(2)"));
+    EXPECT_EQ(Part("calPreview")->size(), QSize(217, 185));
+    EXPECT_EQ(site->AreaWidth(), 425);
+    EXPECT_EQ(site->AreaHeight(), 227);
     // Labels are as large as their text, from their designed corner.
     for (const auto& [name, corner, text] : {std::tuple{"Labels(1)", QPoint(8, 20), "Day Name Format:"},
                                              std::tuple{"Labels(0)", QPoint(8, 68), "Start Of Week:"}}) {
@@ -225,6 +221,7 @@ TEST_F(AppearancePage, WidgetsStandWhereThePageWasDesigned)
         EXPECT_EQ(label->parentWidget(), Part("Frames(0)"));
         EXPECT_EQ(label->text(), text);
         EXPECT_EQ(label->geometry(), QRect(corner, label->sizeHint())) << name;
+        EXPECT_EQ(QPointF(site->widget(name)->Left(), site->widget(name)->Top()), QPointF(corner)) << name;
     }
     auto* formats = static_cast<DropDownList*>(site->widget("cbxDayFormat"));
     ASSERT_EQ(formats->Count(), 3);
@@ -233,6 +230,42 @@ TEST_F(AppearancePage, WidgetsStandWhereThePageWasDesigned)
         EXPECT_EQ(formats->ItemData(i), i);
     }
     EXPECT_EQ(formats->ListIndex(), -1) << "a list starts with no selection";
+}
+
+// Every label, box and list shows whole, inside its frame's border and below its caption, in our
+// fonts at any device pixel ratio (CTest runs this again at 2): where a text needs more room than
+// its designed place gives, the frame grows, the frame in its column with it, and what stands
+// beside it moves over; where nothing needs more room, everything stands where it was designed.
+TEST_F(AppearancePage, EveryLabelAndBoxShowsWholeInsideItsFrame)
+{
+    Open({first});
+    ASSERT_EQ(Load(), S_OK);
+    std::vector<QGroupBox*> frames;
+    for (const char* name : {"Frames(1)", "Frames(0)", "Frames(2)"}) frames.push_back(qobject_cast<QGroupBox*>(Part(name)));
+    for (QGroupBox* frame : frames) {
+        ASSERT_NE(frame, nullptr);
+        SCOPED_TRACE(frame->objectName().toStdString());
+        EXPECT_TRUE(site->rect().contains(frame->geometry()));
+        EXPECT_LE(frame->fontMetrics().horizontalAdvance(frame->title()), frame->contentsRect().width());
+        for (QGroupBox* other : frames) {
+            if (other != frame) EXPECT_FALSE(frame->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+        }
+        for (QWidget* part : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            SCOPED_TRACE(part->objectName().toStdString());
+            EXPECT_TRUE(frame->contentsRect().contains(part->geometry()))
+                << "at " << part->x() << "," << part->y() << " " << part->width() << "x" << part->height();
+            if (part->objectName() != "calPreviewForm") {
+                EXPECT_GE(part->width(), part->sizeHint().width());
+                EXPECT_GE(part->height(), part->sizeHint().height());
+            }
+        }
+    }
+    // The frames of the left column stay one width; the preview stands right of them.
+    EXPECT_EQ(frames[0]->width(), frames[1]->width());
+    EXPECT_EQ(frames[2]->x() - (frames[0]->x() + frames[0]->width()), 176 - (8 + 157)) << "the designed gap";
+    EXPECT_GE(site->width(), 425);
+    EXPECT_GE(site->height(), 227);
+    EXPECT_EQ(site->width() - (frames[2]->x() + frames[2]->width()), 425 - (176 + 241)) << "the designed margin";
 }
 
 TEST_F(AppearancePage, UseSystemIsShownAndMondayChosenBecomesTheFirstColumn)
@@ -596,7 +629,10 @@ TEST_F(PageFrame, ShowsTheCalendarsPagesInItsOrderUnderItsName)
     EXPECT_EQ(frame->tabs().tabText(1), "Font");
     EXPECT_EQ(frame->tabs().tabText(2), "Color");
     ASSERT_NE(frame->propertyPage(0), nullptr);
-    EXPECT_EQ(Appearance().size(), QSize(425, 227));
+    // At least the page area asked for, and all of it shown in its tab.
+    EXPECT_GE(Appearance().width(), 425);
+    EXPECT_GE(Appearance().height(), 227);
+    EXPECT_EQ(frame->tabs().widget(0)->minimumSize(), Appearance().size());
     EXPECT_FALSE(frame->applyButton().isEnabled()) << "a fresh load has nothing to apply";
     EXPECT_TRUE(frame->errorText().isEmpty());
 }

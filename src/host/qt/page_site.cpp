@@ -1,5 +1,7 @@
 #include "host/qt/page_site.h"
 
+#include <QGroupBox>
+
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
@@ -10,6 +12,7 @@
 #include "host/qt/qt_check_box.h"
 #include "host/qt/qt_drop_down_list.h"
 #include "host/qt/qt_frame.h"
+#include "host/qt/page_layout.h"
 #include "host/qt/qt_page_label.h"
 #include "host/qt/sited_object.h"
 #include "host/type_library.h"
@@ -137,6 +140,7 @@ Frame& QtPageSite::AddFrame(const std::string& name, double left, double top, do
 {
     QtFrame& frame = addPart<QtFrame>(name, nullptr, left, top, width, height);
     frame.SetCaption(caption);
+    fitParts();
     return frame;
 }
 
@@ -145,9 +149,7 @@ CheckBox& QtPageSite::AddCheckBox(const std::string& name, Frame* frame, double 
 {
     QtCheckBox& box = addPart<QtCheckBox>(name, frame, left, top, width, height);
     box.SetCaption(caption);
-    // Our fonts run wider than the designed ones: a caption gets the room it needs, within its frame.
-    const double needed = std::min<double>(box.sizeHint().width(), box.parentWidget()->width() - left);
-    if (needed > width) box.SetWidth(needed);
+    fitParts();
     return box;
 }
 
@@ -156,13 +158,16 @@ Label& QtPageSite::AddLabel(const std::string& name, Frame* frame, double left, 
 {
     QtPageLabel& label = addPart<QtPageLabel>(name, frame, left, top, 0, 0);
     label.SetCaption(caption);
+    fitParts();
     return label;
 }
 
 DropDownList& QtPageSite::AddDropDownList(const std::string& name, Frame* frame, double left, double top,
                                           double width, double height)
 {
-    return addPart<QtDropDownList>(name, frame, left, top, width, height);
+    QtDropDownList& list = addPart<QtDropDownList>(name, frame, left, top, width, height);
+    fitParts();
+    return list;
 }
 
 IDispatch* QtPageSite::AddCalendar(const std::string& name, Frame* frame, double left, double top, double width,
@@ -178,8 +183,46 @@ IDispatch* QtPageSite::AddCalendar(const std::string& name, Frame* frame, double
                                          Pixels(height), 0, 0, &saved);
     IDispatch* dispatch = SitedObject::Of(host.control())->Dispatch();
     form->show();
-    m_nested.push_back({name, form.release()});
+    m_nested.push_back({name, form.release(), QRect(Pixels(left), Pixels(top), Pixels(width), Pixels(height))});
+    fitParts();
     return dispatch;
+}
+
+void QtPageSite::fitParts()
+{
+    std::vector<PagePart> layout;
+    std::vector<QWidget*> shown;  // the widget of each entry of `layout`
+    const auto frameOf = [&](const QWidget* widget) {
+        const auto found = std::find(shown.begin(), shown.end(), widget->parentWidget());
+        return found == shown.end() ? -1 : static_cast<int>(found - shown.begin());
+    };
+    for (const Part& part : m_parts) {
+        PagePart place;
+        place.designed = QRect(Pixels(part.widget->Left()), Pixels(part.widget->Top()), Pixels(part.widget->Width()),
+                               Pixels(part.widget->Height()));
+        place.frame = frameOf(part.qt);
+        if (const auto* frame = qobject_cast<const QGroupBox*>(part.qt)) {
+            const QRect inside = frame->contentsRect();
+            place.isFrame = true;
+            place.contents = QMargins(inside.left(), inside.top(), frame->width() - inside.right() - 1,
+                                      frame->height() - inside.bottom() - 1);
+        } else {
+            place.least = part.qt->sizeHint();
+        }
+        layout.push_back(place);
+        shown.push_back(part.qt);
+    }
+    for (const Nested& nested : m_nested) {
+        PagePart place;
+        place.designed = nested.designed;
+        place.frame = frameOf(nested.form);
+        layout.push_back(place);
+        shown.push_back(nested.form);
+    }
+    setFixedSize(FitPage(layout, QSize(m_width, m_height)));
+    for (size_t i = 0; i < layout.size(); ++i) {
+        shown[i]->setGeometry(layout[i].fitted);
+    }
 }
 
 void QtPageSite::SetDirty(bool isDirty)

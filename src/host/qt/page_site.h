@@ -1,5 +1,5 @@
-// The container's side of one property page: a widget exactly the page area's size that is the
-// page's site. Its frames are group boxes, its check boxes and lists the container's own
+// The container's side of one property page: a widget of the page area's size (grown where our
+// fonts need more room than the designed places give, page_layout.h) that is the page's site. Its frames are group boxes, its check boxes and lists the container's own
 // QtCheckBox and QtDropDownList, and a nested calendar is a control of the library sited on a
 // small form of its own inside its frame, as any control is sited.
 #pragma once
@@ -75,6 +75,7 @@ private:
     struct Nested {
         std::string name;
         FormWindow* form;  // a child of its frame, deleted before the frames go
+        QRect designed;
     };
 
     void checkNewName(const std::string& name) const;
@@ -83,6 +84,9 @@ private:
     template <class QtPart>
     QtPart& addPart(const std::string& name, Frame* frame, double left, double top, double width, double height);
     void releaseSelection();
+    // Shows the parts fitted to our fonts from their designed places (page_layout.h), and the
+    // page area as large as they need.
+    void fitParts();
 
     int32_t m_width;
     int32_t m_height;

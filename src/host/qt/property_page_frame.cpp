@@ -134,7 +134,6 @@ void PropertyPageFrame::addObjectPage(const CLSID& clsid, ClassObjectGetter getC
         return;
     }
     site->setObjectName("pageSite");
-    holder->setMinimumSize(site->size());
     site->setSelection(m_objects);
     site->onDirtyChanged = [this](bool) { updateApplyButton(); };
     const QString title = QString::fromStdString(info.title);
@@ -144,6 +143,8 @@ void PropertyPageFrame::addObjectPage(const CLSID& clsid, ClassObjectGetter getC
     // A page that fails to load stays, showing what it has; its error says why.
     hr = page->SetPageSite(site);
     if (Succeeded(hr)) hr = page->SetObjects(uint32_t(m_objects.size()), m_objects.data());
+    // The site has grown where the page's parts needed more room than designed.
+    holder->setMinimumSize(site->size());
     if (Failed(hr)) {
         ExcepInfo error;
         page->GetErrorInfo(&error);
