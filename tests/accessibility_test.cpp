@@ -98,14 +98,26 @@ protected:
         return parts;
     }
 
-    // The names of the targets of every event of `type` heard, in order.
-    std::vector<std::string> HeardNames(QAccessible::Event type) const
+    // The names of the targets of every event of `type` heard (of targets of `role` only, unless
+    // it is NoRole), in order.
+    std::vector<std::string> HeardNames(QAccessible::Event type, QAccessible::Role role = QAccessible::NoRole) const
     {
         std::vector<std::string> names;
         for (const Heard& h : heard) {
-            if (h.type == type) names.push_back(h.name);
+            if (h.type == type && (role == QAccessible::NoRole || h.role == role)) names.push_back(h.name);
         }
         return names;
+    }
+
+    // The calendar's options as `edit` leaves them, set as a host does; what was heard before is
+    // forgotten, so that `heard` holds what the change sent.
+    template <class Edit>
+    void SetOptionsHeard(Edit edit)
+    {
+        CalendarOptions after = calendar->Options();
+        edit(after);
+        heard.clear();
+        calendar->SetOptions(after);
     }
 
     std::vector<Heard> heard;
@@ -291,8 +303,25 @@ TEST_F(AccessibilityTest, GainingTheFocusEndsOnTheSelectedDay)
     EXPECT_TRUE(heard.back().isFocused);
 }
 
-// Each date change moves the selection, and the focus while the grid has it; a change into
-// another month renames the table and every cell.
+// The events of the day table and its parts, "Type Name" in order; the bar's own widgets (the
+// month list, the year box) announce themselves, and so does the caret of the hidden focus box
+// behind the table, which Qt's line edit reports whatever its interface.
+std::vector<std::string> GridEvents(const std::vector<Heard>& heard)
+{
+    std::vector<std::string> events;
+    for (const Heard& h : heard) {
+        if (h.role != QAccessible::Table && h.role != QAccessible::Cell && h.role != QAccessible::RowHeader) continue;
+        if (h.type == QAccessible::TextSelectionChanged || h.type == QAccessible::TextCaretMoved) continue;
+        events.push_back(std::to_string(int(h.type)) + " " + h.name);
+    }
+    return events;
+}
+
+std::string Event(QAccessible::Event type, const std::string& name) { return std::to_string(int(type)) + " " + name; }
+
+// Each date change moves the selection, and the focus while the grid has it. A change into another
+// month resets the table, whose cells then are new objects, and renames it: a handful of events,
+// not one per cell, and no reader keeps a day's name under another day.
 TEST_F(AccessibilityTest, DateChangesAreAnnounced)
 {
     SKIP_WITHOUT_EVENTS();
@@ -300,47 +329,130 @@ TEST_F(AccessibilityTest, DateChangesAreAnnounced)
     FocusOn("ctlFocus");
     QApplication::processEvents();
     for (int k = 0; k < 42; ++k) Cell(k / 7, k % 7);  // a client that has read every cell
+    const QAccessible::Id before = QAccessible::uniqueId(Cell(2, 6));
     heard.clear();
 
-    QTest::keyClick(Qt("ctlFocus"), Qt::Key_Right);
-    EXPECT_EQ(ShownDate(), "1997-02-15");
-    EXPECT_EQ(HeardNames(QAccessible::SelectionRemove), (std::vector<std::string>{"Friday, 14 February 1997"}));
-    EXPECT_EQ(HeardNames(QAccessible::Selection), (std::vector<std::string>{"Saturday, 15 February 1997"}));
-    EXPECT_EQ(HeardNames(QAccessible::Focus), (std::vector<std::string>{"Saturday, 15 February 1997"}));
-    EXPECT_TRUE(HeardNames(QAccessible::NameChanged).empty());
-    for (const Heard& h : heard) {
-        if (h.type == QAccessible::Focus) EXPECT_TRUE(h.isFocused && h.isSelected);
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* shown;
+        std::vector<std::string> events;
+    } steps[] = {
+        {"a day later", Qt::Key_Right, Qt::NoModifier, "1997-02-15",
+         {Event(QAccessible::SelectionRemove, "Friday, 14 February 1997"),
+          Event(QAccessible::Selection, "Saturday, 15 February 1997"),
+          Event(QAccessible::Focus, "Saturday, 15 February 1997")}},
+        {"a month later", Qt::Key_Right, Qt::ShiftModifier, "1997-03-15",
+         {Event(QAccessible::TableModelChanged, "March 1997"), Event(QAccessible::NameChanged, "March 1997"),
+          Event(QAccessible::Selection, "Saturday, 15 March 1997"), Event(QAccessible::Focus, "Saturday, 15 March 1997")}},
+        // Into a month whose grid no longer shows the old day: nothing of the old cells is left.
+        {"the year's first day", Qt::Key_Home, Qt::ControlModifier, "1997-01-01",
+         {Event(QAccessible::TableModelChanged, "January 1997"), Event(QAccessible::NameChanged, "January 1997"),
+          Event(QAccessible::Selection, "Wednesday, 1 January 1997"),
+          Event(QAccessible::Focus, "Wednesday, 1 January 1997")}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        heard.clear();
+        QTest::keyClick(Qt("ctlFocus"), step.key, step.modifiers);
+        EXPECT_EQ(ShownDate(), step.shown);
+        EXPECT_EQ(GridEvents(heard), step.events);
+        for (const Heard& h : heard) {
+            if (h.type == QAccessible::Focus && h.role == QAccessible::Cell) EXPECT_TRUE(h.isFocused && h.isSelected);
+        }
     }
-
-    heard.clear();
-    QTest::keyClick(Qt("ctlFocus"), Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_EQ(ShownDate(), "1997-03-15");
-    EXPECT_EQ(HeardNames(QAccessible::Focus), (std::vector<std::string>{"Saturday, 15 March 1997"}));
-    const auto renamed = HeardNames(QAccessible::NameChanged);
-    ASSERT_EQ(renamed.size(), 43u);  // the table and its 42 cells
-    EXPECT_EQ(renamed.front(), "March 1997");
-    EXPECT_EQ(renamed[1], "Sunday, 23 February 1997");
-    EXPECT_EQ(HeardNames(QAccessible::Selection), (std::vector<std::string>{"Saturday, 15 March 1997"}));
-
-    // Into a month whose grid no longer shows the old day: the place that held the selection
-    // (row 2, column 6, now 18 January) lets go of it.
-    heard.clear();
-    QTest::keyClick(Qt("ctlFocus"), Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(ShownDate(), "1997-01-01");
-    EXPECT_EQ(HeardNames(QAccessible::SelectionRemove), (std::vector<std::string>{"Saturday, 18 January 1997"}));
-    EXPECT_EQ(HeardNames(QAccessible::Focus), (std::vector<std::string>{"Wednesday, 1 January 1997"}));
+    // The cells a client read before are gone; the same places are new cells with the new days.
+    EXPECT_EQ(QAccessible::accessibleInterface(before), nullptr);
+    EXPECT_NE(QAccessible::uniqueId(Cell(2, 6)), before);
+    EXPECT_EQ(Name(Cell(2, 6)), "Saturday, 18 January 1997");
 
     // A change while the focus is elsewhere moves the selection only.
     FocusOn("txtYear");
     heard.clear();
-    calendar->LetValue(Date(1997, 3, 3));
-    EXPECT_EQ(HeardNames(QAccessible::Selection), (std::vector<std::string>{"Monday, 3 March 1997"}));
-    EXPECT_TRUE(HeardNames(QAccessible::Focus).empty());
+    calendar->LetValue(Date(1997, 1, 3));
+    EXPECT_EQ(GridEvents(heard), (std::vector<std::string>{Event(QAccessible::SelectionRemove, "Wednesday, 1 January 1997"),
+                                                           Event(QAccessible::Selection, "Friday, 3 January 1997")}));
 
     // A change to the selected date itself says nothing.
     heard.clear();
-    calendar->LetValue(Date(1997, 3, 3));
+    calendar->LetValue(Date(1997, 1, 3));
     EXPECT_TRUE(heard.empty());
+}
+
+// Beyond its date a cell says what the grid shows of it: a day outside the date range is
+// "unavailable" and can be neither selected, focused nor pressed; today's framed cell says "today";
+// a marked date says what its mark means, or "marked".
+TEST_F(AccessibilityTest, CellsSayWhetherTheyAreUnavailableTodayOrMarked)
+{
+    SiteCalendar({.locale = "en_GB"});
+    CalendarOptions options;
+    options.MinimumDate = Date(1997, 2, 5);
+    options.MaximumDate = Date(1997, 2, 28);
+    options.TodayMarked = true;
+    DateLook holiday;
+    holiday.Bold = 1;
+    holiday.Description = "Holiday";
+    options.DateLooks[int32_t(Date(1997, 2, 14))] = holiday;
+    options.DateLooks[int32_t(Date(1997, 2, 20))] = holiday;
+    options.DateLooks[int32_t(Date(1997, 2, 21))] = DateLook{.Bold = 1};
+    options.DateLooks[int32_t(Date(1997, 2, 3))] = holiday;
+    calendar->SetOptions(options);
+    const struct {
+        int row, column;
+        const char* date;
+        const char* description;
+        bool isAvailable;
+    } cells[] = {
+        {0, 0, "Sunday, 26 January 1997", "Day of the previous month, unavailable", false},
+        {1, 1, "Monday, 3 February 1997", "unavailable, Holiday", false},
+        {1, 3, "Wednesday, 5 February 1997", "", true},
+        {2, 5, "Friday, 14 February 1997", "today, Holiday", true},
+        {3, 4, "Thursday, 20 February 1997", "Holiday", true},
+        {3, 5, "Friday, 21 February 1997", "marked", true},
+        {5, 0, "Sunday, 2 March 1997", "Day of the next month, unavailable", false},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.date);
+        QAccessibleInterface* cell = Cell(c.row, c.column);
+        EXPECT_EQ(Name(cell), c.date);
+        EXPECT_EQ(cell->text(QAccessible::Description).toStdString(), c.description);
+        const QAccessible::State state = cell->state();
+        EXPECT_EQ(bool(state.disabled), !c.isAvailable);
+        EXPECT_EQ(bool(state.selectable), c.isAvailable);
+        EXPECT_EQ(bool(state.focusable), c.isAvailable);
+        EXPECT_EQ(cell->actionInterface()->actionNames().isEmpty(), !c.isAvailable);
+    }
+    // Pressing an unavailable day does nothing.
+    Clear();
+    Cell(1, 1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(ShownDate(), "1997-02-14");
+    EXPECT_TRUE(events.empty());
+}
+
+// A host that changes the range, today's frame or the marks: the cells a reader has met and whose
+// state or words changed say so, and no others.
+TEST_F(AccessibilityTest, CellsThatChangeWithTheOptionsAreAnnounced)
+{
+    SKIP_WITHOUT_EVENTS();
+    SiteCalendar({.locale = "en_GB"});
+    for (int k = 0; k < 42; ++k) Cell(k / 7, k % 7);
+    const auto heardOf = [&](QAccessible::Event type) { return HeardNames(type, QAccessible::Cell); };
+    const auto setOptions = [&](auto edit) { SetOptionsHeard(edit); };
+    setOptions([&](CalendarOptions& o) { o.MaximumDate = Date(1997, 3, 5); });
+    EXPECT_EQ(heardOf(QAccessible::StateChanged),
+              (std::vector<std::string>{"Thursday, 6 March 1997", "Friday, 7 March 1997", "Saturday, 8 March 1997"}));
+    EXPECT_EQ(heardOf(QAccessible::DescriptionChanged), heardOf(QAccessible::StateChanged)) << "now also unavailable";
+
+    setOptions([&](CalendarOptions& o) { o.TodayMarked = true; });
+    EXPECT_EQ(heardOf(QAccessible::DescriptionChanged), std::vector<std::string>{"Friday, 14 February 1997"});
+    EXPECT_TRUE(heardOf(QAccessible::StateChanged).empty());
+
+    setOptions([&](CalendarOptions& o) { o.DateLooks[int32_t(Date(1997, 2, 20))] = DateLook{.Bold = 1}; });
+    EXPECT_EQ(heardOf(QAccessible::DescriptionChanged), std::vector<std::string>{"Thursday, 20 February 1997"});
+
+    setOptions([&](CalendarOptions& o) { o.WeekNumbers = WeekNumberRule::Locale; });
+    EXPECT_TRUE(heardOf(QAccessible::DescriptionChanged).empty()) << "nothing the cells say changed";
 }
 
 // Activating a cell is a click on it: MouseDown and Click through the host, so the handler's veto
@@ -398,12 +510,12 @@ TEST_F(AccessibilityTest, WeekNumbersAreTheRowHeaders)
     EXPECT_EQ(Grid()->childCount(), 55);
     EXPECT_EQ(Table()->rowCount(), 6);
     EXPECT_EQ(Table()->columnCount(), 7);
-    std::vector<QAccessibleInterface*> headers;
-    for (int row = 0; row < 6; ++row) {
-        QAccessibleInterface* header = Cell(row, 0)->tableCellInterface()->rowHeaderCells().value(0);
-        ASSERT_NE(header, nullptr);
-        headers.push_back(header);
-    }
+    // Another month shown makes new headers (while a client listens), so they are asked for anew.
+    const auto rowHeaders = [this] {
+        std::vector<QAccessibleInterface*> headers;
+        for (int row = 0; row < 6; ++row) headers.push_back(Cell(row, 0)->tableCellInterface()->rowHeaderCells().value(0));
+        return headers;
+    };
 
     const struct {
         const char* what;
@@ -421,9 +533,11 @@ TEST_F(AccessibilityTest, WeekNumbersAreTheRowHeaders)
         calendar->LetValue(Date(c.year, c.month, 9));
         options.WeekNumbers = c.rule;
         calendar->SetOptions(options);
+        const std::vector<QAccessibleInterface*> headers = rowHeaders();
         for (int row = 0; row < 6; ++row) {
             SCOPED_TRACE("row " + std::to_string(row));
             QAccessibleInterface* header = headers[row];
+            ASSERT_NE(header, nullptr);
             EXPECT_TRUE(header->isValid());
             EXPECT_EQ(header->role(), QAccessible::RowHeader);
             EXPECT_EQ(Name(header), c.weeks[row]);
@@ -461,6 +575,7 @@ TEST_F(AccessibilityTest, WeekNumbersAreTheRowHeaders)
 
     // Without the week numbers the table is as it was, and the headers it had are gone: deleted
     // once a screen reader has heard them destroyed, and without one no longer valid.
+    const std::vector<QAccessibleInterface*> headers = rowHeaders();
     const QAccessible::Id firstHeader = QAccessible::uniqueId(headers[0]);
     const QPoint firstHeaderMiddle = headers[0]->rect().center();
     options.WeekNumbersShown = false;
@@ -545,22 +660,22 @@ TEST_F(AccessibilityTest, PressingAWeekNumberSelectsAsAClickOnItDoes)
     }
 }
 
-// The week numbers change with the month: a client that read them hears them renamed.
-TEST_F(AccessibilityTest, RowHeadersAreRenamedWithTheMonth)
+// The week numbers change with the month: the row headers are new objects with the new numbers.
+TEST_F(AccessibilityTest, RowHeadersAreNewWithTheMonth)
 {
     SKIP_WITHOUT_EVENTS();
     SiteCalendar({.locale = "en_GB"});
     CalendarOptions options;
     options.WeekNumbersShown = true;
     calendar->SetOptions(options);
-    for (int row = 0; row < 6; ++row) Table()->cellAt(row, 0)->tableCellInterface()->rowHeaderCells();
+    const QAccessible::Id first = QAccessible::uniqueId(Table()->cellAt(0, 0)->tableCellInterface()->rowHeaderCells().value(0));
     heard.clear();
     calendar->LetValue(Date(1997, 3, 14));
+    EXPECT_EQ(QAccessible::accessibleInterface(first), nullptr);
     std::vector<std::string> weeks;
-    for (const Heard& h : heard) {
-        if (h.type == QAccessible::NameChanged && h.role == QAccessible::RowHeader) weeks.push_back(h.name);
-    }
+    for (int row = 0; row < 6; ++row) weeks.push_back(Name(Table()->cellAt(row, 0)->tableCellInterface()->rowHeaderCells().value(0)));
     EXPECT_EQ(weeks, (std::vector<std::string>{"9", "10", "11", "12", "13", "14"}));
+    for (const Heard& h : heard) EXPECT_NE(h.role, QAccessible::RowHeader) << "no event per header";
 }
 
 // A host that turns the week numbers or the direction on or off: a screen reader hears the row
@@ -570,19 +685,8 @@ TEST_F(AccessibilityTest, RowHeadersAndMovedCellsAreAnnouncedWhenTheOptionsResha
     SKIP_WITHOUT_EVENTS();
     SiteCalendar({.locale = "en_GB"});
     for (int k = 0; k < 42; ++k) Cell(k / 7, k % 7);  // a client that has read every cell
-    const auto heardOf = [&](QAccessible::Event type, QAccessible::Role role) {
-        std::vector<std::string> names;
-        for (const Heard& h : heard) {
-            if (h.type == type && h.role == role) names.push_back(h.name);
-        }
-        return names;
-    };
-    const auto setOptions = [&](auto edit) {
-        CalendarOptions after = calendar->Options();
-        edit(after);
-        heard.clear();
-        calendar->SetOptions(after);
-    };
+    const auto heardOf = [&](QAccessible::Event type, QAccessible::Role role) { return HeardNames(type, role); };
+    const auto setOptions = [&](auto edit) { SetOptionsHeard(edit); };
     const std::vector<std::string> weeks{"5", "6", "7", "8", "9", "10"};
 
     setOptions([](CalendarOptions& o) { o.WeekNumbersShown = true; });

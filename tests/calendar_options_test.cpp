@@ -421,6 +421,30 @@ TEST_F(PaintedOptionsTest, WeekNumbersTakeAColumnThatHitTestAndClicksKnow)
     EXPECT_TRUE(table->cellAt(2, 0)->tableCellInterface()->rowHeaderCells().isEmpty());
 }
 
+// A screen reader hears a marked date's tooltip after the date, and "unavailable" outside the range.
+TEST_F(CalendarOptionsTest, TheCellsSayTheirFormatsTooltipAndWhetherTheRangeHoldsThem)
+{
+    widget.setDate(D(1997, 2, 14));
+    QTextCharFormat holiday;
+    holiday.setFontWeight(QFont::Bold);
+    holiday.setToolTip(QStringLiteral("Holiday"));
+    widget.setDateTextFormat(D(1997, 2, 10), holiday);
+    QTextCharFormat plain;
+    plain.setForeground(QColor(176, 0, 0));
+    widget.setDateTextFormat(D(1997, 2, 11), plain);
+    widget.setDateRange(D(1997, 2, 3), D(1997, 3, 31));
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(Child("ctlFocus"))->tableInterface();
+    ASSERT_NE(table, nullptr);
+    const auto said = [table](int row, int column) {
+        return table->cellAt(row, column)->text(QAccessible::Description).toStdString();
+    };
+    EXPECT_EQ(said(2, 1), "Holiday");          // 10 February, Sunday first
+    EXPECT_EQ(said(2, 2), "marked");           // a format without a tooltip
+    EXPECT_EQ(said(1, 0), "unavailable");      // 2 February
+    EXPECT_TRUE(table->cellAt(1, 0)->state().disabled);
+    EXPECT_EQ(said(1, 1), "");                 // 3 February, the range's first day
+}
+
 // Every option on and then off again: the picture is the plain one, pixel for pixel.
 TEST_F(PaintedOptionsTest, EveryOptionOffAgainLeavesThePlainPicture)
 {

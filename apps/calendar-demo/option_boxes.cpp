@@ -45,6 +45,7 @@ void MarkHolidays(CalendarOptions& options, const Calendar& calendar, const Date
     holiday.HasBackground = true;
     holiday.Background = Rgb(255, 236, 160);
     holiday.Bold = 1;
+    holiday.Description = "Holiday";  // what a screen reader says after the date
     const auto mark = [&](int32_t year, int32_t month, int32_t day) {
         options.DateLooks[static_cast<int32_t>(dates.MakeDate(year, month, day))] = holiday;
     };

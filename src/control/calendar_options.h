@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "platform/gdi_types.h"
 
@@ -23,6 +24,8 @@ struct DateLook {
     int8_t Bold{};  // 0 follows the day font, 1 on, -1 off
     int8_t Italic{};
     int8_t Underline{};
+    // What the mark means, as a screen reader says it after the date ("Holiday"); empty: "marked".
+    std::string Description;
 
     bool operator==(const DateLook&) const = default;
 };

@@ -581,6 +581,8 @@ bv::DateLook LookOf(const QTextCharFormat& format)
     look.Underline = format.hasProperty(QTextFormat::TextUnderlineStyle)
                          ? OnOff(format, QTextFormat::TextUnderlineStyle, format.fontUnderline())
                          : OnOff(format, QTextFormat::FontUnderline, format.fontUnderline());
+    // A screen reader says the format's tooltip after the date.
+    look.Description = format.toolTip().toStdString();
     return look;
 }
 

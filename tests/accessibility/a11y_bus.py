@@ -2,8 +2,11 @@
 """Runs a program on a private accessibility bus, as a screen reader on a desktop would meet it.
 
   a11y_bus.py gtest BINARY [ARGS...]  the in-process tests on X11 with the bridge switched on
-  a11y_bus.py demo CALENDAR_DEMO       the demo read over the bus by a real client (pyatspi),
+  a11y_bus.py demo CALENDAR_DEMO       the demo read over the bus by a real client (pyatspi): its
+                                       tree, a day and a month later with the events they send,
                                        then again with its week numbers on
+  a11y_bus.py speech CALENDAR_DEMO     the demo read by a real screen reader (Orca): what it says
+                                       of a day and a month later, and how soon (screen_reader.py)
 
 Each run has its own session bus (dbus-run-session), its own X server (Xvfb picks a free
 display) and its own accessibility bus (at-spi-bus-launcher), so runs may go in parallel.
@@ -78,6 +81,44 @@ def qt_environment(display):
     env.update({"DISPLAY": display, "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
                 "QT_ACCESSIBILITY": "1"})
     return env
+
+
+def pump(predicate, seconds):
+    """Runs the main loop that delivers the bus's events until `predicate` holds or `seconds` pass;
+    the predicate's last value."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        value = predicate()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(0.01)
+
+
+class HeardEvents:
+    """Every object and focus event one program sends, as (type, role, name) at the moment heard."""
+
+    def __init__(self, pid):
+        import pyatspi
+        self.pid = pid
+        self.events = []
+        for kind in ("object:", "focus:"):
+            pyatspi.Registry.registerEventListener(self.hear, kind)
+
+    def hear(self, event):
+        try:
+            if event.source.get_process_id() != self.pid:
+                return
+            self.events.append((event.type, event.source.getRoleName(), event.source.name))
+        except Exception:
+            self.events.append((event.type, "(gone)", ""))  # an object that no longer answers
+
+    def take(self):
+        taken, self.events = self.events, []
+        return taken
 
 
 def run_gtest(display, command):
@@ -170,38 +211,138 @@ def check_week_numbers(app, table):
     print("Pressing week %s selected \"%s\"" % (header.name, first.name))
 
 
-def run_demo(display, demo):
-    import pyatspi
-    from gi.repository import Atspi
-
+def demo_environment(display):
     env = qt_environment(display)
     env["LANG"] = "en_GB.UTF-8"
     env.pop("LC_ALL", None)
     env.pop("LC_TIME", None)
+    return env
+
+
+def application_of(program):
+    """The program's application on the bus, once it is there."""
+    import pyatspi
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        try:
+            if app is not None and app.get_process_id() == program.pid:
+                return app
+        except Exception:
+            pass
+    return None
+
+
+def day_grid(app):
+    import pyatspi
+    table = wait_for(lambda: find(app, lambda n: n.getRole() == pyatspi.ROLE_TABLE), 30, 0.25)
+    if table is None:
+        fail("no table in the demo's accessibility tree")
+    return table, table.queryTable()
+
+
+def cell_with(grid, state):
+    for r in range(6):
+        for c in range(7):
+            cell = grid.getAccessibleAt(r, c)
+            if cell.getState().contains(state):
+                return cell
+    return None
+
+
+def press(keysym):
+    import pyatspi
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+
+
+RIGHT, PAGE_DOWN = 0xFF53, 0xFF56
+
+
+def focused_on(grid, name, seconds=10):
+    import pyatspi
+    return pump(lambda: (lambda c: c if c is not None and c.name == name else None)(
+        cell_with(grid, pyatspi.STATE_FOCUSED)), seconds)
+
+
+def turn_on_page_keys(app):
+    import pyatspi
+    box = find(app, lambda n: n.getRole() == pyatspi.ROLE_CHECK_BOX and n.name == "Page keys move months")
+    if box is None:
+        fail("no \"Page keys move months\" check box in the demo")
+    box.queryAction().doAction(0)
+    if pump(lambda: box.getState().contains(pyatspi.STATE_CHECKED), 10) is None:
+        fail("\"Page keys move months\" did not turn on")
+
+
+def page_keys_on_and_grid_read(app, table, grid):
+    """"Page keys move months" on, the focus on the grid and every cell read, as by a reader that
+    has gone over the grid; the focused cell."""
+    import pyatspi
+    turn_on_page_keys(app)
+    table.queryComponent().grabFocus()
+    focused = pump(lambda: cell_with(grid, pyatspi.STATE_FOCUSED), 10)
+    if focused is None:
+        fail("the grid did not take the focus")
+    for r in range(6):
+        for c in range(7):
+            grid.getAccessibleAt(r, c).name
+    return focused
+
+
+def next_month(day):
+    year, month = (day.year + 1, 1) if day.month == 12 else (day.year, day.month + 1)
+    last = (datetime.date(year + (month == 12), month % 12 + 1, 1) - datetime.timedelta(days=1)).day
+    return datetime.date(year, month, min(day.day, last))
+
+
+def check_month_change(app, table, grid, heard):
+    """PageDown (with "Page keys move months") shows the next month, heard as a reader needs it:
+    the table's new name and the focus on the new day, not an event for every cell."""
+    import pyatspi
+    focused = page_keys_on_and_grid_read(app, table, grid)
+    start = cell_date(focused)
+    target = next_month(start)
+    pump(lambda: False, 0.5)
+    heard.take()
+    press(PAGE_DOWN)
+    if focused_on(grid, long_date(target)) is None:
+        now = cell_with(grid, pyatspi.STATE_FOCUSED)
+        fail("after PageDown the focused cell is \"%s\", expected \"%s\"" % (now.name if now else None, long_date(target)))
+    pump(lambda: False, 0.5)  # whatever else the change sends
+    events = heard.take()
+    of_grid = [e for e in events if e[1] in ("table", "table cell", "table row header", "(gone)")]
+    print("PageDown to %s: %d events, %d of them from the day table:" % (target.strftime("%B %Y"), len(events), len(of_grid)))
+    for event in of_grid:
+        print("    %s [%s] \"%s\"" % event)
+    month = target.strftime("%B %Y")
+    renamed_cells = [e for e in of_grid if e[1] == "table cell" and e[0].startswith("object:property-change")]
+    if renamed_cells:
+        fail("%d cells announced a new name or description one by one" % len(renamed_cells))
+    if ("object:property-change:accessible-name", "table", month) not in of_grid:
+        fail("the table's new name \"%s\" was not announced" % month)
+    if ("focus:", "table cell", long_date(target)) not in of_grid:
+        fail("the focus on \"%s\" was not announced" % long_date(target))
+    # What the client reads now is the new month, also where it read the old one.
+    first = grid.getAccessibleAt(0, 0)
+    if cell_date(first).month not in ((target.month - 2) % 12 + 1, target.month):
+        fail("the first cell still reads \"%s\"" % first.name)
+
+
+def run_demo(display, demo):
+    import pyatspi
+    from gi.repository import Atspi
+
     days_before = datetime.date.today()
     log = tempfile.TemporaryFile(mode="w+")
-    program = subprocess.Popen([demo], env=env, stdout=subprocess.DEVNULL, stderr=log)
+    program = subprocess.Popen([demo], env=demo_environment(display), stdout=subprocess.DEVNULL, stderr=log)
     try:
-        def application():
-            desktop = pyatspi.Registry.getDesktop(0)
-            for index in range(desktop.childCount):
-                app = desktop.getChildAtIndex(index)
-                try:
-                    if app is not None and app.get_process_id() == program.pid:
-                        return app
-                except Exception:
-                    pass
-            return None
-
-        app = wait_for(application, 60, 0.25)  # a sanitized build on a loaded machine starts slowly
+        app = wait_for(lambda: application_of(program), 60, 0.25)  # a sanitized build on a loaded machine starts slowly
         if app is None:
             fail("calendar-demo did not appear on the accessibility bus")
         app.set_cache_mask(Atspi.Cache.NONE)  # read every value afresh
+        heard = HeardEvents(program.pid)
 
-        table = wait_for(lambda: find(app, lambda n: n.getRole() == pyatspi.ROLE_TABLE), 30, 0.25)
-        if table is None:
-            fail("no table in the demo's accessibility tree")
-        grid = table.queryTable()
+        table, grid = day_grid(app)
         if (grid.nRows, grid.nColumns) != (6, 7):
             fail("the day grid is %d x %d, not 6 x 7" % (grid.nRows, grid.nColumns))
         headers = [grid.getColumnHeader(c).name for c in range(7)]
@@ -209,15 +350,7 @@ def run_demo(display, demo):
         if headers != monday_first:
             fail("column headers %s, expected the British week %s" % (headers, monday_first))
 
-        def cell_with(state):
-            for r in range(6):
-                for c in range(7):
-                    cell = grid.getAccessibleAt(r, c)
-                    if cell.getState().contains(state):
-                        return cell
-            return None
-
-        selected = cell_with(pyatspi.STATE_SELECTED)
+        selected = cell_with(grid, pyatspi.STATE_SELECTED)
         if selected is None:
             fail("no selected cell")
         today = {long_date(days_before), long_date(datetime.date.today())}
@@ -232,7 +365,7 @@ def run_demo(display, demo):
         print("\n".join(lines))
 
         table.queryComponent().grabFocus()
-        focused = wait_for(lambda: cell_with(pyatspi.STATE_FOCUSED), 10, 0.2)
+        focused = pump(lambda: cell_with(grid, pyatspi.STATE_FOCUSED), 10)
         if focused is None:
             fail("the grid did not take the focus")
         focused_line = []
@@ -241,15 +374,15 @@ def run_demo(display, demo):
 
         start = cell_date(focused)
         expected = long_date(start + datetime.timedelta(days=1))
-        pyatspi.Registry.generateKeyboardEvent(0xFF53, None, pyatspi.KEY_SYM)  # Right arrow
-        moved = wait_for(lambda: (lambda c: c if c is not None and c.name == expected else None)(
-            cell_with(pyatspi.STATE_FOCUSED)), 10, 0.2)
+        press(RIGHT)
+        moved = focused_on(grid, expected)
         if moved is None:
-            now = cell_with(pyatspi.STATE_FOCUSED)
+            now = cell_with(grid, pyatspi.STATE_FOCUSED)
             fail("after Right the focused cell is \"%s\", expected \"%s\"" % (now.name if now else None, expected))
         if not moved.getState().contains(pyatspi.STATE_SELECTED):
             fail("the focused cell after Right is not selected")
         print("After Right, focused cell: \"%s\"" % moved.name)
+        check_month_change(app, table, grid, heard)
         check_week_numbers(app, table)
         return 0
     finally:
@@ -264,8 +397,54 @@ def run_demo(display, demo):
             print("calendar-demo said:\n" + said[-4000:])
 
 
+def run_speech(display, demo):
+    """Orca reads the demo's grid: a day later and a month later (PageDown), each spoken with the
+    new day's full date, the month's name in it; how soon each is asked to be said is printed."""
+    import screen_reader  # beside this file, found by main
+
+    reader = screen_reader.ScreenReader()
+    program = None
+    try:
+        if not reader.start():
+            skip("Orca or speech-dispatcher did not come up")
+        program = subprocess.Popen([demo], env=demo_environment(display), stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        app = wait_for(lambda: application_of(program), 60, 0.25)
+        if app is None:
+            fail("calendar-demo did not appear on the accessibility bus")
+        table, grid = day_grid(app)
+        focused = page_keys_on_and_grid_read(app, table, grid)
+        if reader.said_after(0, focused.name, 30) is None:
+            fail("Orca did not read the focused day \"%s\"" % focused.name)
+        day = cell_date(focused)
+        steps = [("Right", RIGHT, lambda d: d + datetime.timedelta(days=1)), ("PageDown", PAGE_DOWN, next_month),
+                 ("Right", RIGHT, lambda d: d + datetime.timedelta(days=1)), ("PageDown", PAGE_DOWN, next_month)]
+        print("What Orca says, and how long after the key it asks for it:")
+        for name, key, step in steps:
+            target = step(day)
+            pump(lambda: False, 1.0)  # the previous step fully said
+            moment = time.time()
+            press(key)
+            said = reader.said_after(moment, long_date(target))
+            if said is None:
+                fail("after %s Orca did not say \"%s\"" % (name, long_date(target)))
+            if target.strftime("%B") not in said[1]:
+                fail("after %s Orca did not say the month: \"%s\"" % (name, said[1]))
+            print("    %-8s %.2f s  \"%s\"" % (name, said[0], said[1]))
+            day = target
+        return 0
+    finally:
+        if program is not None:
+            program.terminate()
+            try:
+                program.wait(10)
+            except subprocess.TimeoutExpired:
+                program.kill()
+        reader.stop()
+
+
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("gtest", "demo"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("gtest", "demo", "speech"):
         print(__doc__, file=sys.stderr)
         return 2
     for tool in ("Xvfb", "dbus-run-session"):
@@ -278,10 +457,16 @@ def main():
         import gi
         gi.require_version("Atspi", "2.0")
         from gi.repository import Atspi, Gio  # noqa: F401
-        if sys.argv[1] == "demo":
+        if sys.argv[1] in ("demo", "speech"):
             import pyatspi  # noqa: F401
     except (ImportError, ValueError) as missing:
         skip("python3-gi, gir1.2-atspi-2.0 or python3-pyatspi is missing: %s" % missing)
+    if sys.argv[1] == "speech":
+        sys.path.insert(0, os.path.dirname(os.path.abspath(sys.argv[0])))
+        import screen_reader
+        lacking = screen_reader.missing()
+        if lacking:
+            skip(lacking + " is not installed")
 
     if os.environ.get(PRIVATE) != str(os.getpid()):
         # Again, inside a session bus of its own.
@@ -304,6 +489,8 @@ def main():
             skip("the accessibility bus (at-spi-bus-launcher) did not answer")
         if sys.argv[1] == "gtest":
             return run_gtest(display, sys.argv[2:])
+        if sys.argv[1] == "speech":
+            return run_speech(display, sys.argv[2])
         return run_demo(display, sys.argv[2])
     finally:
         bus.terminate()

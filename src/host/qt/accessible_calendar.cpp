@@ -261,10 +261,23 @@ void EnableCalendarAccessibility(ControlHost& host)
         }
     });
     host.addSettingListener([alive, focusBox](int32_t setting) {
-        const auto changed = static_cast<CalendarSetting>(setting);
-        if (changed != CalendarSetting::WeekNumbersShown && changed != CalendarSetting::RightToLeft) return;
         if (!alive || !QAccessible::isActive()) return;
-        if (DayGridAccessible* grid = GridOf(focusBox)) grid->announceTableReshaped(changed == CalendarSetting::WeekNumbersShown);
+        DayGridAccessible* grid = GridOf(focusBox);
+        if (!grid) return;
+        switch (static_cast<CalendarSetting>(setting)) {
+        case CalendarSetting::WeekNumbersShown:
+        case CalendarSetting::RightToLeft:
+            grid->announceTableReshaped(static_cast<CalendarSetting>(setting) == CalendarSetting::WeekNumbersShown);
+            break;
+        // What the cells say of themselves and whether they can be picked.
+        case CalendarSetting::DateRange:
+        case CalendarSetting::TodayMarked:
+        case CalendarSetting::DateLooks:
+            grid->announceCellsRestated();
+            break;
+        default:
+            break;
+        }
     });
 }
 

@@ -1,6 +1,7 @@
 #include "host/qt/accessible_day_grid.h"
 
 #include <QAccessibleActionInterface>
+#include <QStringList>
 #include <QWidget>
 
 #include "control/calendar.h"
@@ -73,6 +74,11 @@ public:
             state.invisible = true;
             return state;
         }
+        // A day outside the date range cannot be picked: a reader says it is unavailable.
+        if (!m_table.isCellAvailable(m_row, m_column)) {
+            state.disabled = true;
+            return state;
+        }
         state.selectable = true;
         state.focusable = true;
         state.selected = isSelected();
@@ -106,11 +112,15 @@ public:
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return &m_table; }
 
-    // QAccessibleActionInterface
-    QStringList actionNames() const override { return {pressAction()}; }
+    // QAccessibleActionInterface: nothing to press on a day that cannot be picked.
+    QStringList actionNames() const override
+    {
+        if (!m_table.isCellAvailable(m_row, m_column)) return {};
+        return {pressAction()};
+    }
     void doAction(const QString& name) override
     {
-        if (name == pressAction()) m_table.activateCell(m_row, m_column);
+        if (name == pressAction() && m_table.isCellAvailable(m_row, m_column)) m_table.activateCell(m_row, m_column);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -273,17 +283,35 @@ QString DayGridAccessible::cellName(int row, int column) const
     }
 }
 
+bool DayGridAccessible::isCellAvailable(int row, int column) const
+{
+    const Calendar* control = calendar();
+    const auto date = cellDate(row, column);
+    return control && date && control->IsInDateRange(*date);
+}
+
+// What a reader says after the date: which month a day of a neighbouring month belongs to, and
+// what the grid shows of it besides its number: "unavailable" outside the date range, "today"
+// in the frame of today, and a marked date's own words (or "marked").
 QString DayGridAccessible::cellDescription(int row, int column) const
 {
     const Calendar* control = calendar();
     const auto date = cellDate(row, column);
     if (!control || !date) return {};
     const DateServices& dates = m_host.Dates();
+    QStringList said;
     const int shown = control->Year() * 12 + control->Month();
     const int month = dates.YearOf(*date) * 12 + dates.MonthOf(*date);
-    if (month < shown) return QStringLiteral("Day of the previous month");
-    if (month > shown) return QStringLiteral("Day of the next month");
-    return {};
+    if (month < shown) said << QStringLiteral("Day of the previous month");
+    if (month > shown) said << QStringLiteral("Day of the next month");
+    const CalendarOptions& options = control->Options();
+    if (!control->IsInDateRange(*date)) said << QStringLiteral("unavailable");
+    if (options.TodayMarked && *date == dates.Today()) said << QStringLiteral("today");
+    const auto mark = options.DateLooks.find(static_cast<int32_t>(*date));
+    if (mark != options.DateLooks.end()) {
+        said << (mark->second.Description.empty() ? QStringLiteral("marked") : QString::fromStdString(mark->second.Description));
+    }
+    return said.join(QStringLiteral(", "));
 }
 
 // The weekday of a column is the weekday of its first cell, so the headers follow StartOfWeek
@@ -382,6 +410,7 @@ QAccessibleInterface* DayGridAccessible::cellAt(int row, int column) const
     if (!id) {
         id = QAccessible::registerAccessibleInterface(
             new DayCellAccessible(const_cast<DayGridAccessible&>(*this), row, column));
+        m_said[row * kColumns + column] = sayingOf(row * kColumns + column);
     }
     return QAccessible::accessibleInterface(id);
 }
@@ -534,27 +563,20 @@ void DayGridAccessible::announceDateChange(double oldDate, double newDate)
 {
     const DateServices& dates = m_host.Dates();
     const bool isOtherMonth = dates.MonthOf(oldDate) != dates.MonthOf(newDate) || dates.YearOf(oldDate) != dates.YearOf(newDate);
+    int deselected = -1;
     if (isOtherMonth) {
-        send(const_cast<DayGridAccessible*>(this), QAccessible::NameChanged);
-        // Every cell now shows another day; a client that read one must read it again.
-        for (int k = 0; k < kRows * kColumns; ++k) {
-            if (m_cellIds[k]) {
-                send(QAccessible::accessibleInterface(m_cellIds[k]), QAccessible::NameChanged);
-                send(QAccessible::accessibleInterface(m_cellIds[k]), QAccessible::DescriptionChanged);
-            }
-        }
-        // And the week numbers, while they are shown.
-        for (int r = 0; r < kRows; ++r) {
-            if (m_rowHeaderIds[r] && hasRowHeaders()) {
-                send(QAccessible::accessibleInterface(m_rowHeaderIds[r]), QAccessible::NameChanged);
-                send(QAccessible::accessibleInterface(m_rowHeaderIds[r]), QAccessible::DescriptionChanged);
-            }
-        }
+        // Every cell now shows another day. As Qt's own tables do on a reset, the table's parts
+        // become new objects (modelChange), so that no reader keeps a day's name or description
+        // under another day, and one notice says so instead of one per cell; then the new name.
+        QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&reset);
+        send(this, QAccessible::NameChanged);
+    } else {
+        // The old date's cell when it is still on show, else the place last announced as selected.
+        const int oldIndex = indexOfDate(oldDate);
+        deselected = oldIndex >= 0 ? oldIndex : m_selectedIndex;
     }
     const int index = indexOfDate(newDate);
-    // The old date's cell when it is still on show, else the place last announced as selected.
-    const int oldIndex = indexOfDate(oldDate);
-    const int deselected = oldIndex >= 0 ? oldIndex : m_selectedIndex;
     if (deselected >= 0 && deselected != index) {
         send(cellAt(deselected / kColumns, deselected % kColumns), QAccessible::SelectionRemove);
     }
@@ -563,6 +585,20 @@ void DayGridAccessible::announceDateChange(double oldDate, double newDate)
     QAccessibleInterface* cell = cellAt(index / kColumns, index % kColumns);
     send(cell, QAccessible::Selection);
     if (hasKeyboardFocus()) send(cell, QAccessible::Focus);
+}
+
+void DayGridAccessible::modelChange(QAccessibleTableModelChangeEvent* event)
+{
+    if (event->modelChangeType() != QAccessibleTableModelChangeEvent::ModelReset) return;
+    const auto forget = [](auto& ids) {
+        for (QAccessible::Id& id : ids) {
+            if (id) QAccessible::deleteAccessibleInterface(id);
+            id = 0;
+        }
+    };
+    forget(m_cellIds);
+    forget(m_rowHeaderIds);
+    m_selectedIndex = -1;
 }
 
 void DayGridAccessible::announceFocusedCell()
@@ -593,6 +629,30 @@ void DayGridAccessible::announceTableReshaped(bool weekColumnChanged)
     for (const QAccessible::Id id : m_cellIds) {
         if (id) send(QAccessible::accessibleInterface(id), QAccessible::LocationChanged);
     }
+}
+
+void DayGridAccessible::announceCellsRestated()
+{
+    for (int k = 0; k < kRows * kColumns; ++k) {
+        if (!m_cellIds[k]) continue;
+        QAccessibleInterface* cell = QAccessible::accessibleInterface(m_cellIds[k]);
+        const Saying now = sayingOf(k);
+        if (now.description != m_said[k].description) send(cell, QAccessible::DescriptionChanged);
+        if (now.isAvailable != m_said[k].isAvailable) {
+            QAccessible::State changed;
+            changed.disabled = true;
+            changed.selectable = true;
+            changed.focusable = true;
+            QAccessibleStateChangeEvent event(cell, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+        m_said[k] = now;
+    }
+}
+
+DayGridAccessible::Saying DayGridAccessible::sayingOf(int index) const
+{
+    return {cellDescription(index / kColumns, index % kColumns), isCellAvailable(index / kColumns, index % kColumns)};
 }
 
 }  // namespace bv

@@ -14,6 +14,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/qt/sited_calendar.h"
 
@@ -27,14 +28,18 @@ public:
     DayGridAccessible(QWidget* focusBox, ControlHost& host);
     ~DayGridAccessible() override;
 
-    // Tells screen readers of a date change: names when the month changed, the selection moved
-    // to the new date's cell, and the focus with it while the grid holds the keyboard focus.
+    // Tells screen readers of a date change: a reset of the table and its new name when the
+    // month changed, the selection moved to the new date's cell, and the focus with it while the
+    // grid holds the keyboard focus.
     void announceDateChange(double oldDate, double newDate);
     // The focus on the selected cell, once the grid has the keyboard focus.
     void announceFocusedCell();
     // After the week column or the direction changed: the row headers that came announced as
     // created, those that went as destroyed (answering for this last time), the cells as moved.
     void announceTableReshaped(bool weekColumnChanged);
+    // After the date range, today's frame or the marks changed: the cells a reader has met whose
+    // description or availability is no longer what they said when met, or were last told, say so.
+    void announceCellsRestated();
 
     // What a cell shows and how it is read, for the cells and headers.
     std::optional<double> cellDate(int row, int column) const;
@@ -44,6 +49,8 @@ public:
     QRect headerRect(int column) const;
     QString cellName(int row, int column) const;
     QString cellDescription(int row, int column) const;
+    // Whether the cell shows a day the user may pick: one inside the host's date range.
+    bool isCellAvailable(int row, int column) const;
     QString headerName(int column) const;
     // Selects the cell's date as a click on it does, through the host's mouse callbacks.
     bool activateCell(int row, int column);
@@ -90,7 +97,8 @@ public:
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+    // A reset (another month shown) makes every cell and row header a new object on demand.
+    void modelChange(QAccessibleTableModelChangeEvent* event) override;
 
 private:
     const Calendar* calendar() const;
@@ -107,6 +115,13 @@ private:
     mutable std::array<QAccessible::Id, kRows> m_rowHeaderIds{};
     int m_selectedIndex{-1};  // the cell last announced as selected
     bool m_isRowHeadersLeaving{};  // gone from the control, announced as destroyed now
+    // What each cell said of itself when it was made or last announced.
+    struct Saying {
+        QString description;
+        bool isAvailable{};
+    };
+    Saying sayingOf(int index) const;
+    mutable std::array<Saying, kRows * kColumns> m_said{};
 };
 
 }  // namespace bv
