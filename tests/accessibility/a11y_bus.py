@@ -4,7 +4,7 @@
   a11y_bus.py gtest BINARY [ARGS...]  the in-process tests on X11 with the bridge switched on
   a11y_bus.py demo CALENDAR_DEMO       the demo read over the bus by a real client (pyatspi): its
                                        tree, a day and a month later with the events they send,
-                                       then again with its week numbers on
+                                       then again with its week numbers on, and its property pages
   a11y_bus.py speech CALENDAR_DEMO     the demo read by a real screen reader (Orca): what it says
                                        of a day and a month later, and how soon (screen_reader.py)
 
@@ -211,6 +211,56 @@ def check_week_numbers(app, table):
     print("Pressing week %s selected \"%s\"" % (header.name, first.name))
 
 
+def label_of(node):
+    """What a reader says a field is: the label it is labelled by, else its own name."""
+    import pyatspi
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            for index in range(relation.getNTargets()):
+                target = relation.getTarget(index)
+                if target is not None and target.getRole() == pyatspi.ROLE_LABEL:
+                    return target.name
+    return node.name
+
+
+def check_property_pages(app):
+    """Properties... opens the pages, whose fields are read by their labels: the spin buttons by
+    their names, the lists through the label they are labelled by. Cancel closes them."""
+    import pyatspi
+    button = find(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Properties...")
+    if button is None:
+        fail("no \"Properties...\" button in the demo")
+    button.queryAction().doAction(0)
+    dialog = pump(lambda: find(app, lambda n: n.getRole() == pyatspi.ROLE_DIALOG and n.name == "Calendar1 Properties"), 20)
+    if dialog is None:
+        fail("Properties... opened no \"Calendar1 Properties\"")
+    expected = {pyatspi.ROLE_SPIN_BUTTON: ["Size:", "Red", "Green", "Blue"],
+                pyatspi.ROLE_COMBO_BOX: ["Day Name Format:", "Start Of Week:", "Property:", "Font:", "Property:", "Color:"]}
+    print("The property pages' fields as a reader names them:")
+    for role, labels in expected.items():
+        fields = []
+
+        def collect(node):
+            if node.getRole() == role:
+                fields.append(node)
+                return
+            for index in range(node.childCount):
+                child = node.getChildAtIndex(index)
+                # The preview calendar's own month list is the control's, named as in the form.
+                if child is not None and not (child.getRole() == pyatspi.ROLE_PANEL and child.name == "Calendar"):
+                    collect(child)
+        collect(dialog)
+        heard = [label_of(field) for field in fields]
+        for field, label in zip(fields, heard):
+            print("    [%s] \"%s\"" % (field.getRoleName(), label))
+        if heard != labels:
+            fail("the fields are named %s, expected %s" % (heard, labels))
+    cancel = find(dialog, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Cancel")
+    cancel.queryAction().doAction(0)
+    if pump(lambda: find(app, lambda n: n.getRole() == pyatspi.ROLE_DIALOG) is None, 20) is None:
+        fail("Cancel left the property pages open")
+
+
 def demo_environment(display):
     env = qt_environment(display)
     env["LANG"] = "en_GB.UTF-8"
@@ -384,6 +434,7 @@ def run_demo(display, demo):
         print("After Right, focused cell: \"%s\"" % moved.name)
         check_month_change(app, table, grid, heard)
         check_week_numbers(app, table)
+        check_property_pages(app)
         return 0
     finally:
         program.terminate()
