@@ -45,18 +45,46 @@ def wait_for(predicate, seconds, step=0.1):
     return None
 
 
+def answers(display):
+    """Whether an X server takes connections on the display's socket."""
+    import socket
+    path = "/tmp/.X11-unix/X" + display.lstrip(":")
+    for address in ("\0" + path, path):  # the abstract socket Xvfb also listens on, then the file
+        client = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            client.settimeout(2)
+            client.connect(address)
+            return True
+        except OSError:
+            pass
+        finally:
+            client.close()
+    return False
+
+
 def start_x_server():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0", "1024x768x24"],
-                              pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    with os.fdopen(read_end, "rb") as pipe:
-        number = pipe.readline().strip()
-    if not number:
+    """Xvfb on a free display, once it takes connections. Servers of other runs start and stop
+    beside ours, so a display that does not answer is given up and another one tried."""
+    for _attempt in range(5):
+        read_end, write_end = os.pipe()
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0", "1024x768x24"],
+                                  pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end, "rb") as pipe:
+            number = pipe.readline().strip()
+        if number and answers(":" + number.decode()):
+            return server, ":" + number.decode()
         server.kill()
-        skip("Xvfb could not start")
-    return server, ":" + number.decode()
+        server.wait()
+    skip("Xvfb could not start on a display that answers")
+
+
+def gone_display(log):
+    """Skips when the program could not reach the X server, which is no fault of the program's."""
+    log.seek(0)
+    said = log.read()
+    if "could not connect to display" in said:
+        skip("the X server stopped answering: " + said.strip().splitlines()[0])
 
 
 def accessibility_bus_address():
@@ -388,6 +416,7 @@ def run_demo(display, demo):
     try:
         app = wait_for(lambda: application_of(program), 60, 0.25)  # a sanitized build on a loaded machine starts slowly
         if app is None:
+            gone_display(log)
             fail("calendar-demo did not appear on the accessibility bus")
         app.set_cache_mask(Atspi.Cache.NONE)  # read every value afresh
         heard = HeardEvents(program.pid)
@@ -458,10 +487,11 @@ def run_speech(display, demo):
     try:
         if not reader.start():
             skip("Orca or speech-dispatcher did not come up")
-        program = subprocess.Popen([demo], env=demo_environment(display), stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        log = tempfile.TemporaryFile(mode="w+")
+        program = subprocess.Popen([demo], env=demo_environment(display), stdout=subprocess.DEVNULL, stderr=log)
         app = wait_for(lambda: application_of(program), 60, 0.25)
         if app is None:
+            gone_display(log)
             fail("calendar-demo did not appear on the accessibility bus")
         table, grid = day_grid(app)
         focused = page_keys_on_and_grid_read(app, table, grid)
