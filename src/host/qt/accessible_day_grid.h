@@ -14,7 +14,6 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "host/qt/sited_calendar.h"
 
