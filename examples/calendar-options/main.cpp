@@ -1,5 +1,5 @@
-// The widget's options, each behind a check box. The holidays are a few fixed dates of the shown
-// year; the range runs from the 3rd of the shown month to the 2nd of the next.
+// The widget's options, each behind a check box. The holidays are a few fixed dates of the years
+// around the shown month; the range runs from the 3rd of the shown month to the 2nd of the next.
 #include <QApplication>
 #include <QCheckBox>
 #include <QCommandLineParser>
@@ -14,18 +14,23 @@ namespace {
 
 using brookvale::CalendarWidget;
 
+// Marks the holidays of every year the grid can show around the date (December's grid shows
+// January), so that paging into the next year finds them marked.
 void MarkHolidays(CalendarWidget& calendar, bool on)
 {
+    calendar.setDateTextFormat(QDate(), QTextCharFormat());  // unmarks every date
+    if (!on || !calendar.date().isValid())
+        return;
     QTextCharFormat holiday;
-    if (on) {
-        holiday.setForeground(QColor(176, 0, 0));
-        holiday.setBackground(QColor(255, 236, 160));
-        holiday.setFontWeight(QFont::Bold);
-    }
-    const int year = calendar.date().year();
-    for (const QDate& date : {QDate(year, 1, 1), QDate(year, 5, 1), QDate(year, 12, 25), QDate(year, 12, 26),
-                              QDate(year, calendar.date().month(), 17)})
-        calendar.setDateTextFormat(date, holiday);  // an empty format unmarks
+    holiday.setForeground(QColor(176, 0, 0));
+    holiday.setBackground(QColor(255, 236, 160));
+    holiday.setFontWeight(QFont::Bold);
+    holiday.setToolTip("Holiday");
+    const QDate shown = calendar.date();
+    for (int year = shown.year() - 1; year <= shown.year() + 1; ++year)
+        for (const QDate& date : {QDate(year, 1, 1), QDate(year, 5, 1), QDate(year, 12, 25), QDate(year, 12, 26)})
+            calendar.setDateTextFormat(date, holiday);
+    calendar.setDateTextFormat(QDate(shown.year(), shown.month(), 17), holiday);
 }
 
 void LimitRange(CalendarWidget& calendar, bool on)
@@ -70,6 +75,10 @@ int main(int argc, char** argv)
         c.setLayoutDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
     });
     rightToLeft->setChecked(parser.isSet("right-to-left"));
+    // The marks follow the shown month into every year.
+    QCheckBox* holidays = all[3];
+    QObject::connect(calendar, &CalendarWidget::dateChanged, calendar,
+                     [calendar, holidays] { MarkHolidays(*calendar, holidays->isChecked()); });
     boxes->addStretch();
     auto* layout = new QHBoxLayout(&window);
     layout->addWidget(calendar, 1);
