@@ -11,6 +11,7 @@
 #include "host/qt/accessible_calendar.h"
 #include "host/qt/form_window.h"
 #include "host/guard.h"
+#include "host/qt/png_file.h"
 #include "host/qt/qt_check_box.h"
 #include "host/qt/qt_dialog_services.h"
 #include "host/qt/qt_drop_down_list.h"
@@ -366,10 +367,9 @@ void ControlHost::removeSettingListener(int id) { m_settingListeners.remove(id);
 
 QImage ControlHost::grabWithChildren() { return m_siteWidget->grab().toImage(); }
 
-bool ControlHost::saveSnapshot(const QString& path, bool withChildren)
+bool ControlHost::saveSnapshot(const QString& path, bool withChildren, std::string* problem)
 {
-    const QImage image = withChildren ? grabWithChildren() : windowImage();
-    return image.save(path, "PNG");
+    return SavePng(withChildren ? grabWithChildren() : windowImage(), path, problem);
 }
 
 uint32_t ControlHost::pixel(int x, int y) const

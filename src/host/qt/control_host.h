@@ -131,10 +131,11 @@ public:
     int addSettingListener(SettingListener listener);
     void removeSettingListener(int id);
 
-    // The framebuffer (a copy), and the site as Qt shows it, child widgets included.
+    // The framebuffer (a copy), and the site as Qt shows it, child widgets included. A snapshot
+    // is a PNG file written whole or not at all; false, and why in *problem, when it is not.
     QImage windowImage() const { return m_framebuffer.copy(); }
     QImage grabWithChildren();
-    bool saveSnapshot(const QString& path, bool withChildren);
+    bool saveSnapshot(const QString& path, bool withChildren, std::string* problem = nullptr);
     // 0xRRGGBB of the framebuffer at a logical point (the top-left of the device pixels it
     // covers); a point outside the client area throws std::out_of_range.
     uint32_t pixel(int x, int y) const;

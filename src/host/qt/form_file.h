@@ -77,7 +77,9 @@ struct FormControlRecord {
 // The form as a JSON document. A control of no registered class, or an entry a form file
 // cannot hold (an object that is no font, a number that is not finite), is a FormFileError.
 QJsonDocument FormDocument(const FormWindow& form, const ControlRegistry& registry);
-// Writes the form atomically: the file is replaced only once the whole text is on disk.
+// Writes the form whole or not at all (file_write.h): the file is replaced only once the whole
+// text is on the disk, and a failure (a full disk, say) is a FormFileError that says why. A form
+// that ParseForm would refuse (too large, too many controls or pixels) is refused, not written.
 void SaveForm(const FormWindow& form, const QString& path, const ControlRegistry& registry);
 
 // Checks a form file's text in full; fileName is for the messages only.
