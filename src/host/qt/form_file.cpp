@@ -145,7 +145,8 @@ FontRef FontFromJson(const QJsonObject& object, const std::string& where)
                           std::to_string(weight));
     }
     auto font = StdFont::Create();
-    font->SetName(name);
+    // A name no font object takes (megabytes of it, say) reads as the default family.
+    if (IsFontName(name)) font->SetName(name);
     font->SetSize(sizeCy);
     font->SetItalic(italic);
     font->SetUnderline(underline);

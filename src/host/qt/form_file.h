@@ -10,7 +10,8 @@
 // value reads back as: true/false an automation Boolean (-1/0); a whole number in the Long range
 // a Long; any other number a Double; a string a String; null Null; an object with the eight font
 // properties ("Name", "Size" in points, "Bold", "Italic", "Underline", "Strikethrough", "Weight",
-// "Charset") a new standard font object. Saving writes through a MemoryPropertyBag, which leaves
+// "Charset") a new standard font object, whose name is the default family when the file's is longer
+// than a font takes. Saving writes through a MemoryPropertyBag, which leaves
 // out values equal to their defaults; a font is left out only when it IS the control's own font
 // object, never a look-alike copy, so two fonts saved apart come back as two objects.
 //
