@@ -429,6 +429,20 @@ TEST_F(FormFiles, ASaveThatCannotBeMadeLeavesTheFileAsItWas)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("previous contents"));
 
+    // A form that the reader would refuse is not written: one control of more pixels than a form may have.
+    auto huge = NewForm();
+    AddCalendar(*huge, "Huge", 16384, 4097);
+    try {
+        SaveForm(*huge, path, controls);
+        ADD_FAILURE() << "saved";
+    } catch (const FormFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("ask for 67125248 pixels of client area, more than the 67108864"),
+                  std::string::npos)
+            << error.what();
+    }
+    ASSERT_TRUE(kept.seek(0));
+    EXPECT_EQ(kept.readAll(), QByteArray("previous contents"));
+
     const QString unwritable = Path("no-such-folder/form.json");
     try {
         SaveForm(*form, unwritable, controls);
