@@ -39,6 +39,9 @@ bool IsUsableRatio(double ratio) { return ratio >= kMinDeviceRatio && ratio <= k
 
 int DevicePixel(int logical, double ratio) { return static_cast<int>(DeviceEdge(logical, ratio)); }
 
+// The whole client area as a framebuffer holds it: a window of no width or height still has a pixel.
+QRect WholeArea(int width, int height) { return QRect(0, 0, std::max(width, 1), std::max(height, 1)); }
+
 // The device pixels that a logical rectangle of the window covers.
 QRect DeviceRect(const QRect& logical, double ratio)
 {
@@ -216,7 +219,7 @@ void ControlHost::allocateFramebuffer(int width, int height)
     m_framebuffer.setOffset(device.topLeft());
     m_framebufferArea = area;
     m_framebuffer.fill(backgroundColor());
-    m_dc = CreateImageDC(&m_framebuffer, area != QRect(0, 0, std::max(width, 1), std::max(height, 1)));
+    m_dc = CreateImageDC(&m_framebuffer, area != WholeArea(width, height));
 }
 
 QColor ControlHost::backgroundColor() const
@@ -244,7 +247,7 @@ double ControlHost::ratio() const
 // and the bottom until it fits.
 QRect ControlHost::areaToKeep(int width, int height, double ratio) const
 {
-    const QRect whole(0, 0, std::max(width, 1), std::max(height, 1));
+    const QRect whole = WholeArea(width, height);
     const auto fits = [&](const QRect& area) {
         const QRect device = DeviceRect(area, ratio);
         return device.width() <= kMaxDeviceSide && device.height() <= kMaxDeviceSide &&
@@ -298,7 +301,7 @@ bool ControlHost::isBehindWindow() const
 {
     const double ratio = this->ratio();
     if (ratio != m_framebuffer.devicePixelRatio()) return true;
-    const QRect whole(0, 0, std::max(m_width, 1), std::max(m_height, 1));
+    const QRect whole = WholeArea(m_width, m_height);
     if (m_framebufferArea == whole || !m_siteWidget->isVisible()) return false;
     const QRect shown = m_siteWidget->visibleRegion().boundingRect() & whole;
     return !shown.isEmpty() && !m_framebufferArea.contains(shown) &&
@@ -445,7 +448,7 @@ void ControlHost::removeSettingListener(int id) { m_settingListeners.remove(id);
 
 QImage ControlHost::grabWithChildren()
 {
-    const bool isWhole = m_framebufferArea == QRect(0, 0, std::max(m_width, 1), std::max(m_height, 1));
+    const bool isWhole = m_framebufferArea == WholeArea(m_width, m_height);
     return (isWhole ? m_siteWidget->grab() : m_siteWidget->grab(m_framebufferArea)).toImage();
 }
 
