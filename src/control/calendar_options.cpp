@@ -97,14 +97,16 @@ void Calendar::SetDateLook(int32_t date, const DateLook* look)
     } else {
         found->second = *look;
     }
-    if (m_state.Year == 0) return;  // nothing painted yet
-    bool isInGrid = true;  // a grid that cannot be worked out is repainted all the same
-    IgnoringAnyError([&] {
-        const MonthGrid grid = ShownMonthGrid(m_state, m_dates);
-        const double firstCell = m_dates.MakeDate(m_state.Year, m_state.Month, 1) - grid.LeadingCells();
-        isInGrid = date >= firstCell && date < firstCell + kGridCells;
-    });
-    if (isInGrid) m_site.Refresh();
+    if (m_state.Year != 0) {  // else nothing is painted yet
+        bool isInGrid = true;  // a grid that cannot be worked out is repainted all the same
+        IgnoringAnyError([&] {
+            const MonthGrid grid = ShownMonthGrid(m_state, m_dates);
+            const double firstCell = m_dates.MakeDate(m_state.Year, m_state.Month, 1) - grid.LeadingCells();
+            isInGrid = date >= firstCell && date < firstCell + kGridCells;
+        });
+        if (isInGrid) m_site.Refresh();
+    }
+    Announce(CalendarSetting::DateLooks);
 }
 
 void Calendar::PointArrowsOutward()
