@@ -156,7 +156,9 @@ TEST_F(LargeWindows, AHugeWidgetKeepsOnlyWhatIsShownAndShowsItsPicture)
                                  kept.copy(DeviceRect(overlap.translated(-8100, -9100), ratio))),
                       0);
         }
-        if (at == QPoint(9200, 2200)) EXPECT_GE(ColorsIn(kept), 3) << "a cell's face and its two frame colors";
+        if (at == QPoint(9200, 2200)) {
+            EXPECT_GE(ColorsIn(kept), 3) << "a cell's face and its two frame colors";
+        }
     }
 }
 
