@@ -446,6 +446,46 @@ TEST_F(CalendarOptionsTest, TheCellsSayTheirFormatsTooltipAndWhetherTheRangeHold
 }
 
 // Every option on and then off again: the picture is the plain one, pixel for pixel.
+// A date is marked alone: the control's looks follow the widget's formats call by call, and only a
+// date the grid shows is repainted, so a call costs the same however many dates are marked.
+TEST_F(PaintedOptionsTest, MarkingOneDateRepaintsOnlyWhenTheGridShowsIt)
+{
+    QTextCharFormat holiday;
+    holiday.setForeground(QColor(200, 0, 0));
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    struct Row {
+        QDate date;
+        QTextCharFormat format;
+        int paints;
+    };
+    const Row rows[] = {
+        {D(1997, 2, 10), holiday, 1},  // in the shown month
+        {D(1997, 3, 8), holiday, 1},   // the grid's last cell
+        {D(1997, 1, 26), bold, 1},     // its first
+        {D(1997, 3, 9), holiday, 0},   // the day after it
+        {D(2000, 1, 1), holiday, 0},
+        {D(1997, 2, 10), holiday, 0},  // as it already is
+        {D(1997, 2, 10), bold, 1},
+        {D(2000, 1, 1), {}, 0},
+        {D(1997, 1, 25), {}, 0},  // not marked
+        {D(1997, 3, 8), {}, 1},
+    };
+    bv::ControlHost& host = widget.controlHost();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.date.toString(Qt::ISODate).toStdString());
+        const int before = host.paintCount();
+        widget.setDateTextFormat(row.date, row.format);
+        EXPECT_EQ(host.paintCount() - before, row.paints);
+        EXPECT_EQ(widget.dateTextFormat(row.date), row.format);
+    }
+    const auto& looks = ControlOf(widget).Options().DateLooks;
+    EXPECT_EQ(looks.size(), 3u);
+    EXPECT_EQ(widget.dateTextFormat().size(), 3);
+    for (const QDate& date : widget.dateTextFormat().keys())
+        EXPECT_TRUE(looks.contains(static_cast<int32_t>(QDate(1899, 12, 30).daysTo(date)))) << date.toString().toStdString();
+}
+
 TEST_F(PaintedOptionsTest, EveryOptionOffAgainLeavesThePlainPicture)
 {
     const QImage plain = Snapshot();

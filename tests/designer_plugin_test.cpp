@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QPluginLoader>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QUiLoader>
@@ -22,6 +23,7 @@
 #include <brookvale/calendarwidget.h>
 
 #include "appearance_edit.h"
+#include "host/qt/control_host.h"
 #include "host/qt/page_site.h"
 #include "host/qt/property_page_frame.h"
 
@@ -165,6 +167,52 @@ TEST(DesignerPlugin, QUiLoaderRefusesNumbersOutsideAnEnumProperty)
         ASSERT_NE(calendar, nullptr);
         EXPECT_EQ(calendar->property(cases[i].property).toInt(), defaults.property(cases[i].property).toInt());
         EXPECT_EQ(calendar->dayColor(), QColor(0, 0, 255)) << "the next property still loads";
+    }
+}
+
+// A form file of 1.6 KB asking for four calendars of 65535 x 65535 in a form of 400 x 300 used to
+// take four gigabytes of framebuffers: each now keeps at most a screen's worth.
+TEST(DesignerPlugin, QUiLoaderBuildsHugeCalendarsThatKeepOnlyWhatCanBeShown)
+{
+    QString ui = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>Form</class>
+ <widget class="QWidget" name="Form">
+  <property name="geometry"><rect><x>0</x><y>0</y><width>400</width><height>300</height></rect></property>)";
+    for (int i = 0; i < 4; ++i) {
+        ui += QString(R"(
+  <widget class="brookvale::CalendarWidget" name="calendar%1">
+   <property name="geometry"><rect><x>%2</x><y>%2</y><width>65535</width><height>65535</height></rect></property>
+  </widget>)")
+                  .arg(i)
+                  .arg(i * 50);
+    }
+    ui += R"(
+ </widget>
+ <customwidgets>
+  <customwidget><class>brookvale::CalendarWidget</class><extends>QWidget</extends></customwidget>
+ </customwidgets>
+</ui>)";
+    QUiLoader loader;
+    loader.clearPluginPaths();
+    loader.addPluginPath(kPluginDir);
+    QByteArray bytes = ui.toUtf8();
+    QBuffer buffer(&bytes);
+    std::unique_ptr<QWidget> form(loader.load(&buffer));
+    ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QList<CalendarWidget*> calendars = form->findChildren<CalendarWidget*>();
+    ASSERT_EQ(calendars.size(), 4);
+    const QSize screen = form->screen()->size() * form->devicePixelRatioF();
+    for (CalendarWidget* calendar : calendars) {
+        SCOPED_TRACE(calendar->objectName().toStdString());
+        EXPECT_EQ(calendar->size(), QSize(65535, 65535));
+        const QImage& framebuffer = calendar->controlHost().framebuffer();
+        EXPECT_FALSE(framebuffer.isNull());
+        EXPECT_LE(qint64(framebuffer.width()) * framebuffer.height(), qint64(screen.width() + 1) * (screen.height() + 1));
+        EXPECT_TRUE(calendar->controlHost().framebufferArea().contains(QRect(0, 0, 400, 300)))
+            << "it keeps what the form shows of it";
     }
 }
 

@@ -24,6 +24,7 @@
 #include "host/qt/form_window.h"
 #include "host/qt/site_widget.h"
 #include "platform/automation_error.h"
+#include "platform/std_font.h"
 
 namespace bv {
 namespace {
@@ -380,6 +381,37 @@ TEST_F(FormFiles, EntriesOfUnexpectedTypesReachTheControlWhichKeepsWhatItCan)
     EXPECT_EQ(calendar.Day(), 20);
 }
 
+TEST_F(FormFiles, AFontNameNoFontTakesReadsAsTheDefaultFamilyAndTheFormSavesAndLoadsAgain)
+{
+    const std::string family = StdFont().Name();
+    const std::vector<std::pair<int, std::string>> rows = {
+        {int(kMaxFontNameCharacters), std::string(kMaxFontNameCharacters, 'x')},
+        {int(kMaxFontNameCharacters) + 1, family},
+        {4 * 1024 * 1024, family},  // megabytes of name used to be painted, and saved too large to read
+    };
+    for (const auto& [length, expected] : rows) {
+        SCOPED_TRACE(length);
+        const QJsonObject font{{"Name", QString(length, 'x')}, {"Size", 12}, {"Bold", false}, {"Italic", true},
+                               {"Underline", false}, {"Strikethrough", false}, {"Weight", 400}, {"Charset", 0}};
+        QJsonObject calendar = QJsonDocument::fromJson(kCalendar1).object();
+        calendar.insert("properties", QJsonArray{QJsonObject{{"name", "DayFont"}, {"value", font}}});
+        const QJsonObject top{{"form", kFormMarker}, {"version", kFormVersion}, {"controls", QJsonArray{calendar}}};
+        const QString path = Write("font.json", QJsonDocument(top).toJson());
+        auto form = NewForm();
+        LoadForm(*form, path, controls);
+        ASSERT_EQ(form->controls().size(), 1u);
+        const FontRef loaded = CalendarOf(*form->controls()[0]).DayFont();
+        EXPECT_EQ(loaded->Name(), expected);
+        EXPECT_EQ(loaded->Size(), 12 * kCurrencyScale) << "the font's other properties are read";
+        EXPECT_TRUE(loaded->Italic());
+
+        SaveForm(*form, Path("again.json"), controls);
+        auto again = NewForm();
+        LoadForm(*again, Path("again.json"), controls);
+        EXPECT_EQ(CalendarOf(*again->controls()[0]).DayFont()->Name(), expected);
+    }
+}
+
 TEST_F(FormFiles, ASaveThatCannotBeMadeLeavesTheFileAsItWas)
 {
     auto form = NewForm();
@@ -395,6 +427,20 @@ TEST_F(FormFiles, ASaveThatCannotBeMadeLeavesTheFileAsItWas)
     }
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("previous contents"));
+
+    // A form that the reader would refuse is not written: one control of more pixels than a form may have.
+    auto huge = NewForm();
+    AddCalendar(*huge, "Huge", 16384, 4097);
+    try {
+        SaveForm(*huge, path, controls);
+        ADD_FAILURE() << "saved";
+    } catch (const FormFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("ask for 67125248 pixels of client area, more than the 67108864"),
+                  std::string::npos)
+            << error.what();
+    }
+    ASSERT_TRUE(kept.seek(0));
     EXPECT_EQ(kept.readAll(), QByteArray("previous contents"));
 
     const QString unwritable = Path("no-such-folder/form.json");

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <grp.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "small_disk.h"
 
 namespace bv {
 namespace {
@@ -432,6 +435,82 @@ TEST_F(RegistryTest, TwoProcessesChangingTheStoreAtOnceLoseNothing)
     EXPECT_EQ(missing, 0) << "values lost to the other process";
     std::string text;
     EXPECT_TRUE(RegReadString(HKEY_CLASSES_ROOT, "Start", "", &text));
+}
+
+// A writer killed (kill -9) while its new store is still a temporary leaves that temporary; the
+// next operation removes it, and the store is whole, the old one or the new.
+TEST_F(RegistryTest, ATemporaryOfAKilledWriterIsGoneAfterTheNextOperation)
+{
+    ASSERT_TRUE(RegWriteString(HKEY_CLASSES_ROOT, "Start", "", "0"));
+    const QString folder = dir.filePath("store");
+    const QStringList kept{"registry.json", "registry.json.lock"};
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder.toLocal8Bit().constData(), IN_CREATE), 0);
+    // Large values, so that each write takes long enough to be killed in the middle of.
+    const std::string large(4 * 1024 * 1024, 'v');
+    bool isCaught = false;
+    for (int attempt = 0; attempt < 20 && !isCaught; ++attempt) {
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            for (int round = 0;; ++round) RegWriteString(HKEY_CLASSES_ROOT, "Big", "", large + std::to_string(round));
+        }
+        // Killed as soon as it makes a file that is neither the store nor its lock.
+        alignas(inotify_event) char events[4096];
+        for (bool isKilled = false; !isKilled;) {
+            const ssize_t got = read(watch, events, sizeof events);
+            ASSERT_GT(got, 0);
+            for (ssize_t at = 0; at < got && !isKilled;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->len > 0 && !kept.contains(QString::fromLocal8Bit(event->name))) {
+                    kill(writer, SIGKILL);
+                    isKilled = true;
+                }
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        isCaught = QDir(folder).entryList(QDir::Files | QDir::Hidden).size() > kept.size();
+    }
+    close(watch);
+    ASSERT_TRUE(isCaught) << "no writer was killed while its temporary was there";
+
+    std::string text;
+    EXPECT_TRUE(RegReadString(HKEY_CLASSES_ROOT, "Start", "", &text)) << "the store is whole";
+    EXPECT_TRUE(RegWriteString(HKEY_CLASSES_ROOT, "After", "", "1"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
+}
+
+// A store that does not parse is copied aside before the first change; on a full disk the copy
+// fails, leaves nothing, and the store is not written; once there is room, the copy takes the
+// first name, as if the failure had never been.
+TEST_F(RegistryTest, ACopyAsideThatFailsOnAFullDiskLeavesNothing)
+{
+    SmallDisk disk;
+    if (!disk.isMounted()) GTEST_SKIP() << disk.why();
+    path = disk.path("registry.json").toStdString();
+    SetRegistryPath(path);
+    const QByteArray garbage(3000, '{');
+    {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(garbage), garbage.size());
+    }
+    disk.fill();
+    EXPECT_FALSE(RegWriteString(HKEY_CLASSES_ROOT, "CLSID", "", "lost"));
+    EXPECT_NE(RegistryLastError().find("No space left on device"), std::string::npos) << RegistryLastError();
+    EXPECT_EQ(FileBytes(), garbage);
+    EXPECT_EQ(QDir(disk.path("")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{".filler", "registry.json", "registry.json.lock"}));
+
+    disk.free();
+    EXPECT_TRUE(RegWriteString(HKEY_CLASSES_ROOT, "CLSID", "", "kept"));
+    QFile aside(QString::fromStdString(path + ".corrupt"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly)) << "the copy is .corrupt, not .corrupt.2";
+    EXPECT_EQ(aside.readAll(), garbage);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path + ".corrupt.2")));
 }
 
 TEST_F(RegistryTest, PathComesFromTheProgramThenTheEnvironmentThenTheDataDirectory)

@@ -121,6 +121,21 @@ TEST_F(SettingNotices, OneNoticePerChangedSettingAndNoneForTheValueItHad)
          {"PageKeysMoveMonths", "TodayMarked", "WeekNumbersShown"},
          {}},
         {"DateLooks", WithOptions([](CalendarOptions& o) { o.DateLooks[35480].Bold = 1; }), {"DateLooks"}, {}},
+        {"one date's look, in the grid",
+         [](Calendar& c) {
+             const DateLook bold{.Bold = 1};
+             c.SetDateLook(35475, &bold);
+         },
+         {"DateLooks"},
+         {}},
+        {"one date's look, far from the grid",
+         [](Calendar& c) {
+             const DateLook italic{.Italic = 1};
+             c.SetDateLook(40000, &italic);
+         },
+         {"DateLooks"},
+         {}},
+        {"a date that is not marked, unmarked", [](Calendar& c) { c.SetDateLook(35480, nullptr); }, {}, {}},
         {"WeekNumbers", WithOptions([](CalendarOptions& o) { o.WeekNumbers = WeekNumberRule::Locale; }),
          {"WeekNumbers"}, {}},
         {"RightToLeft", WithOptions([](CalendarOptions& o) { o.RightToLeft = true; }), {"RightToLeft"}, {}},

@@ -143,6 +143,9 @@ TEST(StdFont, RejectedPutChangesNothing)
     const std::vector<Row> rows = {
         {kFontName, "", kErrInvalidPropertyValue},
         {kFontName, Variant::Null(), kErrTypeMismatch},
+        // Megabytes of name were kept, painted and saved into a form too large to read back.
+        {kFontName, std::string(kMaxFontNameCharacters + 1, 'n'), kErrInvalidPropertyValue},
+        {kFontName, std::string(15 * 1024 * 1024, 'n'), kErrInvalidPropertyValue},
         {kFontSize, int32_t(0), kErrInvalidPropertyValue},
         {kFontSize, -1.0, kErrInvalidPropertyValue},
         {kFontSize, "big", kErrTypeMismatch},
@@ -169,6 +172,30 @@ TEST(StdFont, RejectedPutChangesNothing)
         EXPECT_EQ(font.Size(), 80000);
         EXPECT_EQ(font.Weight(), 400);
         EXPECT_EQ(font.Charset(), StdFont().Charset());
+    }
+}
+
+TEST(StdFont, ANameIsCountedInCharactersUpToTheLimit)
+{
+    const auto repeated = [](const std::string& piece, size_t times) {
+        std::string text;
+        for (size_t i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    const std::vector<std::pair<std::string, bool>> rows = {
+        {"DejaVu Serif", true},
+        {std::string(kMaxFontNameCharacters, 'n'), true},
+        {repeated("\xC3\xA9", kMaxFontNameCharacters), true},  // two bytes a character
+        {repeated("\xE2\x82\xAC", kMaxFontNameCharacters + 1), false},
+        {std::string(kMaxFontNameCharacters + 1, 'n'), false},
+        {"", false},
+    };
+    for (const auto& [name, isTaken] : rows) {
+        SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+        EXPECT_EQ(IsFontName(name), isTaken);
+        StdFont font;
+        EXPECT_EQ(ErrorOf([&] { font.SetName(name); }), isTaken ? 0 : kErrInvalidPropertyValue);
+        EXPECT_EQ(font.Name() == name, isTaken);
     }
 }
 

@@ -353,8 +353,9 @@ QJSValue HostServices::propertyPages(const QJSValue& ids)
 QJSValue HostServices::snapshot(int id, const QString& path, bool withChildren)
 {
     return m_session.Guard([&] {
-        if (!m_session.SitedOf(id).Host().saveSnapshot(path, withChildren)) {
-            throw AutomationError(kErrFileAccess, kHostSource, "Path/File access error: " + path.toStdString());
+        std::string problem;
+        if (!m_session.SitedOf(id).Host().saveSnapshot(path, withChildren, &problem)) {
+            throw AutomationError(kErrFileAccess, kHostSource, "Path/File access error: " + problem);
         }
         return QJSValue();
     });

@@ -13,6 +13,7 @@
 
 #include "control/calendar.h"
 #include "demo_window.h"
+#include "host/qt/png_file.h"
 #include "host/qt/sited_calendar.h"
 
 namespace {
@@ -141,8 +142,9 @@ int main(int argc, char** argv)
     }
     const QString path = options.snapshotPath.isEmpty() ? QDir::current().absoluteFilePath("calendar-demo.png")
                                                         : options.snapshotPath;
-    if (!window->grab().save(path, "PNG")) {
-        std::fprintf(stderr, "calendar-demo: could not write %s\n", qPrintable(path));
+    std::string problem;
+    if (!bv::SavePng(window->grab().toImage(), path, &problem)) {
+        std::fprintf(stderr, "calendar-demo: could not write the snapshot: %s\n", problem.c_str());
         return 1;
     }
     std::printf("Snapshot written to %s\n", qPrintable(path));

@@ -99,6 +99,10 @@ public:
     // it to the nearest date in the range through SetDate.
     const CalendarOptions& Options() const { return m_state.Options; }
     void SetOptions(const CalendarOptions& options);
+    // Marks one date of Options().DateLooks, or unmarks it (nullptr), leaving the others alone, so
+    // that a call costs the same however many dates are marked; repaints only a date in the grid.
+    // A change is announced as SetOptions announces DateLooks.
+    void SetDateLook(int32_t date, const DateLook* look);
     bool IsInDateRange(double date) const;
     // With the week numbers shown: whether (x, y) is on one, and the first day of its week in the
     // shown month that the date range allows (false when it allows none of them).

@@ -7,6 +7,7 @@
 
 #include "control/calendar.h"
 #include "host/guard.h"
+#include "render/month_grid.h"
 #include "resources/arrow_pictures.h"
 
 namespace bv {
@@ -80,6 +81,32 @@ void Calendar::SetOptions(const CalendarOptions& options)
         throw;
     }
     announce();
+}
+
+void Calendar::SetDateLook(int32_t date, const DateLook* look)
+{
+    std::map<int32_t, DateLook>& looks = m_state.Options.DateLooks;
+    const auto found = looks.find(date);
+    if (look == nullptr) {
+        if (found == looks.end()) return;
+        looks.erase(found);
+    } else if (found == looks.end()) {
+        looks.emplace(date, *look);
+    } else if (found->second == *look) {
+        return;
+    } else {
+        found->second = *look;
+    }
+    if (m_state.Year != 0) {  // else nothing is painted yet
+        bool isInGrid = true;  // a grid that cannot be worked out is repainted all the same
+        IgnoringAnyError([&] {
+            const MonthGrid grid = ShownMonthGrid(m_state, m_dates);
+            const double firstCell = m_dates.MakeDate(m_state.Year, m_state.Month, 1) - grid.LeadingCells();
+            isInGrid = date >= firstCell && date < firstCell + kGridCells;
+        });
+        if (isInGrid) m_site.Refresh();
+    }
+    Announce(CalendarSetting::DateLooks);
 }
 
 void Calendar::PointArrowsOutward()

@@ -9,7 +9,9 @@
 // Coordinates are logical, 96-dpi pixels. An image with a device pixel ratio above 1 holds device
 // pixels: every edge is mapped to the nearest device pixel, so rectangles that meet still meet and
 // a one-pixel frame line becomes as many device pixels wide, and text is rasterised at the device
-// resolution. At ratio 1 the mapping is the identity. A color bitmap
+// resolution. At ratio 1 the mapping is the identity. An image's offset() is the device pixel its
+// first pixel stands for: the framebuffer of a window too large to keep whole holds only a part of
+// it, and everything drawn is placed by the whole window's coordinates and clipped to that part. A color bitmap
 // whose pixels are all one color (a new one is black) keeps that color unwritten until a call
 // needs its pixels, so a paint that fills its surface and then most of it again writes each pixel
 // once. The font bridge is in gdi_qt.cpp.
@@ -82,7 +84,14 @@ Box DeviceBox(const Box& box, double ratio)
             DeviceEdge(box.bottom, ratio)};
 }
 
-Box DeviceBoxOf(const Rect& rect, const QImage& image) { return DeviceBox(BoxOf(rect), RatioOf(image)); }
+// A box of device pixels of the whole window, in the pixels of an image that holds part of it.
+Box InImage(const Box& box, const QImage& image)
+{
+    const QPoint origin = image.offset();
+    return {box.left - origin.x(), box.top - origin.y(), box.right - origin.x(), box.bottom - origin.y()};
+}
+
+Box DeviceBoxOf(const Rect& rect, const QImage& image) { return InImage(DeviceBox(BoxOf(rect), RatioOf(image)), image); }
 
 QRgb QRgbOf(COLORREF color) { return qRgb(RedOf(color), GreenOf(color), BlueOf(color)); }
 
@@ -289,8 +298,8 @@ void DrawTextAt(QImage& image, const FontDesc& font, std::string_view text, int 
     const double ratio = RatioOf(image);
     const TextStamp* stamp = StampOfText(font, text, count, true, ratio);
     if (stamp == nullptr) return;
-    const int64_t deviceX = DeviceEdge(x, ratio);
-    const int64_t deviceY = DeviceEdge(y, ratio);
+    const int64_t deviceX = DeviceEdge(x, ratio) - image.offset().x();
+    const int64_t deviceY = DeviceEdge(y, ratio) - image.offset().y();
     const Box reach{deviceX - stamp->deviceMargin, deviceY - stamp->deviceMargin,
                     deviceX + stamp->deviceWidth + stamp->deviceMargin,
                     deviceY + stamp->deviceHeight + stamp->deviceMargin};
@@ -364,17 +373,19 @@ const SystemColorTable& ActiveColors() { return g_scopedColors != nullptr ? *g_s
 
 struct DeviceContext {
     QImage* window = nullptr;             // a window's framebuffer, kept by the container
+    bool holdsPart = false;               // the framebuffer holds only part of the window
     std::shared_ptr<ImageBitmap> bitmap;  // a memory device context's selected bitmap
     HFONT font;
     COLORREF bkColor = kWhite;
     COLORREF textColor = Rgb(0, 0, 0);
 };
 
-HDC CreateImageDC(QImage* image)
+HDC CreateImageDC(QImage* image, bool holdsPart)
 {
     if (image == nullptr) return nullptr;
     auto* dc = new DeviceContext;
     dc->window = image;
+    dc->holdsPart = holdsPart;
     dc->font = NewDefaultFont();
     return dc;
 }
@@ -439,11 +450,14 @@ void CopyAcrossRatios(QImage& to, const QImage& from, const Box& block, int64_t 
 {
     const double toRatio = RatioOf(to);
     const double fromRatio = RatioOf(from);
+    const QPoint toOrigin = to.offset();
+    const QPoint fromOrigin = from.offset();
     for (int64_t y = block.top; y < block.bottom; ++y) {
-        const int64_t sourceY = DeviceEdge(LogicalOf(y, toRatio) + shiftY, fromRatio);
+        const int64_t sourceY = DeviceEdge(LogicalOf(y + toOrigin.y(), toRatio) + shiftY, fromRatio) - fromOrigin.y();
         if (sourceY < 0 || sourceY >= from.height()) continue;
         for (int64_t x = block.left; x < block.right; ++x) {
-            const int64_t sourceX = DeviceEdge(LogicalOf(x, toRatio) + shiftX, fromRatio);
+            const int64_t sourceX =
+                DeviceEdge(LogicalOf(x + toOrigin.x(), toRatio) + shiftX, fromRatio) - fromOrigin.x();
             if (sourceX < 0 || sourceX >= from.width()) continue;
             PutPixel(to, int(x), int(y), from.pixel(int(sourceX), int(sourceY)));
         }
@@ -484,15 +498,26 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int32_t width, int32_t height)
     const double ratio = RatioOf(*dc);
     const int64_t deviceWidth = DeviceEdge(width, ratio);
     const int64_t deviceHeight = DeviceEdge(height, ratio);
+    // Made for a window whose framebuffer holds only part of it, the bitmap holds the same part:
+    // nothing drawn outside it could ever be shown.
+    Box part{0, 0, deviceWidth, deviceHeight};
+    if (dc->window != nullptr && dc->holdsPart) {
+        const QPoint origin = dc->window->offset();
+        part = Intersect(part, {origin.x(), origin.y(), origin.x() + int64_t{dc->window->width()},
+                                origin.y() + int64_t{dc->window->height()}});
+    }
+    const int64_t partWidth = part.right - part.left;
+    const int64_t partHeight = part.bottom - part.top;
     // A bitmap without pixels: everything drawn on it is clipped away.
-    if (deviceWidth <= 0 || deviceHeight <= 0) return std::make_shared<ImageBitmap>(QImage(), format, ratio);
-    if (deviceWidth > kMaxBitmapSide || deviceHeight > kMaxBitmapSide || deviceWidth * deviceHeight > kMaxBitmapPixels)
+    if (part.IsEmpty()) return std::make_shared<ImageBitmap>(QImage(), format, ratio);
+    if (partWidth > kMaxBitmapSide || partHeight > kMaxBitmapSide || partWidth * partHeight > kMaxBitmapPixels)
         return nullptr;
     // A color bitmap's black is written when its pixels are first needed, if ever.
     const bool isPending = format == QImage::Format_RGB32;
-    QImage image = isPending ? AllocateImage(int32_t(deviceWidth), int32_t(deviceHeight), format, ratio)
-                             : NewImage(int32_t(deviceWidth), int32_t(deviceHeight), format, ratio);
+    QImage image = isPending ? AllocateImage(int32_t(partWidth), int32_t(partHeight), format, ratio)
+                             : NewImage(int32_t(partWidth), int32_t(partHeight), format, ratio);
     if (image.isNull()) return nullptr;
+    image.setOffset(QPoint(int(part.left), int(part.top)));
     auto bitmap = std::make_shared<ImageBitmap>(std::move(image), format, ratio);
     if (isPending) bitmap->pendingColor = QRgbOf(0);
     return bitmap;
@@ -585,15 +610,16 @@ bool BitBlt(HDC dest, int32_t logicalX, int32_t logicalY, int32_t logicalWidth, 
     if (to == nullptr || from == nullptr || rop != SRCCOPY) return false;
     // The block in the target's device pixels; the source is read at the target's resolution.
     const double ratio = RatioOf(*to);
-    const Box target = DeviceBox({logicalX, logicalY, int64_t{logicalX} + logicalWidth,
-                                  int64_t{logicalY} + logicalHeight},
-                                 ratio);
+    const Box target = InImage(DeviceBox({logicalX, logicalY, int64_t{logicalX} + logicalWidth,
+                                          int64_t{logicalY} + logicalHeight},
+                                         ratio),
+                               *to);
     const int64_t x = target.left;
     const int64_t y = target.top;
     const int64_t width = target.right - target.left;
     const int64_t height = target.bottom - target.top;
-    const int64_t sourceX = DeviceEdge(logicalSourceX, ratio);
-    const int64_t sourceY = DeviceEdge(logicalSourceY, ratio);
+    const int64_t sourceX = DeviceEdge(logicalSourceX, ratio) - from->offset().x();
+    const int64_t sourceY = DeviceEdge(logicalSourceY, ratio) - from->offset().y();
     if (RatioOf(*from) != ratio) {
         CopyAcrossRatios(*to, *from, Intersect(BoundsOf(*to), target), int64_t{logicalSourceX} - logicalX,
                          int64_t{logicalSourceY} - logicalY);

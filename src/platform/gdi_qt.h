@@ -16,8 +16,10 @@ inline constexpr int kDotsPerMeterAt96Dpi = 3780;
 
 // A device context drawing into `image` (Format_RGB32), which must outlive it. Delete with DeleteDC.
 // Its coordinates are logical pixels; the image's device pixel ratio says how many of its pixels
-// one of them covers (a framebuffer of a window on a high-DPI screen has 2, say).
-HDC CreateImageDC(QImage* image);
+// one of them covers (a framebuffer of a window on a high-DPI screen has 2, say), and its offset()
+// which device pixel of the window its first pixel is. holdsPart: the image is only that part of a
+// larger window, and bitmaps made compatible with the device context hold the same part.
+HDC CreateImageDC(QImage* image, bool holdsPart = false);
 // The image a device context draws into: its selected bitmap, or the image it was made over.
 QImage* ImageOf(HDC dc);
 // The QFont a font handle stands for, at 96 dots per inch.

@@ -6,8 +6,8 @@
 // a whole number 0..4294967295 is REG_DWORD. Names match without regard to case and keep the case
 // they were created with. A handle names an open key by its path only, so a call outside an
 // operation reads the file as it is now; a file that does not parse reads as empty and is never
-// replaced by a read. Changes are written to a temporary file renamed over the store, so a
-// reader never sees half a store and needs no lock.
+// replaced by a read. Changes are written whole or not at all (file_write.h), so a reader never
+// sees half a store and needs no lock, and a full disk keeps the store as it was.
 #include "platform/registry.h"
 
 #include <QByteArray>
@@ -17,7 +17,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -32,6 +31,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
+
+#include "platform/file_write.h"
 
 namespace bv {
 
@@ -222,6 +223,8 @@ void Begin(Store& store)
     if (!Lock(session, error)) {
         session.status = ERROR_ACCESS_DENIED;
     } else {
+        // Every writer holds the lock, so a temporary found now is one a killed writer left.
+        RemoveStrayTemporaries(session.path, StrayTemporaries::All);
         ReadInto(session, error);
     }
     store.lastError = error;
@@ -238,29 +241,18 @@ void End(Store& store)
     store.session.reset();
 }
 
-// A copy of what did not parse, under the first free name, so no earlier copy is lost.
+// A copy of what did not parse, under the first free name, so no earlier copy is lost; a copy
+// that fails leaves nothing, so the next one takes the same name.
 bool KeepAside(const Session& session, std::string& lastError)
 {
-    for (int number = 1; number < 10000; ++number) {
-        const std::string aside = session.path + ".corrupt" + (number == 1 ? "" : "." + std::to_string(number));
-        const int file = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (file < 0 && errno == EEXIST) {
-            continue;
-        }
-        if (file < 0) {
-            lastError = Problem("cannot keep the unreadable registry store aside as", aside, errno);
-            return false;
-        }
-        const QByteArray& text = session.document.text;
-        const bool isWritten = ::write(file, text.constData(), size_t(text.size())) == text.size();
-        const int error = errno;
-        ::close(file);
-        if (!isWritten) {
-            lastError = Problem("cannot keep the unreadable registry store aside as", aside, error);
-        }
-        return isWritten;
+    const QByteArray& text = session.document.text;
+    const auto suffix = [](int number) { return ".corrupt" + (number == 1 ? std::string() : "." + std::to_string(number)); };
+    std::string problem;
+    if (WriteNewFileBeside(session.path, std::string_view(text.constData(), size_t(text.size())), suffix, 9999, nullptr,
+                           &problem)) {
+        return true;
     }
-    lastError = "too many copies of unreadable registry stores beside " + session.path;
+    lastError = "cannot keep the unreadable registry store " + session.path + " aside: " + problem;
     return false;
 }
 
@@ -275,10 +267,10 @@ int32_t Write(Session& session, std::string& lastError)
     if (session.document.isCorrupt && !KeepAside(session, lastError)) {
         return ERROR_ACCESS_DENIED;
     }
-    QSaveFile file(QString::fromStdString(session.path));
     const QByteArray text = QJsonDocument(session.document.roots).toJson(QJsonDocument::Indented);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        lastError = "cannot write the registry store " + session.path + ": " + file.errorString().toStdString();
+    std::string problem;
+    if (!WriteFileWhole(session.path, std::string_view(text.constData(), size_t(text.size())), &problem)) {
+        lastError = "cannot write the registry store " + session.path + ": " + problem;
         return ERROR_ACCESS_DENIED;
     }
     session.document = {session.document.roots, text, false};
@@ -301,6 +293,7 @@ public:
             Session& session = store.session.emplace();
             session.path = PathLocked(store);
             session.depth = 1;
+            RemoveStrayTemporaries(session.path, StrayTemporaries::OfEndedProcesses);
             ReadInto(session, store.lastError);
         }
     }

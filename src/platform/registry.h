@@ -43,9 +43,10 @@ int32_t RegDeleteTreeA(HKEY root, const std::string& subKey);
 // begins, and the calls made in this process while it is open work on what was read; Commit
 // writes all their changes at once, to a temporary file renamed over the store. From beginning
 // to end it holds an exclusive advisory lock (flock on the file "<store>.lock"), which every
-// change to the store takes, so two processes changing it at once lose nothing. A store that
-// exists but cannot be read makes every call fail and is never written. An operation begun while
-// another is open joins it; only the outermost one's Commit writes.
+// change to the store takes, so two processes changing it at once lose nothing. A temporary file
+// that a writer killed halfway left beside the store is removed when the lock is next taken. A
+// store that exists but cannot be read makes every call fail and is never written. An operation
+// begun while another is open joins it; only the outermost one's Commit writes.
 class RegistryOperation {
 public:
     RegistryOperation();
@@ -55,8 +56,10 @@ public:
 
     // ERROR_SUCCESS, or ERROR_ACCESS_DENIED when the store could not be read or locked.
     int32_t Status() const;
-    // Writes the changes, if there are any. A store that did not parse is first copied aside, to
-    // "<store>.corrupt", or "<store>.corrupt.2" and on when that name is taken.
+    // Writes the changes, if there are any, whole or not at all: on any failure (a full disk, say)
+    // the store stays as it was and RegistryLastError says why. A store that did not parse is first
+    // copied aside, to "<store>.corrupt", or "<store>.corrupt.2" and on when that name is taken; a
+    // copy that fails leaves nothing and the store is not written.
     int32_t Commit();
 
 private:

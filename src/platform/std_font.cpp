@@ -45,9 +45,18 @@ StdFont::StdFont()
     m_desc.charset = 0;
 }
 
+bool IsFontName(std::string_view name)
+{
+    size_t characters = 0;
+    for (const char c : name) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters > kMaxFontNameCharacters) return false;
+    }
+    return characters > 0;
+}
+
 void StdFont::SetName(std::string name)
 {
-    if (name.empty()) RaisePlatformError(kErrInvalidPropertyValue);
+    if (!IsFontName(name)) RaisePlatformError(kErrInvalidPropertyValue);
     if (Update(m_desc.name, std::move(name))) Changed();
 }
 

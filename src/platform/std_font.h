@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/dispatchable.h"
 #include "platform/gdi_types.h"
@@ -25,6 +26,12 @@ enum FontDispid : int32_t {
 
 // The largest size a font takes, in points: what a form file keeps.
 inline constexpr int64_t kMaxFontPoints = 2048;
+// The longest name a font takes, in characters: more than any family has, few enough that no name
+// can make a form file large or slow to read.
+inline constexpr size_t kMaxFontNameCharacters = 255;
+
+// Whether a font object takes `name` as its name: 1 to kMaxFontNameCharacters characters (UTF-8).
+bool IsFontName(std::string_view name);
 
 class StdFont : public Dispatchable {
 public:
@@ -32,7 +39,7 @@ public:
     static std::shared_ptr<StdFont> Create() { return std::make_shared<StdFont>(); }
 
     const std::string& Name() const { return m_desc.name; }
-    void SetName(std::string name);
+    void SetName(std::string name);  // a name IsFontName refuses is error 380
     int64_t Size() const { return m_desc.sizeCy; }  // points in ten-thousandths
     void SetSize(int64_t sizeCy);                   // a size not above 0 is a type-range error
     bool Bold() const { return IsBoldWeight(m_desc.weight); }

@@ -588,22 +588,27 @@ bv::DateLook LookOf(const QTextCharFormat& format)
 
 }  // namespace
 
+// One date at a time, so that a call costs the same however many dates are marked. No property
+// of the widget follows the marked dates, so there is nothing to announce.
 void CalendarWidget::setDateTextFormat(const QDate& date, const QTextCharFormat& format)
 {
     if (!date.isValid()) {
         d->formats.clear();
-    } else if (!IsInControlRange(date)) {
+        d->changeOptions([](bv::CalendarOptions& options) { options.DateLooks.clear(); });
         return;
-    } else if (format.properties().isEmpty()) {
+    }
+    if (!IsInControlRange(date)) {
+        return;
+    }
+    const auto serial = static_cast<int32_t>(SerialOf(date));
+    if (format.properties().isEmpty()) {
         d->formats.remove(date);
+        d->calendar->SetDateLook(serial, nullptr);
     } else {
         d->formats.insert(date, format);
+        const bv::DateLook look = LookOf(format);
+        d->calendar->SetDateLook(serial, &look);
     }
-    d->changeOptions([&](bv::CalendarOptions& options) {
-        options.DateLooks.clear();
-        for (auto it = d->formats.cbegin(); it != d->formats.cend(); ++it)
-            options.DateLooks.emplace(static_cast<int32_t>(SerialOf(it.key())), LookOf(it.value()));
-    });
 }
 
 bool CalendarWidget::weekNumbersShown() const { return d->calendar->Options().WeekNumbersShown; }

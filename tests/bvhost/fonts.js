@@ -17,6 +17,10 @@ const font = NewFont({Name: "DejaVu Sans", Size: 9, Bold: true});
 assertEqual([font.Name, font.Size, font.Bold, font.Weight, font.Italic], ["DejaVu Sans", 9, true, 700, false], "NewFont");
 font.weight = 400;
 assertEqual(font.Bold, false, "weight and bold agree, names without regard to case");
+// A name longer than any font has is refused, and the font keeps its own.
+assertThrows(() => { font.Name = "x".repeat(256); }, 380);
+assertThrows(() => NewFont({Name: "x".repeat(1 << 20)}), 380);
+assertEqual(font.Name, "DejaVu Sans", "a refused name changes nothing");
 
 cal.DayFont = font;
 assert(cal.DayFont === font, "the control keeps the object assigned, not a copy");

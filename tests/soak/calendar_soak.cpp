@@ -30,6 +30,7 @@
 #include "control/calendar.h"
 #include "host/qt/control_host.h"
 #include "host/qt/form_window.h"
+#include "host/qt/png_file.h"
 #include "host/qt/site_widget.h"
 #include "platform/automation_error.h"
 #include "platform/text_stamps.h"
@@ -263,7 +264,7 @@ private:
     {
         std::printf("soak: seed %u, event %ld: %s\n", m_options.seed, m_event, what.c_str());
         const QString picture = QStringLiteral("calendar-soak-failure-%1.png").arg(m_options.seed);
-        if (m_host->framebuffer().save(picture)) std::printf("soak: the control's picture is in %s\n", qPrintable(picture));
+        if (SavePng(m_host->framebuffer(), picture, nullptr)) std::printf("soak: the control's picture is in %s\n", qPrintable(picture));
         std::fflush(stdout);
         return false;
     }

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPalette>
 #include <QPixmap>
+#include <QScreen>
 
 #include <algorithm>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "host/qt/accessible_calendar.h"
 #include "host/qt/form_window.h"
 #include "host/guard.h"
+#include "host/qt/png_file.h"
 #include "host/qt/qt_check_box.h"
 #include "host/qt/qt_dialog_services.h"
 #include "host/qt/qt_drop_down_list.h"
@@ -27,11 +29,27 @@ namespace {
 
 constexpr int32_t kErrOutOfMemory = 7;
 // The framebuffer stays within what a bitmap may be, whatever the ratio asks.
-constexpr double kMaxDeviceSide = 32767;
+constexpr int64_t kMaxDeviceSide = 32767;
+// Enough for one logical pixel at the largest ratio, and then some.
+constexpr qint64 kMinFramebufferLimit = 4096;
+// A screen's worth, where no screen says what that is.
+constexpr QSize kScreenWhenNone(1920, 1080);
 
 bool IsUsableRatio(double ratio) { return ratio >= kMinDeviceRatio && ratio <= kMaxDeviceRatio; }
 
 int DevicePixel(int logical, double ratio) { return static_cast<int>(DeviceEdge(logical, ratio)); }
+
+// The whole client area as a framebuffer holds it: a window of no width or height still has a pixel.
+QRect WholeArea(int width, int height) { return QRect(0, 0, std::max(width, 1), std::max(height, 1)); }
+
+// The device pixels that a logical rectangle of the window covers.
+QRect DeviceRect(const QRect& logical, double ratio)
+{
+    const int left = DevicePixel(logical.left(), ratio);
+    const int top = DevicePixel(logical.top(), ratio);
+    return QRect(left, top, DevicePixel(logical.left() + logical.width(), ratio) - left,
+                 DevicePixel(logical.top() + logical.height(), ratio) - top);
+}
 
 void CheckClientSize(int width, int height)
 {
@@ -181,9 +199,10 @@ void ControlHost::applyTabOrder()
 // memory cannot be had, nothing changes and the caller hears why: never a blank window.
 void ControlHost::allocateFramebuffer(int width, int height)
 {
-    const double ratio = ratioFor(width, height);
-    QImage framebuffer(DevicePixel(std::max(width, 1), ratio), DevicePixel(std::max(height, 1), ratio),
-                       QImage::Format_RGB32);
+    const double ratio = this->ratio();
+    const QRect area = areaToKeep(width, height, ratio);
+    const QRect device = DeviceRect(area, ratio);
+    QImage framebuffer(device.size(), QImage::Format_RGB32);
     if (framebuffer.isNull()) {
         throw AutomationError(kErrOutOfMemory, kPlatformSource,
                               "Out of memory: the window of control \"" + m_name + "\" cannot have a framebuffer of " +
@@ -197,43 +216,106 @@ void ControlHost::allocateFramebuffer(int width, int height)
     m_framebuffer.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
     m_framebuffer.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
     m_framebuffer.setDevicePixelRatio(ratio);
+    m_framebuffer.setOffset(device.topLeft());
+    m_framebufferArea = area;
+    m_framebuffer.fill(backgroundColor());
+    m_dc = CreateImageDC(&m_framebuffer, area != WholeArea(width, height));
+}
+
+QColor ControlHost::backgroundColor() const
+{
     std::optional<SystemColorScope> colors;
     if (m_paletteColors) colors.emplace(*m_paletteColors);
     COLORREF back = 0;
     if (!OleTranslateColor(m_form.backColor(), &back)) {
         back = GetSysColor(COLOR_BTNFACE);
     }
-    m_framebuffer.fill(QColor(RedOf(back), GreenOf(back), BlueOf(back)));
-    m_dc = CreateImageDC(&m_framebuffer);
+    return QColor(RedOf(back), GreenOf(back), BlueOf(back));
 }
 
-double ControlHost::ratioFor(int width, int height) const
+double ControlHost::ratio() const
 {
     double ratio = m_ratioSet;
     if (!IsUsableRatio(ratio)) {
         const QWidget* window = m_siteWidget != nullptr ? static_cast<const QWidget*>(m_siteWidget) : &m_form;
         ratio = window->devicePixelRatioF();
     }
-    if (!IsUsableRatio(ratio)) ratio = 1.0;
-    const int side = std::max({width, height, 1});
-    return std::min(ratio, kMaxDeviceSide / side);
+    return IsUsableRatio(ratio) ? ratio : 1.0;
+}
+
+// All of the client area when it fits the limit, else the part that is shown, cut from the right
+// and the bottom until it fits.
+QRect ControlHost::areaToKeep(int width, int height, double ratio) const
+{
+    const QRect whole = WholeArea(width, height);
+    const auto fits = [&](const QRect& area) {
+        const QRect device = DeviceRect(area, ratio);
+        return device.width() <= kMaxDeviceSide && device.height() <= kMaxDeviceSide &&
+               qint64(device.width()) * device.height() <= m_framebufferLimit;
+    };
+    if (fits(whole)) return whole;
+    QRect area = m_siteWidget != nullptr && m_siteWidget->isVisible()
+                     ? m_siteWidget->visibleRegion().boundingRect() & whole
+                     : QRect();
+    if (area.isEmpty()) {
+        const QScreen* screen = m_form.screen();
+        area = QRect(QPoint(0, 0), screen != nullptr ? screen->size() : kScreenWhenNone) & whole;
+    }
+    const double perPixel = ratio * ratio;
+    const int side = std::max(1, static_cast<int>(double(kMaxDeviceSide) / ratio) - 1);
+    area.setWidth(std::min(area.width(), side));
+    area.setHeight(std::min(area.height(), side));
+    const double room = double(m_framebufferLimit) / perPixel;
+    if (double(area.width()) * area.height() > room) {
+        area.setHeight(std::max(1, static_cast<int>(room / area.width())));
+        area.setWidth(std::max(1, std::min(area.width(), static_cast<int>(room / area.height()))));
+    }
+    // Device edges round: a pixel less until the last row and column fit too.
+    while (!fits(area) && area.width() + area.height() > 2) {
+        if (area.height() >= area.width()) {
+            area.setHeight(area.height() - 1);
+        } else {
+            area.setWidth(area.width() - 1);
+        }
+    }
+    return area;
 }
 
 void ControlHost::setDevicePixelRatio(double ratio)
 {
     m_ratioSet = IsUsableRatio(ratio) ? ratio : 0.0;
-    followDevicePixelRatio();
-}
-
-bool ControlHost::isBehindWindowRatio() const
-{
-    return ratioFor(m_width, m_height) != m_framebuffer.devicePixelRatio();
-}
-
-void ControlHost::followDevicePixelRatio()
-{
-    if (!isBehindWindowRatio()) return;
+    if (!isBehindWindow()) return;
     allocateFramebuffer(m_width, m_height);
+    Refresh();
+}
+
+void ControlHost::setFramebufferLimit(qint64 devicePixels)
+{
+    m_framebufferLimit = devicePixels <= 0 ? kMaxFramebufferPixels
+                                           : std::clamp(devicePixels, kMinFramebufferLimit, kMaxFramebufferPixels);
+    allocateFramebuffer(m_width, m_height);
+    Refresh();
+}
+
+bool ControlHost::isBehindWindow() const
+{
+    const double ratio = this->ratio();
+    if (ratio != m_framebuffer.devicePixelRatio()) return true;
+    const QRect whole = WholeArea(m_width, m_height);
+    if (m_framebufferArea == whole || !m_siteWidget->isVisible()) return false;
+    const QRect shown = m_siteWidget->visibleRegion().boundingRect() & whole;
+    return !shown.isEmpty() && !m_framebufferArea.contains(shown) &&
+           areaToKeep(m_width, m_height, ratio) != m_framebufferArea;
+}
+
+void ControlHost::followWindow()
+{
+    if (!isBehindWindow()) return;
+    try {
+        allocateFramebuffer(m_width, m_height);
+    } catch (const AutomationError&) {
+        return;  // the framebuffer it has stays, and shows what it holds
+    }
     Refresh();
 }
 
@@ -364,12 +446,15 @@ int ControlHost::addSettingListener(SettingListener listener) { return m_setting
 
 void ControlHost::removeSettingListener(int id) { m_settingListeners.remove(id); }
 
-QImage ControlHost::grabWithChildren() { return m_siteWidget->grab().toImage(); }
-
-bool ControlHost::saveSnapshot(const QString& path, bool withChildren)
+QImage ControlHost::grabWithChildren()
 {
-    const QImage image = withChildren ? grabWithChildren() : windowImage();
-    return image.save(path, "PNG");
+    const bool isWhole = m_framebufferArea == WholeArea(m_width, m_height);
+    return (isWhole ? m_siteWidget->grab() : m_siteWidget->grab(m_framebufferArea)).toImage();
+}
+
+bool ControlHost::saveSnapshot(const QString& path, bool withChildren, std::string* problem)
+{
+    return SavePng(withChildren ? grabWithChildren() : windowImage(), path, problem);
 }
 
 uint32_t ControlHost::pixel(int x, int y) const
@@ -377,8 +462,12 @@ uint32_t ControlHost::pixel(int x, int y) const
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         throw std::out_of_range("pixel outside the client area");
     }
+    if (!m_framebufferArea.contains(x, y)) {
+        throw std::out_of_range("pixel outside the part of the window that its framebuffer keeps");
+    }
     const double ratio = m_framebuffer.devicePixelRatio();
-    return m_framebuffer.pixel(DevicePixel(x, ratio), DevicePixel(y, ratio)) & 0xFFFFFFu;
+    const QPoint origin = m_framebuffer.offset();
+    return m_framebuffer.pixel(DevicePixel(x, ratio) - origin.x(), DevicePixel(y, ratio) - origin.y()) & 0xFFFFFFu;
 }
 
 void ControlHost::deliverMouseDown(int16_t button, int16_t shift, float x, float y)

@@ -6,9 +6,13 @@
 // empty; showing the framebuffer on screen (SiteWidget::paintEvent) never calls the control.
 // The framebuffer holds device pixels: as many per logical pixel as the window's device pixel
 // ratio, so the control draws sharp on a high-DPI screen while all its coordinates stay logical.
+// It never holds more than can be shown: a window too large for kMaxFramebufferPixels keeps only
+// the part that is shown, and the control's drawing is placed in it by the whole window's
+// coordinates and clipped to it.
 // Every call into the control's code is guarded: nothing it throws reaches Qt's event loop.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QRegion>
@@ -70,10 +74,26 @@ public:
     // here. 0 (or anything outside 0.25..8) follows the window again. A change repaints.
     void setDevicePixelRatio(double ratio);
     double devicePixelRatio() const { return m_framebuffer.devicePixelRatio(); }
-    // Whether the window's ratio has changed under a framebuffer that follows it (another screen):
-    // then followDevicePixelRatio() makes a new one and repaints.
-    bool isBehindWindowRatio() const;
-    void followDevicePixelRatio();
+
+    // The most device pixels a framebuffer holds (256 MiB of them), the form files' limit on the
+    // client area of a whole form. A window that needs more keeps only what is shown of it: its
+    // visible part, or before it is shown a screen's worth from its top-left corner, cut to the
+    // limit (and to 32767 device pixels a side).
+    static constexpr qint64 kMaxFramebufferPixels = qint64{1} << 26;
+    // A host may keep less of each window; 0 is kMaxFramebufferPixels again, and no limit goes
+    // below 4096 device pixels. A change makes a new framebuffer and repaints.
+    void setFramebufferLimit(qint64 devicePixels);
+    // The part of the client area, in logical pixels, that the framebuffer holds: all of it (at
+    // least one pixel) unless the window is larger than the limit.
+    QRect framebufferArea() const { return m_framebufferArea; }
+    // Whether the framebuffer no longer fits the window: the window's ratio has changed under a
+    // framebuffer that follows it (another screen), or the shown part of a window kept in part
+    // has moved out of the part kept. followWindow() then makes a new one and repaints; when the
+    // memory cannot be had it keeps the one it has.
+    bool isBehindWindow() const;
+    void followWindow();
+    // The container's background as the framebuffer starts, and as a part it does not hold shows.
+    QColor backgroundColor() const;
 
     // Off by default (nullptr): the control sees the system colors. Given a palette, the system
     // colors this control reads while it paints (3-D faces, light and dark edges, texts, the
@@ -131,12 +151,14 @@ public:
     int addSettingListener(SettingListener listener);
     void removeSettingListener(int id);
 
-    // The framebuffer (a copy), and the site as Qt shows it, child widgets included.
+    // The framebuffer (a copy), and the site as Qt shows it, child widgets included. A snapshot
+    // is a PNG file written whole or not at all; false, and why in *problem, when it is not.
     QImage windowImage() const { return m_framebuffer.copy(); }
     QImage grabWithChildren();
-    bool saveSnapshot(const QString& path, bool withChildren);
+    bool saveSnapshot(const QString& path, bool withChildren, std::string* problem = nullptr);
     // 0xRRGGBB of the framebuffer at a logical point (the top-left of the device pixels it
-    // covers); a point outside the client area throws std::out_of_range.
+    // covers); a point outside the client area, or outside framebufferArea(), throws
+    // std::out_of_range.
     uint32_t pixel(int x, int y) const;
     const QImage& framebuffer() const { return m_framebuffer; }
 
@@ -158,8 +180,10 @@ private:
     void setTabIndex(const QWidget* qt, int index);
     void applyTabOrder();
     void allocateFramebuffer(int width, int height);
-    // The device pixel ratio a framebuffer of this logical size takes.
-    double ratioFor(int width, int height) const;
+    // The device pixel ratio a framebuffer takes: the window's, or the one set.
+    double ratio() const;
+    // The part of a width x height client area that a framebuffer at `ratio` keeps.
+    QRect areaToKeep(int width, int height, double ratio) const;
 
     FormWindow& m_form;
     std::string m_name;
@@ -167,6 +191,8 @@ private:
     int m_height{};
     FontRef m_controlFont;
     QImage m_framebuffer;
+    QRect m_framebufferArea;
+    qint64 m_framebufferLimit{kMaxFramebufferPixels};
     double m_ratioSet{};  // 0: the window's
     std::optional<SystemColorTable> m_paletteColors;
     HDC m_dc{};

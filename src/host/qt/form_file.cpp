@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "host/qt/form_window.h"
 #include "host/guard.h"
 #include "host/qt/site_widget.h"
+#include "platform/file_write.h"
 #include "platform/std_font.h"
 
 namespace bv {
@@ -145,7 +145,8 @@ FontRef FontFromJson(const QJsonObject& object, const std::string& where)
                           std::to_string(weight));
     }
     auto font = StdFont::Create();
-    font->SetName(name);
+    // A name no font object takes (megabytes of it, say) reads as the default family.
+    if (IsFontName(name)) font->SetName(name);
     font->SetSize(sizeCy);
     font->SetItalic(italic);
     font->SetUnderline(underline);
@@ -363,12 +364,19 @@ void SaveForm(const FormWindow& form, const QString& path, const ControlRegistry
     QByteArray text;
     try {
         text = FormDocument(form, registry).toJson(QJsonDocument::Indented);
+        // What the reader would refuse is not written: a save must load again.
+        if (text.size() > kMaxFormFileBytes) {
+            Refuse({}, "the form would take " + std::to_string(text.size()) + " bytes, more than the " +
+                           std::to_string(kMaxFormFileBytes / (1024 * 1024)) + " MiB a form file may have");
+        }
+        ParseForm(text, {}, registry);
     } catch (const FormFileError& error) {
         Refuse(path.toStdString(), error.what());
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        Refuse(path.toStdString(), "cannot be written: " + file.errorString().toStdString());
+    std::string problem;
+    if (!WriteFileWhole(QFile::encodeName(path).toStdString(), std::string_view(text.constData(), size_t(text.size())),
+                        &problem)) {
+        Refuse(path.toStdString(), "cannot be written: " + problem);
     }
 }
 

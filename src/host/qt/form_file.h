@@ -10,7 +10,8 @@
 // value reads back as: true/false an automation Boolean (-1/0); a whole number in the Long range
 // a Long; any other number a Double; a string a String; null Null; an object with the eight font
 // properties ("Name", "Size" in points, "Bold", "Italic", "Underline", "Strikethrough", "Weight",
-// "Charset") a new standard font object. Saving writes through a MemoryPropertyBag, which leaves
+// "Charset") a new standard font object, whose name is the default family when the file's is longer
+// than a font takes. Saving writes through a MemoryPropertyBag, which leaves
 // out values equal to their defaults; a font is left out only when it IS the control's own font
 // object, never a look-alike copy, so two fonts saved apart come back as two objects.
 //
@@ -77,7 +78,9 @@ struct FormControlRecord {
 // The form as a JSON document. A control of no registered class, or an entry a form file
 // cannot hold (an object that is no font, a number that is not finite), is a FormFileError.
 QJsonDocument FormDocument(const FormWindow& form, const ControlRegistry& registry);
-// Writes the form atomically: the file is replaced only once the whole text is on disk.
+// Writes the form whole or not at all (file_write.h): the file is replaced only once the whole
+// text is on the disk, and a failure (a full disk, say) is a FormFileError that says why. A form
+// that ParseForm would refuse (too large, too many controls or pixels) is refused, not written.
 void SaveForm(const FormWindow& form, const QString& path, const ControlRegistry& registry);
 
 // Checks a form file's text in full; fileName is for the messages only.

@@ -33,15 +33,23 @@ void SiteWidget::paintEvent(QPaintEvent* event)
 {
     const QImage& framebuffer = m_host.framebuffer();
     const double ratio = framebuffer.devicePixelRatio();
-    const QRectF area(event->rect());
+    const QRect kept = m_host.framebufferArea();
+    const QPointF origin = framebuffer.offset();
     QPainter painter(this);
-    painter.drawImage(area, framebuffer,
-                      QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
-    // The window went to a screen of another ratio: a new framebuffer and a paint, from the event
-    // loop, as presenting never calls the control.
-    if (m_host.isBehindWindowRatio()) {
+    const QRectF area(event->rect() & kept);
+    if (!area.isEmpty()) {
+        painter.drawImage(area, framebuffer,
+                          QRectF(area.x() * ratio - origin.x(), area.y() * ratio - origin.y(), area.width() * ratio,
+                                 area.height() * ratio));
+    }
+    // Of a window too large to keep whole, a part just scrolled into view is the container's
+    // background until the paint that follows.
+    for (const QRect& missing : QRegion(event->rect()) - kept) painter.fillRect(missing, m_host.backgroundColor());
+    // Another screen's ratio, or another part of a large window in view: a new framebuffer and a
+    // paint, from the event loop, as presenting never calls the control.
+    if (m_host.isBehindWindow()) {
         QMetaObject::invokeMethod(
-            this, [this] { m_host.followDevicePixelRatio(); }, Qt::QueuedConnection);
+            this, [this] { m_host.followWindow(); }, Qt::QueuedConnection);
     }
 }
 
