@@ -30,8 +30,10 @@
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "control/calendar.h"
 #include "host/qt/form_window.h"
+#include "platform/gdi.h"
 
 namespace {
 
@@ -61,19 +63,9 @@ constexpr int kDay = 14;
 constexpr int kOtherDay = 15;
 constexpr int kNextMonth = 3;
 
-// Widgets post update requests that only the event loop consumes; the loop runs now and then,
-// outside the timing, so no benchmark measures a growing queue.
-constexpr int64_t kSettleEvery = 1024;
-
-void SettleNow() { QCoreApplication::processEvents(); }
-
-void SettleSometimes(benchmark::State& state, int64_t iteration)
-{
-    if (iteration % kSettleEvery != kSettleEvery - 1) return;
-    state.PauseTiming();
-    SettleNow();
-    state.ResumeTiming();
-}
+using bench::kSettleEvery;
+using bench::SettleNow;
+using bench::SettleSometimes;
 
 constexpr double kHighRatio = 2.0;
 
@@ -140,16 +132,23 @@ private:
     bool m_isSized = false;
 };
 
+[[gnu::noinline]] void StepRefresh(bv::ControlHost& host) { host.Refresh(); }
+
+// Also the bytes of pixels that one paint writes, beside the bytes of the framebuffer.
 void OursPaintAt(benchmark::State& state, ClientSize size, double ratio)
 {
     SitedCalendar sited(size, ratio);
     if (sited.Host().devicePixelRatio() != ratio) state.SkipWithError("the container refused the ratio");
+    const uint64_t bytesBefore = bv::PixelBytesWritten();
     int64_t i = 0;
     for (auto _ : state) {
-        sited.Host().Refresh();
+        StepRefresh(sited.Host());
         benchmark::DoNotOptimize(sited.Host().framebuffer().constBits());
         SettleSometimes(state, i++);
     }
+    const double perPaint = double(bv::PixelBytesWritten() - bytesBefore) / double(std::max<int64_t>(i, 1));
+    state.counters["bytes_per_paint"] = perPaint;
+    state.counters["x_image"] = perPaint / double(sited.Host().framebuffer().sizeInBytes());
 }
 
 // Every option that paints: a range that greys out days on both sides, today's frame, marked
@@ -201,13 +200,15 @@ void QtPaint(benchmark::State& state, ClientSize size) { QtPaintAt(state, size, 
 void OursPaintHighRatio(benchmark::State& state, ClientSize size) { OursPaintAt(state, size, kHighRatio); }
 void QtPaintHighRatio(benchmark::State& state, ClientSize size) { QtPaintAt(state, size, kHighRatio); }
 
+[[gnu::noinline]] void StepLetDay(bv::Calendar& calendar, int day) { calendar.LetDay(day); }
+
 // A key press ends in LetDay / LetValue's path: SetDate, its invalidation and one full paint.
 void OursDateInMonth(benchmark::State& state, ClientSize size)
 {
     SitedCalendar sited(size);
     int64_t i = 0;
     for (auto _ : state) {
-        sited.Control().LetDay(i % 2 == 0 ? kOtherDay : kDay);
+        StepLetDay(sited.Control(), i % 2 == 0 ? kOtherDay : kDay);
         if (i % kSettleEvery == kSettleEvery - 1) {
             state.PauseTiming();
             sited.DropChangeNotices();
@@ -293,19 +294,10 @@ void HeapAcrossPaints(benchmark::State& state, ClientSize size)
     }
 }
 
-// Other processes only ever add time, so the ratios use the fastest of a few repetitions.
-constexpr int kRepetitions = 5;
-
-double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
-
 template <class Function>
 void RegisterTimed(const std::string& name, Function function, const ClientSize& size)
 {
-    benchmark::RegisterBenchmark(name.c_str(), function, size)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(kRepetitions)
-        ->ComputeStatistics("min", Fastest)
-        ->ReportAggregatesOnly(true);
+    bench::Repeated(benchmark::RegisterBenchmark(name.c_str(), function, size));
 }
 
 void RegisterAll()
@@ -325,6 +317,8 @@ void RegisterAll()
     benchmark::RegisterBenchmark(NameOf("heap/100000_paints", kSmall).c_str(), HeapAcrossPaints, kSmall)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+    bench::RegisterInteraction();
+    bench::RegisterScripting();
 }
 
 // Prints every run as the console does and keeps the real time per iteration of each, so the
@@ -363,6 +357,12 @@ public:
             Ratio(NameOf("paint vs floor", size), NameOf("paint/ours", size), NameOf("floor", size));
         }
         Ratio("create and show vs Qt", "create_show/ours", "create_show/qt");
+        Ratio("key, day step vs Qt", "key_day/ours", "key_day/qt");
+        Ratio("key, month step vs Qt", "key_month/ours", "key_month/qt");
+        Ratio("whole widget paint vs Qt", "widget_paint/ours", "widget_paint/qt");
+        for (const char* family : {"script_get", "script_set", "script_call", "script_event"})
+            Ratio(std::string(family) + " vs QJSEngine", std::string(family) + "/ours",
+                  std::string(family) + "/qjsengine");
     }
 
 private:
@@ -384,6 +384,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 2 && std::strncmp(argv[1], bench::kHeapChildOption, std::strlen(bench::kHeapChildOption)) == 0)
+        return bench::RunHeapChild(argv[1] + std::strlen(bench::kHeapChildOption));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RegisterAll();

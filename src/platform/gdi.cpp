@@ -34,6 +34,9 @@ namespace bv {
 
 namespace {
 
+// Drawing is on one thread, like the platform's user interface.
+uint64_t g_pixelBytesWritten = 0;
+
 constexpr COLORREF kWhite = Rgb(255, 255, 255);
 constexpr int64_t kDefaultFontSizeCy = 8 * 10000;
 // Larger bitmaps than these are refused, as the platform refuses what it cannot allocate.
@@ -118,6 +121,7 @@ uint MonoIndexOf(const QImage& image, QRgb color)
 
 void PutPixel(QImage& image, int x, int y, QRgb color)
 {
+    g_pixelBytesWritten += sizeof(QRgb);
     if (IsDirect32(image)) {
         reinterpret_cast<QRgb*>(image.scanLine(y))[x] = color;
     } else if (IsMono(image)) {
@@ -129,6 +133,7 @@ void PutPixel(QImage& image, int x, int y, QRgb color)
 
 void InvertPixel(QImage& image, int x, int y)
 {
+    g_pixelBytesWritten += sizeof(QRgb);
     if (IsDirect32(image)) {
         QRgb& pixel = reinterpret_cast<QRgb*>(image.scanLine(y))[x];
         pixel = (pixel ^ 0x00FFFFFFu) | 0xFF000000u;
@@ -167,6 +172,7 @@ static_assert(sizeof(wchar_t) == sizeof(QRgb));
 
 void FillRow(QRgb* from, QRgb* to, QRgb color)
 {
+    g_pixelBytesWritten += uint64_t(to - from) * sizeof(QRgb);
     constexpr ptrdiff_t kShortRun = 16;
     if (to - from < kShortRun) {
         std::fill(from, to, color);
@@ -193,6 +199,7 @@ void InvertBox(QImage& image, const Box& box)
     if (box.IsEmpty()) return;
     if (IsDirect32(image)) {
         const Rows32 rows(image);
+        g_pixelBytesWritten += uint64_t(box.right - box.left) * uint64_t(box.bottom - box.top) * sizeof(QRgb);
         for (int64_t y = box.top; y < box.bottom; ++y) {
             for (QRgb* pixel = rows[y] + box.left; pixel != rows[y] + box.right; ++pixel)
                 *pixel = (*pixel ^ 0x00FFFFFFu) | 0xFF000000u;
@@ -652,6 +659,7 @@ bool BitBlt(HDC dest, int32_t logicalX, int32_t logicalY, int32_t logicalWidth, 
         fromY = 0;
     }
     if (IsDirect32(*to) && IsDirect32(*from)) {
+        g_pixelBytesWritten += uint64_t(blockWidth) * uint64_t(blockHeight) * sizeof(QRgb);
         const ConstRows32 in(*from);
         const Rows32 out(*to);
         // Whole rows of two images of one width are one block of memory: one copy, not one a row.
@@ -691,6 +699,8 @@ bool DrawFocusRect(HDC dc, const Rect* rect)
     }
     return true;
 }
+
+uint64_t PixelBytesWritten() { return g_pixelBytesWritten; }
 
 COLORREF GetSysColor(int index)
 {

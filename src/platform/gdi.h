@@ -63,6 +63,10 @@ bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC s
 // A dotted outline of the rectangle that inverts, so a second call restores the pixels.
 bool DrawFocusRect(HDC dc, const Rect* rect);
 
+// The bytes of pixels the drawing calls have written into images since the process began: what a
+// paint costs in memory traffic, for the benchmarks.
+uint64_t PixelBytesWritten();
+
 // The system color table; its default is the classic 3-D scheme.
 COLORREF GetSysColor(int index);
 void SetSysColor(int index, COLORREF color);  // for tests and hosts that change the scheme
