@@ -65,6 +65,7 @@ void Calendar::RaiseUserError(int32_t errorId, const std::vector<Variant>& param
 void Calendar::Resize()
 {
     IgnoringAnyError([&] {
+        m_picture.isStale = true;
         LayoutCalendar(m_state, m_widgets, m_site.ScaleWidth(), m_site.ScaleHeight());
         PlaceFocusRect();
     });
@@ -72,7 +73,7 @@ void Calendar::Resize()
 
 void Calendar::Paint()
 {
-    IgnoringAnyError([&] { PaintCalendar(m_state, m_widgets, m_site, m_dates); });
+    IgnoringAnyError([&] { PaintCalendar(m_state, m_widgets, m_site, m_dates, m_picture); });
 }
 
 void Calendar::Click()

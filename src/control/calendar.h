@@ -12,6 +12,7 @@
 #include "control/calendar_widgets.h"
 #include "control/res_loader.h"
 #include "host/control_site.h"
+#include "render/painted_picture.h"
 
 namespace bv {
 
@@ -120,17 +121,22 @@ public:
     const CalendarWidgets& Widgets() const { return m_widgets; }
 
 private:
-    // Sets SyncingNavigation for its lifetime, clearing it on every way out: the bar's handlers
-    // ignore the events of the widgets the control itself is writing.
-    class SyncingScope {
+    // Gives a flag of the state a value for its lifetime, clearing it on every way out.
+    class FlagScope {
     public:
-        explicit SyncingScope(CalendarState& state) : m_flag(state.SyncingNavigation) { m_flag = true; }
-        ~SyncingScope() { m_flag = false; }
-        SyncingScope(const SyncingScope&) = delete;
-        SyncingScope& operator=(const SyncingScope&) = delete;
+        FlagScope(bool& flag, bool value) : m_flag(flag) { m_flag = value; }
+        ~FlagScope() { m_flag = false; }
+        FlagScope(const FlagScope&) = delete;
+        FlagScope& operator=(const FlagScope&) = delete;
 
     private:
         bool& m_flag;
+    };
+
+    // The bar's handlers ignore the events of the widgets the control itself is writing.
+    class SyncingScope : FlagScope {
+    public:
+        explicit SyncingScope(CalendarState& state) : FlagScope(state.SyncingNavigation, true) {}
     };
 
     // Counts one date change in progress for its lifetime.
@@ -185,6 +191,9 @@ private:
     CalendarWidgets m_widgets;
     std::unique_ptr<ResLoader> m_resLoader;
     CalendarState m_state;
+    // What the window shows; a change that does not repaint marks it stale, so that the next
+    // paint is whole, not only the cells a date change invalidates.
+    PaintedPicture m_picture;
     int m_dateChangeDepth{};
 };
 

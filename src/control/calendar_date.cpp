@@ -86,7 +86,8 @@ void Calendar::SetDate(int32_t day, int32_t month, int32_t year)
     if (!m_site.RequestEdit("Value")) RaiseUserError(PropertyCannotChange, {"Value"});
 
     day = std::min(day, DaysInMonth(month, year));
-    if (month == m_state.Month && year == m_state.Year) {
+    const bool isWithinMonth = month == m_state.Month && year == m_state.Year;
+    if (isWithinMonth) {
         InvalidateDayCell(m_state.Day);
         InvalidateDayCell(day);
         m_state.ChangedDays = {m_state.Day, day};
@@ -99,7 +100,12 @@ void Calendar::SetDate(int32_t day, int32_t month, int32_t year)
         m_site.Window().InvalidateRect(&m_state.DateArea, false);
     }
     PlaceFocusRect();
-    m_site.Window().UpdateWindow();
+    {
+        // Only this change's own repaint may draw the changed cells alone; a later paint, asked
+        // for by anyone, is whole.
+        const FlagScope changedOnly(m_state.RepaintChangedOnly, isWithinMonth);
+        m_site.Window().UpdateWindow();
+    }
     m_site.PropertyChanged("Value");
 
     const double taken = Value();

@@ -33,6 +33,7 @@ void Calendar::Initialize()
 
 void Calendar::InitProperties()
 {
+    m_picture.isStale = true;
     IgnoringAnyError([&] {
         AdoptDate(m_dates.Today());
         // A site may answer with no font at all: the callback then ends here, not in a crash.

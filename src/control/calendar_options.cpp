@@ -62,6 +62,7 @@ void Calendar::SetOptions(const CalendarOptions& options)
     const bool mirrors = taken.RightToLeft != m_state.Options.RightToLeft;
     const bool relayout = mirrors || taken.WeekNumbersShown != m_state.Options.WeekNumbersShown;
     m_state.Options = std::move(taken);
+    m_picture.isStale = true;
     if (mirrors) PointArrowsOutward();
     if (relayout) Resize();
     m_site.Refresh();

@@ -125,6 +125,7 @@ void Calendar::WriteProperties(PropertyBag& bag)
 
 void Calendar::ReadProperties(PropertyBag& bag)
 {
+    m_picture.isStale = true;
     double today = 0;
     IgnoringAnyError([&] { today = m_dates.Today(); });
     Variant ownFont;

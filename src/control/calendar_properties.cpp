@@ -66,6 +66,7 @@ void Calendar::LetDayBold(int32_t dayNumber, int16_t value)
     int32_t& flag = m_state.DayBoldFlags[dayNumber];
     const bool was = HasDayStyle(flag, m_state.DayFont, &StdFont::Bold);
     flag = value == kVariantTrue ? -1 : 1;
+    m_picture.isStale = true;  // shown at the next paint, which is then whole
     // No repaint: a host setting many days refreshes once after them.
     if (HasDayStyle(flag, m_state.DayFont, &StdFont::Bold) != was) Announce(CalendarSetting::DayBold);
 }
@@ -84,6 +85,7 @@ void Calendar::LetDayItalic(int32_t dayNumber, int16_t value)
     int32_t& flag = m_state.DayItalicFlags[dayNumber];
     const bool was = HasDayStyle(flag, m_state.DayFont, &StdFont::Italic);
     flag = value == kVariantTrue ? -1 : 1;
+    m_picture.isStale = true;
     if (HasDayStyle(flag, m_state.DayFont, &StdFont::Italic) != was) Announce(CalendarSetting::DayItalic);
 }
 

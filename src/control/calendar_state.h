@@ -38,9 +38,8 @@ struct CalendarState {
     Rect FocusRect{};                    // the selected cell inset by one pixel
     bool SyncingNavigation{};            // the control itself is writing the bar's widgets
     std::array<int32_t, 2> ChangedDays{};  // (previous day, new day) of the last same-month change
-    // Never set: every paint is whole. A date change is the repaint at which what changed without
-    // one shows (per-day styles, a shared font changed in place, system colors); redrawing only
-    // the two cells would show such a change in them alone.
+    // Set by SetDate for the repaint of a change within the month only: that paint draws the two
+    // cells alone while the picture is current (render/painted_picture.h), else everything.
     bool RepaintChangedOnly{};
     CalendarOptions Options{};           // set by a host through SetOptions, never by automation
 };

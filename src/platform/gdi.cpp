@@ -53,6 +53,13 @@ struct ImageBitmap final : BitmapObject {
     QImage::Format format;  // kept apart from the image, which a bitmap without pixels lacks
     double ratio;           // device pixels per logical pixel, likewise
     std::optional<QRgb> pendingColor;  // every pixel is to be this color and is not written yet
+    // While a pending color waits: a bit per device pixel written since it was set, rows of
+    // `wordsPerRow` words; empty while none is.
+    std::vector<uint64_t> written;
+    int64_t wordsPerRow = 0;
+    // The image's rows, read once while no one else can share its pixels (see RowsOf).
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
     DeviceContext* selectedInto = nullptr;  // a bitmap is selected in one device context at most
     bool deleted = false;
 };
@@ -149,6 +156,7 @@ void InvertPixel(QImage& image, int x, int y)
 class Rows32 {
 public:
     explicit Rows32(QImage& image) : m_bits(image.bits()), m_stride(image.bytesPerLine()) {}
+    Rows32(uchar* bits, qsizetype stride) : m_bits(bits), m_stride(stride) {}
     QRgb* operator[](int64_t y) const { return reinterpret_cast<QRgb*>(m_bits + y * m_stride); }
 
 private:
@@ -181,13 +189,17 @@ void FillRow(QRgb* from, QRgb* to, QRgb color)
     std::wmemset(reinterpret_cast<wchar_t*>(from), static_cast<wchar_t>(color), size_t(to - from));
 }
 
+void FillRows(const Rows32& rows, const Box& box, QRgb color)
+{
+    for (int64_t y = box.top; y < box.bottom; ++y) FillRow(rows[y] + box.left, rows[y] + box.right, color);
+}
+
 // `box` lies inside the image in all the pixel loops below.
 void FillBox(QImage& image, const Box& box, QRgb color)
 {
     if (box.IsEmpty()) return;
     if (IsDirect32(image)) {
-        const Rows32 rows(image);
-        for (int64_t y = box.top; y < box.bottom; ++y) FillRow(rows[y] + box.left, rows[y] + box.right, color);
+        FillRows(Rows32(image), box, color);
         return;
     }
     for (int y = int(box.top); y < int(box.bottom); ++y)
@@ -385,6 +397,7 @@ struct DeviceContext {
     HFONT font;
     COLORREF bkColor = kWhite;
     COLORREF textColor = Rgb(0, 0, 0);
+    Box drawn;  // a window's: the device pixels written since TakeDrawnRect, as one box
 };
 
 HDC CreateImageDC(QImage* image, bool holdsPart)
@@ -399,40 +412,151 @@ HDC CreateImageDC(QImage* image, bool holdsPart)
 
 namespace {
 
-// The image a call draws into, with its pending color written if it has one.
-QImage* PixelsOf(HDC dc)
+// The bits of a word from bit `from` to bit `to` (exclusive), both 0..64.
+uint64_t BitsBetween(int64_t from, int64_t to)
+{
+    const uint64_t below = to >= 64 ? ~uint64_t{0} : (uint64_t{1} << to) - 1;
+    return below & ~((uint64_t{1} << from) - 1);
+}
+
+// Calls visit(word, bits) for every word of the written-pixel mask that `box` touches.
+template <class Visit>
+bool EachMaskWord(ImageBitmap& bitmap, const Box& box, Visit visit)
+{
+    for (int64_t y = box.top; y < box.bottom; ++y) {
+        uint64_t* row = bitmap.written.data() + y * bitmap.wordsPerRow;
+        for (int64_t word = box.left / 64; word * 64 < box.right; ++word) {
+            const uint64_t bits = BitsBetween(std::max<int64_t>(box.left - word * 64, 0),
+                                              std::min<int64_t>(box.right - word * 64, 64));
+            if (!visit(row[word], bits)) return false;
+        }
+    }
+    return true;
+}
+
+void MarkWritten(ImageBitmap& bitmap, const Box& box)
+{
+    if (bitmap.written.empty()) {
+        bitmap.wordsPerRow = (bitmap.image.width() + 63) / 64;
+        bitmap.written.assign(size_t(bitmap.wordsPerRow * bitmap.image.height()), 0);
+    }
+    EachMaskWord(bitmap, box, [](uint64_t& word, uint64_t bits) {
+        word |= bits;
+        return true;
+    });
+}
+
+bool IsWritten(ImageBitmap& bitmap, const Box& box)
+{
+    if (box.IsEmpty()) return true;
+    if (bitmap.written.empty()) return false;
+    return EachMaskWord(bitmap, box, [](uint64_t& word, uint64_t bits) { return (word & bits) == bits; });
+}
+
+// The bitmap's rows. Its bits are read once and kept while the image shares its pixels with no
+// other: the drawing layer makes every bitmap, and forgets them whenever it lets the image out
+// (ImageOf) or shares it (a whole-image BitBlt).
+Rows32 RowsOf(ImageBitmap& bitmap)
+{
+    if (bitmap.bits == nullptr) {
+        bitmap.bits = bitmap.image.bits();
+        bitmap.stride = bitmap.image.bytesPerLine();
+    }
+    return {bitmap.bits, bitmap.stride};
+}
+
+void ForgetRows(ImageBitmap& bitmap) { bitmap.bits = nullptr; }
+
+// Writes the pending color into every pixel not written since it was set.
+void WritePending(ImageBitmap& bitmap)
+{
+    if (!bitmap.pendingColor) return;
+    const QRgb color = *bitmap.pendingColor;
+    bitmap.pendingColor.reset();
+    if (bitmap.written.empty()) {
+        FillBox(bitmap.image, BoundsOf(bitmap.image), color);
+        return;
+    }
+    const bool isDirect = IsDirect32(bitmap.image);
+    const int64_t width = bitmap.image.width();
+    for (int64_t y = 0; y < bitmap.image.height(); ++y) {
+        const uint64_t* row = bitmap.written.data() + y * bitmap.wordsPerRow;
+        for (int64_t x = 0; x < width;) {
+            const auto isSet = [&](int64_t at) { return ((row[at / 64] >> (at % 64)) & 1) != 0; };
+            if (row[x / 64] == ~uint64_t{0} && x % 64 == 0) {
+                x += 64;
+                continue;
+            }
+            if (isSet(x)) {
+                ++x;
+                continue;
+            }
+            const int64_t start = x;
+            while (x < width && !isSet(x)) ++x;
+            const Box run{start, y, x, y + 1};
+            if (isDirect)
+                FillRows(RowsOf(bitmap), run, color);
+            else
+                FillBox(bitmap.image, run, color);
+        }
+    }
+    bitmap.written.clear();
+}
+
+// What a window's device context has written, for the container to present.
+void NoteDrawn(DeviceContext& dc, const Box& box)
+{
+    if (dc.window == nullptr || box.IsEmpty()) return;
+    dc.drawn = dc.drawn.IsEmpty() ? box
+                                  : Box{std::min(dc.drawn.left, box.left), std::min(dc.drawn.top, box.top),
+                                        std::max(dc.drawn.right, box.right), std::max(dc.drawn.bottom, box.bottom)};
+}
+
+QImage* ImageOfDc(HDC dc)
 {
     if (dc == nullptr) return nullptr;
     if (dc->window != nullptr) return dc->window;
-    if (!dc->bitmap) return nullptr;
+    return dc->bitmap ? &dc->bitmap->image : nullptr;
+}
+
+// The image a call draws into. A pending color is written first, unless every pixel of
+// `touched` (device pixels, inside the image) has been written since it was set.
+QImage* PixelsOf(HDC dc, const Box* touched = nullptr)
+{
+    QImage* image = ImageOfDc(dc);
+    if (image == nullptr || dc->window != nullptr) return image;
     ImageBitmap& bitmap = *dc->bitmap;
-    if (bitmap.pendingColor) {
-        FillBox(bitmap.image, BoundsOf(bitmap.image), *bitmap.pendingColor);
-        bitmap.pendingColor.reset();
-    }
-    return &bitmap.image;
+    if (bitmap.pendingColor && (touched == nullptr || !IsWritten(bitmap, *touched))) WritePending(bitmap);
+    return image;
 }
 
 // Fills `rect` of the device context's image. On a bitmap of one pending color, a fill of the
-// whole bitmap only changes that color, and a fill of part of it writes the rest in the pending
-// color: every pixel once.
+// whole bitmap only changes that color, and a fill of part of it is noted, the rest still to be
+// written in the pending color when a call needs it: every pixel once.
 void FillOpaque(DeviceContext& dc, const Rect& rect, QRgb color)
 {
-    if (dc.window == nullptr && dc.bitmap->pendingColor) {
-        ImageBitmap& bitmap = *dc.bitmap;
-        const Box box = Intersect(BoundsOf(bitmap.image), DeviceBoxOf(rect, bitmap.image));
-        if (box.IsEmpty()) return;
-        if (Covers(box, bitmap.image)) {
-            bitmap.pendingColor = color;
-            return;
-        }
-        FillOutside(bitmap.image, box, *bitmap.pendingColor);
-        bitmap.pendingColor.reset();
-        FillBox(bitmap.image, box, color);
+    if (dc.window != nullptr) {
+        QImage& image = *dc.window;
+        const Box box = Intersect(BoundsOf(image), DeviceBoxOf(rect, image));
+        FillBox(image, box, color);
+        NoteDrawn(dc, box);
         return;
     }
-    QImage& image = *PixelsOf(&dc);
-    FillBox(image, Intersect(BoundsOf(image), DeviceBoxOf(rect, image)), color);
+    ImageBitmap& bitmap = *dc.bitmap;
+    const Box box = Intersect(BoundsOf(bitmap.image), DeviceBox(BoxOf(rect), UsableRatio(bitmap.ratio)));
+    if (box.IsEmpty()) return;
+    if (bitmap.pendingColor) {
+        if (Covers(box, bitmap.image)) {
+            bitmap.pendingColor = color;
+            bitmap.written.clear();
+            return;
+        }
+        MarkWritten(bitmap, box);
+    }
+    if (IsDirect32(bitmap.image))
+        FillRows(RowsOf(bitmap), box, color);
+    else
+        FillBox(bitmap.image, box, color);
 }
 
 // Device pixels per logical pixel of what the device context draws into.
@@ -479,7 +603,12 @@ int64_t DeviceEdge(int64_t logical, double ratio)
     return static_cast<int64_t>(std::floor(double(logical) * ratio + 0.5));
 }
 
-QImage* ImageOf(HDC dc) { return PixelsOf(dc); }
+QImage* ImageOf(HDC dc)
+{
+    QImage* image = PixelsOf(dc);
+    if (image != nullptr && dc->window == nullptr) ForgetRows(*dc->bitmap);
+    return image;
+}
 
 HDC CreateCompatibleDC(HDC compatible)
 {
@@ -550,8 +679,10 @@ bool DeleteObject(HGDIOBJ object)
     // The platform refuses to delete a bitmap that a device context still draws into.
     if (bitmap->selectedInto != nullptr || bitmap->deleted) return false;
     bitmap->deleted = true;
+    ForgetRows(*bitmap);
     bitmap->image = QImage();
     bitmap->pendingColor.reset();
+    bitmap->written.clear();
     return true;
 }
 
@@ -594,18 +725,23 @@ bool ExtTextOutA(HDC dc, int32_t x, int32_t y, uint32_t options, const Rect* rec
     if (rect != nullptr && (options & ETO_OPAQUE) != 0) FillOpaque(*dc, *rect, QRgbOf(dc->bkColor));
     if (count == 0 || text.empty()) return true;
     if (!HasFonts()) return false;
-    QImage* image = PixelsOf(dc);
-    const Box clip = rect != nullptr ? DeviceBoxOf(*rect, *image) : Box{};
+    const QImage& bounds = *ImageOfDc(dc);
     const bool isClipped = rect != nullptr && (options & ETO_CLIPPED) != 0;
+    const Box clip = isClipped ? Intersect(BoundsOf(bounds), DeviceBoxOf(*rect, bounds)) : BoundsOf(bounds);
+    // Clipped text lands only where the opaque fill has just written.
+    QImage* image = PixelsOf(dc, isClipped ? &clip : nullptr);
     DrawTextAt(*image, dc->font->desc, text, count, x, y, isClipped ? &clip : nullptr, QRgbOf(dc->textColor));
+    NoteDrawn(*dc, clip);
     return true;
 }
 
 bool InvertRect(HDC dc, const Rect* rect)
 {
-    QImage* image = PixelsOf(dc);
-    if (image == nullptr || rect == nullptr) return false;
-    InvertBox(*image, Intersect(BoundsOf(*image), DeviceBoxOf(*rect, *image)));
+    const QImage* bounds = ImageOfDc(dc);
+    if (bounds == nullptr || rect == nullptr) return false;
+    const Box box = Intersect(BoundsOf(*bounds), DeviceBoxOf(*rect, *bounds));
+    InvertBox(*PixelsOf(dc, &box), box);
+    NoteDrawn(*dc, box);
     return true;
 }
 
@@ -613,7 +749,7 @@ bool BitBlt(HDC dest, int32_t logicalX, int32_t logicalY, int32_t logicalWidth, 
             int32_t logicalSourceX, int32_t logicalSourceY, uint32_t rop)
 {
     QImage* to = PixelsOf(dest);
-    const QImage* from = PixelsOf(source);
+    const QImage* from = ImageOfDc(source);
     if (to == nullptr || from == nullptr || rop != SRCCOPY) return false;
     // The block in the target's device pixels; the source is read at the target's resolution.
     const double ratio = RatioOf(*to);
@@ -628,8 +764,10 @@ bool BitBlt(HDC dest, int32_t logicalX, int32_t logicalY, int32_t logicalWidth, 
     const int64_t sourceX = DeviceEdge(logicalSourceX, ratio) - from->offset().x();
     const int64_t sourceY = DeviceEdge(logicalSourceY, ratio) - from->offset().y();
     if (RatioOf(*from) != ratio) {
+        PixelsOf(source);
         CopyAcrossRatios(*to, *from, Intersect(BoundsOf(*to), target), int64_t{logicalSourceX} - logicalX,
                          int64_t{logicalSourceY} - logicalY);
+        NoteDrawn(*dest, Intersect(BoundsOf(*to), target));
         return true;
     }
     // The offsets (i, j) inside the width x height block that land in both images.
@@ -643,12 +781,19 @@ bool BitBlt(HDC dest, int32_t logicalX, int32_t logicalY, int32_t logicalWidth, 
     int fromY = int(sourceY + block.top);
     const int toX = int(x + block.left);
     const int toY = int(y + block.top);
+    // Only the block is read: a surface drawn in part need not write the rest.
+    const Box read{fromX, fromY, int64_t{fromX} + blockWidth, int64_t{fromY} + blockHeight};
+    PixelsOf(source, &read);
+    NoteDrawn(*dest, {toX, toY, int64_t{toX} + blockWidth, int64_t{toY} + blockHeight});
     // A whole image onto a whole image of its kind shares the pixels. Images are copy-on-write, so
     // whichever is written next takes a copy of its own first, and a surface deleted after its one
     // copy to the window (every paint) costs no copy at all.
     if (from != to && toX == 0 && toY == 0 && fromX == 0 && fromY == 0 && blockWidth == to->width() &&
         blockHeight == to->height() && CanShare(*to, *from)) {
         *to = *from;
+        // Both images hold the same pixels now; a bitmap's rows are to be found again, detached.
+        for (HDC dc : {dest, source})
+            if (dc->window == nullptr) ForgetRows(*dc->bitmap);
         return true;
     }
     QImage overlap;
@@ -686,6 +831,7 @@ bool DrawFocusRect(HDC dc, const Rect* rect)
     // device pixel each.
     const double ratio = RatioOf(*image);
     const Box frame = DeviceBoxOf(*rect, *image);
+    NoteDrawn(*dc, Intersect(BoundsOf(*image), frame));
     const int64_t band = std::max<int64_t>(1, std::lround(ratio));
     // Each pixel of the band once, so a frame narrower than two bands is not inverted twice.
     for (int64_t y = std::max<int64_t>(frame.top, 0); y < std::min<int64_t>(frame.bottom, image->height()); ++y) {
@@ -701,6 +847,17 @@ bool DrawFocusRect(HDC dc, const Rect* rect)
 }
 
 uint64_t PixelBytesWritten() { return g_pixelBytesWritten; }
+
+QRect TakeDrawnRect(HDC dc)
+{
+    if (dc == nullptr || dc->window == nullptr || dc->drawn.IsEmpty()) return {};
+    const Box drawn = std::exchange(dc->drawn, Box{});
+    // Outwards to whole logical pixels, so that every device pixel written is inside.
+    const double ratio = RatioOf(*dc->window);
+    const auto down = [ratio](int64_t device) { return int(std::floor(double(device) / ratio)); };
+    const auto up = [ratio](int64_t device) { return int(std::ceil(double(device) / ratio)); };
+    return QRect(QPoint(down(drawn.left), down(drawn.top)), QPoint(up(drawn.right) - 1, up(drawn.bottom) - 1));
+}
 
 COLORREF GetSysColor(int index)
 {

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPalette>
+#include <QRect>
 
 #include "platform/gdi.h"
 
@@ -20,6 +21,9 @@ inline constexpr int kDotsPerMeterAt96Dpi = 3780;
 // which device pixel of the window its first pixel is. holdsPart: the image is only that part of a
 // larger window, and bitmaps made compatible with the device context hold the same part.
 HDC CreateImageDC(QImage* image, bool holdsPart = false);
+// The logical rectangle around every pixel that a window's device context has written since the
+// last call (empty when none): what the container has to present again.
+QRect TakeDrawnRect(HDC dc);
 // The image a device context draws into: its selected bitmap, or the image it was made over.
 QImage* ImageOf(HDC dc);
 // The QFont a font handle stands for, at 96 dots per inch.

@@ -5,6 +5,11 @@
 #include "render/month_grid.h"
 #include "render/offscreen_dc.h"
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 namespace bv {
 
 namespace {
@@ -64,19 +69,62 @@ void DrawFrame(OffScreenDC& surface, const Rect& bounds, int32_t inset, COLORREF
     surface.FillRect(left + width - 1, top + 1, 1, height - 2, color, {}, 0);
 }
 
-void DrawDayNameRow(const CalendarState& state, const DateServices& dates, OffScreenDC& surface)
+// The rectangles one paint has drawn, in the order drawn, so that the black lines can be filled
+// where nothing else is rather than under everything.
+using DrawnRects = std::vector<Rect>;
+
+void Draw3DRectNoted(OffScreenDC& surface, DrawnRects& drawn, int32_t left, int32_t top, int32_t width,
+                     int32_t height, std::string_view caption, FrameStyle style)
+{
+    surface.Draw3DRect(left, top, width, height, caption, 0, style);
+    if (width > 0 && height > 0) drawn.push_back({left, top, left + width, top + height});
+}
+
+// Fills with black what of `area` no rectangle of `drawn` covers, band by band between the
+// rectangles' top and bottom edges.
+void FillBare(OffScreenDC& surface, const Rect& area, const DrawnRects& drawn)
+{
+    if (area.Right <= area.Left || area.Bottom <= area.Top) return;
+    std::vector<int32_t> edges{area.Top, area.Bottom};
+    for (const Rect& r : drawn) {
+        if (r.Top > area.Top && r.Top < area.Bottom) edges.push_back(r.Top);
+        if (r.Bottom > area.Top && r.Bottom < area.Bottom) edges.push_back(r.Bottom);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<int32_t, int32_t>> spans;
+    for (size_t band = 0; band + 1 < edges.size(); ++band) {
+        const int32_t top = edges[band];
+        const int32_t bottom = edges[band + 1];
+        spans.clear();
+        for (const Rect& r : drawn) {
+            if (r.Top <= top && r.Bottom >= bottom && r.Right > area.Left && r.Left < area.Right)
+                spans.emplace_back(std::max(r.Left, area.Left), std::min(r.Right, area.Right));
+        }
+        std::sort(spans.begin(), spans.end());
+        int32_t x = area.Left;
+        for (const auto& [from, to] : spans) {
+            if (from > x) surface.FillRect(x, top, from - x, bottom - top, kBlack, {}, 0);
+            x = std::max(x, to);
+        }
+        if (x < area.Right) surface.FillRect(x, top, area.Right - x, bottom - top, kBlack, {}, 0);
+    }
+}
+
+void DrawDayNameRow(const CalendarState& state, const DateServices& dates, OffScreenDC& surface, DrawnRects& drawn)
 {
     const FontRef kept = surface.Font();
     surface.SetFont(state.DayNameFont);
     const auto& row = state.DayNameArea;
-    surface.FillRect(row.Left, row.Top, CheckedSub(row.Right, row.Left), CheckedSub(row.Bottom, row.Top), kBlack,
-                     {}, 0);
+    // Checked as the row's black fill is: its lines are filled once everything is drawn.
+    CheckedSub(row.Right, row.Left);
+    CheckedSub(row.Bottom, row.Top);
     int32_t weekday = FirstColumnWeekday(state, dates);
     const int32_t height = CheckedSub(CheckedSub(row.Bottom, row.Top), 2);
     for (int32_t i = 0; i < kGridColumns; ++i) {
         const int32_t column = DrawnColumn(state, i);
-        surface.Draw3DRect(CheckedAdd(row.Left, CheckedMul(column, state.CellWidth)), row.Top + 1, state.CellWidth,
-                           height, state.DayNames[weekday - 1], 0, FrameStyle::Raised);
+        Draw3DRectNoted(surface, drawn, CheckedAdd(row.Left, CheckedMul(column, state.CellWidth)), row.Top + 1,
+                        state.CellWidth, height, state.DayNames[weekday - 1], FrameStyle::Raised);
         weekday = weekday % 7 + 1;
     }
     surface.SetFont(kept);
@@ -104,7 +152,8 @@ void ApplyDayStyle(int32_t boldFlag, int32_t italicFlag, DayFontCopy& saved, Off
     }
 }
 
-void DrawNavigationBar(const CalendarState& state, const CalendarWidgets& widgets, OffScreenDC& surface)
+void DrawNavigationBar(const CalendarState& state, const CalendarWidgets& widgets, OffScreenDC& surface,
+                       DrawnRects& drawn)
 {
     const auto& nav = state.NavigationArea;
     const int32_t barHeight = CheckedSub(nav.Bottom, nav.Top);
@@ -114,60 +163,70 @@ void DrawNavigationBar(const CalendarState& state, const CalendarWidgets& widget
         const PictureButton& leftButton = mirrored ? *widgets.btnNext : *widgets.btnPrev;
         const PictureButton& rightButton = mirrored ? *widgets.btnPrev : *widgets.btnNext;
         const double left = leftButton.Width() + nav.Left;
-        surface.Draw3DRect(RoundToLong(left), nav.Top, RoundToLong(rightButton.Left() - left), barHeight, {}, 0,
-                           FrameStyle::Raised);
+        Draw3DRectNoted(surface, drawn, RoundToLong(left), nav.Top, RoundToLong(rightButton.Left() - left), barHeight,
+                        {}, FrameStyle::Raised);
     } else {
-        surface.Draw3DRect(nav.Left, nav.Top, CheckedSub(nav.Right, nav.Left), barHeight, {}, 0, FrameStyle::Raised);
+        Draw3DRectNoted(surface, drawn, nav.Left, nav.Top, CheckedSub(nav.Right, nav.Left), barHeight, {},
+                        FrameStyle::Raised);
     }
     if (state.MonthReadOnly != 0) {
         const auto& list = *widgets.cbxMonth;
         surface.SetFont(list.Font());
         const int index = list.ListIndex();
-        surface.Draw3DRect(RoundToLong(list.Left()), RoundToLong(list.Top()), RoundToLong(list.Width()) - 1,
-                           RoundToLong(list.Height()), index >= 0 ? list.ItemText(index) : std::string(), 0,
-                           FrameStyle::Sunken);
+        Draw3DRectNoted(surface, drawn, RoundToLong(list.Left()), RoundToLong(list.Top()),
+                        RoundToLong(list.Width()) - 1, RoundToLong(list.Height()),
+                        index >= 0 ? list.ItemText(index) : std::string(), FrameStyle::Sunken);
     }
     if (state.YearReadOnly != 0) {
         const auto& box = *widgets.txtYear;
         surface.SetFont(box.Font());
-        surface.Draw3DRect(RoundToLong(box.Left()), RoundToLong(box.Top()), RoundToLong(box.Width()),
-                           RoundToLong(box.Height()), box.Text(), 0, FrameStyle::Sunken);
+        Draw3DRectNoted(surface, drawn, RoundToLong(box.Left()), RoundToLong(box.Top()), RoundToLong(box.Width()),
+                        RoundToLong(box.Height()), box.Text(), FrameStyle::Sunken);
     }
 }
 
-void DrawGrid(const CalendarState& state, const DateServices& dates, OffScreenDC& surface)
-{
-    DayFontCopy saved(RequiredFont(state.DayFont));
-    StdFont& font = saved.Font();
-    const MonthGrid grid = ShownMonthGrid(state, dates);
-    surface.SetTextColor(kNeighbourGrey);
-    surface.SetFont(saved.Ref());
-    const COLORREF dayColor = Translated(state.DayColor);
+// The grid's cells, each drawn alone as the whole grid draws it: a cell's looks depend on its
+// date and the state only, and the day font gets each cell's style whatever the cell before left.
+class GridCells {
+public:
+    GridCells(const CalendarState& state, const DateServices& dates, OffScreenDC& surface)
+        : m_state(state),
+          m_saved(RequiredFont(state.DayFont)),
+          m_surface(surface),
+          m_font(m_saved.Font()),
+          m_grid(ShownMonthGrid(state, dates)),
+          m_dayColor(Translated(state.DayColor)),
+          m_hasLooks(!state.Options.DateLooks.empty()),
+          // The options need each cell's date; cell k is k days after the first cell's.
+          m_firstCell(dates.MakeDate(state.Year, state.Month, 1) - m_grid.LeadingCells()),
+          m_today(state.Options.TodayMarked ? dates.Today() : 0)
+    {
+    }
 
-    const CalendarOptions& options = state.Options;
-    const bool hasLooks = !options.DateLooks.empty();
-    // The options need each cell's date; cell k is k days after the first cell's.
-    const double firstCell = dates.MakeDate(state.Year, state.Month, 1) - grid.LeadingCells();
-    const double today = options.TodayMarked ? dates.Today() : 0;
-    COLORREF textColor = kNeighbourGrey;
+    const MonthGrid& Grid() const { return m_grid; }
+    const FontRef& Font() const { return m_saved.Ref(); }
 
-    CellMonth previous = CellMonth::Previous;
-    for (int32_t k = 0; k < kGridCells; ++k) {
-        const GridCell cell = grid.Cell(k);
-        if (cell.month != previous) {
-            previous = cell.month;
-            if (cell.month == CellMonth::Shown) {
-                textColor = dayColor;
-            } else {
-                // The next month's days show the day font's own style, like the previous month's.
-                textColor = kNeighbourGrey;
-                ApplyDayStyle(0, 0, saved, surface);
-            }
+    void DrawAll(DrawnRects& drawn)
+    {
+        m_surface.SetTextColor(kNeighbourGrey);
+        m_surface.SetFont(m_saved.Ref());
+        CellMonth previous = CellMonth::Previous;
+        for (int32_t k = 0; k < kGridCells; ++k) {
+            const GridCell cell = m_grid.Cell(k);
+            // The next month's days show the day font's own style, like the previous month's.
+            if (cell.month != previous && (previous = cell.month) == CellMonth::Next)
+                ApplyDayStyle(0, 0, m_saved, m_surface);
+            Draw(k, cell, drawn);
         }
+    }
+
+    void Draw(int32_t k, const GridCell& cell, DrawnRects& drawn)
+    {
+        const CalendarOptions& options = m_state.Options;
         const bool isShown = cell.month == CellMonth::Shown;
-        const double date = firstCell + k;
+        const double date = m_firstCell + k;
         const DateLook* look = nullptr;
-        if (hasLooks) {
+        if (m_hasLooks) {
             const auto found = options.DateLooks.find(static_cast<int32_t>(date));
             if (found != options.DateLooks.end()) look = &found->second;
         }
@@ -175,83 +234,150 @@ void DrawGrid(const CalendarState& state, const DateServices& dates, OffScreenDC
         int32_t italicFlag = look ? FlagOf(look->Italic) : 0;
         if (isShown) {
             // The day's own flags win over a marked date's.
-            if (state.DayBoldFlags[cell.day] != 0) boldFlag = state.DayBoldFlags[cell.day];
-            if (state.DayItalicFlags[cell.day] != 0) italicFlag = state.DayItalicFlags[cell.day];
+            if (m_state.DayBoldFlags[cell.day] != 0) boldFlag = m_state.DayBoldFlags[cell.day];
+            if (m_state.DayItalicFlags[cell.day] != 0) italicFlag = m_state.DayItalicFlags[cell.day];
         }
-        if (isShown || hasLooks) ApplyDayStyle(boldFlag, italicFlag, saved, surface);
-        if (hasLooks) {
-            const bool underline = look && look->Underline != 0 ? look->Underline > 0 : saved.Underline();
-            if (font.Underline() != underline) {
-                font.SetUnderline(underline);
-                surface.SetFont(saved.Ref());
+        if (isShown || m_hasLooks) ApplyDayStyle(boldFlag, italicFlag, m_saved, m_surface);
+        if (m_hasLooks) {
+            const bool underline = look && look->Underline != 0 ? look->Underline > 0 : m_saved.Underline();
+            if (m_font.Underline() != underline) {
+                m_font.SetUnderline(underline);
+                m_surface.SetFont(m_saved.Ref());
             }
         }
 
-        const bool isSelected = isShown && cell.day == state.Day;
+        const bool isSelected = isShown && cell.day == m_state.Day;
         const bool isUnavailable = cell.isInDateRange && (date < options.MinimumDate || date > options.MaximumDate);
-        COLORREF color = textColor;
+        COLORREF color = isShown ? m_dayColor : kNeighbourGrey;
         if (isUnavailable)
             color = kUnavailableGrey;
         else if (isShown && look && look->HasForeground)
             color = look->Foreground;
-        if (color != surface.TextColor()) surface.SetTextColor(color);
+        if (color != m_surface.TextColor()) m_surface.SetTextColor(color);
 
         const FrameStyle style =
             isSelected ? FrameStyle::Pushed : (isUnavailable ? FrameStyle::Flat : FrameStyle::Raised);
-        const Rect bounds = CellBounds(state, k);
+        const Rect bounds = CellBounds(m_state, k);
         const std::string text = std::to_string(cell.day);
         if (look && look->HasBackground && !isSelected && !isUnavailable) {
-            surface.Draw3DRect(bounds.Left, bounds.Top, state.CellWidth, state.CellHeight, {}, 0, style);
-            surface.FillRect(bounds.Left + 1, bounds.Top + 1, state.CellWidth - 2, state.CellHeight - 2,
-                             look->Background, text, 0);
+            Draw3DRectNoted(m_surface, drawn, bounds.Left, bounds.Top, m_state.CellWidth, m_state.CellHeight, {},
+                            style);
+            m_surface.FillRect(bounds.Left + 1, bounds.Top + 1, m_state.CellWidth - 2, m_state.CellHeight - 2,
+                               look->Background, text, 0);
         } else {
-            surface.Draw3DRect(bounds.Left, bounds.Top, state.CellWidth, state.CellHeight, text, 0, style);
+            Draw3DRectNoted(m_surface, drawn, bounds.Left, bounds.Top, m_state.CellWidth, m_state.CellHeight, text,
+                            style);
         }
-        if (options.TodayMarked && date == today) DrawFrame(surface, bounds, 2, kTodayFrame);
+        if (options.TodayMarked && date == m_today) DrawFrame(m_surface, bounds, 2, kTodayFrame);
     }
-}
+
+private:
+    const CalendarState& m_state;
+    DayFontCopy m_saved;
+    OffScreenDC& m_surface;
+    StdFont& m_font;
+    const MonthGrid m_grid;
+    const COLORREF m_dayColor;
+    const bool m_hasLooks;
+    const double m_firstCell;
+    const double m_today;
+};
 
 // The week-number column: a blank cell beside the day names, then one number per grid row, in
 // the day names' font and color.
-void DrawWeekNumbers(const CalendarState& state, const DateServices& dates, OffScreenDC& surface)
+void DrawWeekNumbers(const CalendarState& state, const DateServices& dates, OffScreenDC& surface, DrawnRects& drawn)
 {
     const MonthGrid grid = ShownMonthGrid(state, dates);
     const int32_t left = WeekColumnLeft(state);
     const auto& names = state.DayNameArea;
     surface.SetFont(state.DayNameFont);
     surface.SetTextColor(Translated(state.DayNameColor));
-    surface.Draw3DRect(left, names.Top + 1, state.CellWidth, CheckedSub(CheckedSub(names.Bottom, names.Top), 2), {},
-                       0, FrameStyle::Raised);
+    Draw3DRectNoted(surface, drawn, left, names.Top + 1, state.CellWidth,
+                    CheckedSub(CheckedSub(names.Bottom, names.Top), 2), {}, FrameStyle::Raised);
     for (int32_t r = 0; r < kGridRows; ++r) {
         const int32_t week = WeekNumberOfRow(state, dates, grid, r);
-        surface.Draw3DRect(left, CheckedAdd(state.DateArea.Top, CheckedMul(r, state.CellHeight)), state.CellWidth,
-                           state.CellHeight, week > 0 ? std::to_string(week) : std::string(), 0,
-                           FrameStyle::Raised);
+        Draw3DRectNoted(surface, drawn, left, CheckedAdd(state.DateArea.Top, CheckedMul(r, state.CellHeight)),
+                        state.CellWidth, state.CellHeight, week > 0 ? std::to_string(week) : std::string(),
+                        FrameStyle::Raised);
+    }
+}
+
+PictureLook LookOf(const CalendarState& state, ControlSite& site, const DateServices& dates)
+{
+    PictureLook look;
+    look.back = Translated(site.ContainerBackColor());
+    look.face = GetSysColor(COLOR_BTNFACE);
+    look.highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    look.shadow = GetSysColor(COLOR_BTNSHADOW);
+    look.dayColor = Translated(state.DayColor);
+    look.dayNameColor = Translated(state.DayNameColor);
+    look.dayFont = RequiredFont(state.DayFont).Desc();
+    look.dayNameFont = RequiredFont(state.DayNameFont).Desc();
+    look.today = state.Options.TodayMarked ? dates.Today() : 0;
+    return look;
+}
+
+void PaintWhole(const CalendarState& state, const CalendarWidgets& widgets, ControlSite& site,
+                const DateServices& dates)
+{
+    OffScreenDC surface;
+    const int32_t width = RoundToLong(site.ScaleWidth());
+    const int32_t height = RoundToLong(site.ScaleHeight());
+    surface.Initialize(site.Window().Dc(), width, height);
+    surface.SetTextColor(Translated(state.DayNameColor));
+    // Everything drawn later lies inside the calendar block and leaves a one-pixel black outline;
+    // the container's color goes around it.
+    const Rect block{0, 0, CheckedAdd(state.NavigationArea.Right, 1),
+                     CheckedAdd(CheckedAdd(CheckedMul(6, state.CellHeight), state.DayNameArea.Bottom), 1)};
+    const COLORREF back = Translated(site.ContainerBackColor());
+    surface.FillRect(block.Right, 0, width - block.Right, std::min(block.Bottom, height), back, {}, 0);
+    surface.FillRect(0, block.Bottom, width, height - block.Bottom, back, {}, 0);
+    DrawnRects bar;
+    DrawNavigationBar(state, widgets, surface, bar);
+    DrawnRects rows;
+    DrawDayNameRow(state, dates, surface, rows);
+    GridCells(state, dates, surface).DrawAll(rows);
+    if (state.Options.WeekNumbersShown) DrawWeekNumbers(state, dates, surface, rows);
+    // Black as it would be under the faces: the day-name row's lines (over the bar, should they
+    // ever meet), then the outline and whatever else of the block nothing covers.
+    FillBare(surface, state.DayNameArea, rows);
+    bar.push_back(state.DayNameArea);
+    bar.insert(bar.end(), rows.begin(), rows.end());
+    FillBare(surface, block, bar);
+    surface.BlastToScreen(0, 0, -1, -1);
+}
+
+// The cells of the two changed days, each copied to the window alone. The surface is as large as
+// the window, but only what is drawn on it is ever written.
+void PaintChangedCells(const CalendarState& state, ControlSite& site, const DateServices& dates)
+{
+    OffScreenDC surface;
+    surface.Initialize(site.Window().Dc(), RoundToLong(site.ScaleWidth()), RoundToLong(site.ScaleHeight()));
+    GridCells cells(state, dates, surface);
+    surface.SetTextColor(Translated(state.DayColor));
+    surface.SetFont(cells.Font());
+    DrawnRects drawn;
+    for (const int32_t day : state.ChangedDays) {
+        const int32_t k = cells.Grid().CellOfDay(day);
+        cells.Draw(k, cells.Grid().Cell(k), drawn);
+        const Rect bounds = CellBounds(state, k);
+        surface.BlastToScreen(bounds.Left, bounds.Top, state.CellWidth, state.CellHeight);
     }
 }
 
 }  // namespace
 
 void PaintCalendar(const CalendarState& state, const CalendarWidgets& widgets, ControlSite& site,
-                   const DateServices& dates)
+                   const DateServices& dates, PaintedPicture& picture)
 {
-    RequiredFont(state.DayFont);  // nothing is drawn without it
-    {
-        OffScreenDC surface;
-        const int32_t width = RoundToLong(site.ScaleWidth());
-        const int32_t height = RoundToLong(site.ScaleHeight());
-        surface.Initialize(site.Window().Dc(), width, height);
-        surface.SetTextColor(Translated(state.DayNameColor));
-        surface.FillRect(0, 0, width, height, Translated(site.ContainerBackColor()), {}, 0);
-        // Everything drawn later lies inside this block and leaves a one-pixel black outline.
-        surface.FillRect(0, 0, CheckedAdd(state.NavigationArea.Right, 1),
-                         CheckedAdd(CheckedAdd(CheckedMul(6, state.CellHeight), state.DayNameArea.Bottom), 1), kBlack,
-                         {}, 0);
-        DrawNavigationBar(state, widgets, surface);
-        DrawDayNameRow(state, dates, surface);
-        DrawGrid(state, dates, surface);
-        if (state.Options.WeekNumbersShown) DrawWeekNumbers(state, dates, surface);
-        surface.BlastToScreen(0, 0, -1, -1);
+    const PictureLook look = LookOf(state, site, dates);  // nothing is drawn without the day font
+    if (state.RepaintChangedOnly && !picture.isStale && look == picture.look) {
+        PaintChangedCells(state, site, dates);
+    } else {
+        picture.isStale = true;  // until this paint ends
+        PaintWhole(state, widgets, site, dates);
+        picture.look = look;
+        picture.isStale = false;
     }
     // The surface goes first: while it lives it shares the window's pixels, and the frame drawn
     // on them would copy every one of them before writing its dots.

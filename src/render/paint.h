@@ -1,16 +1,20 @@
-// Draws the whole control: composed on a fresh off-screen surface, copied to the window in one
-// piece, then the focus frame on top while the grid has the focus.
+// Draws the control: composed on a fresh off-screen surface, copied to the window in one piece,
+// then the focus frame on top while the grid has the focus. After a date change within the month
+// (RepaintChangedOnly) only the two changed cells are drawn and copied, when the picture is
+// current; the window then shows exactly what a whole paint would.
 #pragma once
 
 #include "control/calendar_state.h"
 #include "control/calendar_widgets.h"
 #include "host/control_site.h"
+#include "render/painted_picture.h"
 
 namespace bv {
 
 // Reads the state record and the geometry and writes nothing back, into neither the record nor
-// the font objects it refers to, which hosts and other properties may share.
+// the font objects it refers to, which hosts and other properties may share. Writes `picture`:
+// current after a whole paint that finished, with what it drew with.
 void PaintCalendar(const CalendarState& state, const CalendarWidgets& widgets, ControlSite& site,
-                   const DateServices& dates);
+                   const DateServices& dates, PaintedPicture& picture);
 
 }  // namespace bv

@@ -346,9 +346,10 @@ void ControlHost::resize(int clientWidth, int clientHeight)
     UpdateWindow();
 }
 
+// While Paint runs, UpdateWindow presents what it drew once it returns.
 HDC ControlHost::Dc()
 {
-    m_siteWidget->update();
+    if (!m_isPainting) m_siteWidget->update();
     return m_dc;
 }
 
@@ -391,7 +392,10 @@ void ControlHost::UpdateWindow()
     IgnoringAnyError([&] { m_control->Paint(); });
     m_isPainting = false;
     m_isPaintedSinceInvalidation = true;
-    m_siteWidget->update();
+    // Only what the paint wrote is shown again, so that the child widgets elsewhere are not
+    // repainted with it.
+    const QRect drawn = TakeDrawnRect(m_dc);
+    if (!drawn.isEmpty()) m_siteWidget->update(drawn);
 }
 
 void ControlHost::PropertyChanged(const std::string& property)

@@ -3,7 +3,8 @@
 //
 // The window's device context draws into a framebuffer kept here. InvalidateRect collects an
 // invalid region and UpdateWindow runs the control's Paint at once when that region is not
-// empty; showing the framebuffer on screen (SiteWidget::paintEvent) never calls the control.
+// empty; showing the framebuffer on screen (SiteWidget::paintEvent) never calls the control, and
+// a paint shows again only the part of the window it wrote.
 // The framebuffer holds device pixels: as many per logical pixel as the window's device pixel
 // ratio, so the control draws sharp on a high-DPI screen while all its coordinates stay logical.
 // It never holds more than can be shown: a window too large for kMaxFramebufferPixels keeps only
@@ -103,8 +104,8 @@ public:
     void setSystemColorsFromPalette(const QPalette* palette);
     bool hasPaletteColors() const { return m_paletteColors.has_value(); }
 
-    // ControlWindow. Handing out the device context also schedules a presentation: whoever asks
-    // for it draws (a focus frame, say) outside Paint.
+    // ControlWindow. Handing out the device context outside Paint also schedules a presentation:
+    // whoever asks for it then draws (a focus frame, say).
     HDC Dc() override;
     void InvalidateRect(const Rect* rect, bool erase) override;
     void UpdateWindow() override;
