@@ -122,8 +122,38 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"opaque text over a part", {{Op::Fill, kAll, kA}, {Op::OpaqueText, {1, 1, 25, 20}, kB}}},
         Row{"the whole, then inverted", {{Op::Fill, kAll, kA}, {Op::Invert, {5, 5, 30, 12}}}},
         Row{"a new bitmap inverted", {{Op::Invert, {0, 0, 17, 30}}}},
-        Row{"the whole, then a focus frame", {{Op::Fill, kAll, kB}, {Op::Focus, {3, 3, 20, 15}}}}),
+        Row{"the whole, then a focus frame", {{Op::Fill, kAll, kB}, {Op::Focus, {3, 3, 20, 15}}}},
+        Row{"parts that meet, then text inside them",
+            {{Op::Fill, {0, 0, 20, 12}, kA}, {Op::Fill, {20, 0, 40, 12}, kB}, {Op::OpaqueText, {2, 2, 38, 10}, kB}}},
+        Row{"a part, then text across its edge", {{Op::Fill, {0, 0, 20, 12}, kA}, {Op::OpaqueText, {10, 4, 30, 20}, kB}}},
+        Row{"a part, then inverted inside it", {{Op::Fill, {3, 3, 30, 25}, kA}, {Op::Invert, {5, 5, 28, 20}}}},
+        Row{"a part, then inverted across its edge", {{Op::Fill, {3, 3, 30, 25}, kA}, {Op::Invert, {20, 20, 40, 30}}}},
+        Row{"parts apart, then a part over both and the gap",
+            {{Op::Fill, {0, 0, 5, 30}, kA}, {Op::Fill, {35, 0, 40, 30}, kB}, {Op::Fill, {2, 10, 38, 12}, kA}}},
+        Row{"a part, then a focus frame in it", {{Op::Fill, {0, 0, 30, 30}, kA}, {Op::Focus, {3, 3, 20, 15}}}}),
     [](const ::testing::TestParamInfo<Row>& info) { return bv::test::CaseName(info.param.what); });
+
+// A bitmap drawn in part and copied in part writes only what was drawn and copied: the rest of
+// its black is written when a call reads it, here a copy of the whole.
+TEST(DeferredPixelsWrites, ACopyOfTheDrawnPartWritesOnlyThatPart)
+{
+    QImage frame(kWidth, kHeight, QImage::Format_RGB32);
+    frame.fill(qRgb(1, 2, 3));
+    HDC window = CreateImageDC(&frame);
+    HDC memory = NewMemoryDC(window);
+    const uint64_t before = PixelBytesWritten();
+    Apply(memory, {Op::Fill, {0, 0, 10, 10}, kA});
+    Apply(memory, {Op::Fill, {10, 0, 20, 10}, kB});
+    ASSERT_TRUE(BitBlt(window, 0, 0, 20, 10, memory, 0, 0, SRCCOPY));
+    EXPECT_EQ(PixelBytesWritten() - before, 2u * 20u * 10u * sizeof(QRgb));
+    EXPECT_EQ(frame.pixel(15, 5) & 0xFFFFFFu, 0x0000D2u);
+    EXPECT_EQ(frame.pixel(25, 5) & 0xFFFFFFu, 0x010203u);
+    ASSERT_TRUE(BitBlt(window, 0, 0, kWidth, kHeight, memory, 0, 0, SRCCOPY));
+    EXPECT_EQ(frame.pixel(25, 5) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(frame.pixel(5, 5) & 0xFFFFFFu, 0xC80000u);
+    DeleteDC(memory);
+    DeleteDC(window);
+}
 
 class SharedCopyTest : public ::testing::Test {
 protected:
