@@ -43,27 +43,6 @@ constexpr int64_t kDefaultFontSizeCy = 8 * 10000;
 constexpr int32_t kMaxBitmapSide = 32767;
 constexpr int64_t kMaxBitmapPixels = int64_t{1} << 26;  // 256 MB at 32 bits a pixel
 
-struct ImageBitmap final : BitmapObject {
-    ImageBitmap(QImage pixels, QImage::Format kind, double deviceRatio)
-        : image(std::move(pixels)), format(kind), ratio(deviceRatio)
-    {
-    }
-
-    QImage image;
-    QImage::Format format;  // kept apart from the image, which a bitmap without pixels lacks
-    double ratio;           // device pixels per logical pixel, likewise
-    std::optional<QRgb> pendingColor;  // every pixel is to be this color and is not written yet
-    // While a pending color waits: a bit per device pixel written since it was set, rows of
-    // `wordsPerRow` words; empty while none is.
-    std::vector<uint64_t> written;
-    int64_t wordsPerRow = 0;
-    // The image's rows, read once while no one else can share its pixels (see RowsOf).
-    uchar* bits = nullptr;
-    qsizetype stride = 0;
-    DeviceContext* selectedInto = nullptr;  // a bitmap is selected in one device context at most
-    bool deleted = false;
-};
-
 // A rectangle in 64-bit coordinates, so that edges given as any int32 values never overflow here.
 struct Box {
     int64_t left = 0;
@@ -72,6 +51,36 @@ struct Box {
     int64_t bottom = 0;
 
     bool IsEmpty() const { return right <= left || bottom <= top; }
+};
+
+struct ImageBitmap final : BitmapObject {
+    ImageBitmap(QImage pixels, QImage::Format kind, double deviceRatio)
+        : image(std::move(pixels)),
+          format(kind),
+          ratio(deviceRatio),
+          width(image.width()),
+          height(image.height()),
+          isDirect(kind == QImage::Format_RGB32 && !image.isNull())
+    {
+    }
+
+    QImage image;
+    QImage::Format format;  // kept apart from the image, which a bitmap without pixels lacks
+    double ratio;           // device pixels per logical pixel, likewise
+    // The image's, read once: a bitmap never changes its size or kind (deleted, it has none).
+    int64_t width;
+    int64_t height;
+    bool isDirect;
+    std::optional<QRgb> pendingColor;  // every pixel is to be this color and is not written yet
+    // While a pending color waits: the device pixels written since it was set, as boxes that
+    // meet merged into one, so that a cell's frame and face, a row of cells and the rows of a
+    // grid end as one box each.
+    std::vector<Box> written;
+    // The image's rows, read once while no one else can share its pixels (see RowsOf).
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+    DeviceContext* selectedInto = nullptr;  // a bitmap is selected in one device context at most
+    bool deleted = false;
 };
 
 Box Intersect(const Box& a, const Box& b)
@@ -90,6 +99,7 @@ double RatioOf(const QImage& image) { return UsableRatio(image.devicePixelRatio(
 
 Box DeviceBox(const Box& box, double ratio)
 {
+    if (ratio == 1.0) return box;
     return {DeviceEdge(box.left, ratio), DeviceEdge(box.top, ratio), DeviceEdge(box.right, ratio),
             DeviceEdge(box.bottom, ratio)};
 }
@@ -191,6 +201,13 @@ void FillRow(QRgb* from, QRgb* to, QRgb color)
 
 void FillRows(const Rows32& rows, const Box& box, QRgb color)
 {
+    const int64_t width = box.right - box.left;
+    if (width <= 0 || box.bottom <= box.top) return;
+    if (width == 1) {  // a frame's side: one pixel a row, with no call per row
+        g_pixelBytesWritten += uint64_t(box.bottom - box.top) * sizeof(QRgb);
+        for (int64_t y = box.top; y < box.bottom; ++y) rows[y][box.left] = color;
+        return;
+    }
     for (int64_t y = box.top; y < box.bottom; ++y) FillRow(rows[y] + box.left, rows[y] + box.right, color);
 }
 
@@ -206,11 +223,11 @@ void FillBox(QImage& image, const Box& box, QRgb color)
         for (int x = int(box.left); x < int(box.right); ++x) PutPixel(image, x, y, color);
 }
 
-void InvertBox(QImage& image, const Box& box)
+void InvertBox(QImage& image, const Box& box, const Rows32* knownRows = nullptr)
 {
     if (box.IsEmpty()) return;
     if (IsDirect32(image)) {
-        const Rows32 rows(image);
+        const Rows32 rows = knownRows != nullptr ? *knownRows : Rows32(image);
         g_pixelBytesWritten += uint64_t(box.right - box.left) * uint64_t(box.bottom - box.top) * sizeof(QRgb);
         for (int64_t y = box.top; y < box.bottom; ++y) {
             for (QRgb* pixel = rows[y] + box.left; pixel != rows[y] + box.right; ++pixel)
@@ -257,21 +274,6 @@ bool CanShare(const QImage& to, const QImage& from)
            to.textKeys().isEmpty() && from.textKeys().isEmpty() && !to.paintingActive() && !from.paintingActive();
 }
 
-bool Covers(const Box& box, const QImage& image)
-{
-    return box.left <= 0 && box.top <= 0 && box.right >= image.width() && box.bottom >= image.height();
-}
-
-// Fills what lies outside `inner`, which is inside the image.
-void FillOutside(QImage& image, const Box& inner, QRgb color)
-{
-    const Box bounds = BoundsOf(image);
-    FillBox(image, {0, 0, bounds.right, inner.top}, color);
-    FillBox(image, {0, inner.bottom, bounds.right, bounds.bottom}, color);
-    FillBox(image, {0, inner.top, inner.left, inner.bottom}, color);
-    FillBox(image, {inner.right, inner.top, bounds.right, inner.bottom}, color);
-}
-
 // Every device context starts with a font of its own: an empty name stands for the machine's
 // default sans-serif family (a font object never has an empty name).
 HFONT NewDefaultFont()
@@ -282,16 +284,26 @@ HFONT NewDefaultFont()
 }
 
 // The font database exists only inside a GUI application; without one there is no text.
-bool HasFonts() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+bool HasFonts() { return HasTextFonts(); }
+
+// What a call draws into, read once for the call: the image, its rows, bounds and resolution.
+struct Canvas {
+    QImage* image;
+    Rows32 rows;  // only while isDirect
+    Box bounds;
+    double ratio;
+    bool isDirect;
+};
 
 // Sets the runs' pixels in `color`, each run offset by (originX, originY) and clipped to `area`,
 // which lies inside the image.
-void SetRuns(QImage& image, const std::vector<TextRun>& runs, int64_t originX, int64_t originY, const Box& area,
-             QRgb color)
+void SetRuns(const Canvas& canvas, const std::vector<TextRun>& runs, int64_t originX, int64_t originY,
+             const Box& area, QRgb color)
 {
     if (runs.empty()) return;
-    const bool isDirect = IsDirect32(image);
-    const Rows32 rows(image);
+    const bool isDirect = canvas.isDirect;
+    const Rows32& rows = canvas.rows;
+    QImage& image = *canvas.image;
     for (const TextRun& run : runs) {
         const int64_t y = originY + run.dy;
         if (y < area.top || y >= area.bottom) continue;
@@ -311,10 +323,10 @@ void SetRuns(QImage& image, const std::vector<TextRun>& runs, int64_t originX, i
 // device pixels. Only the part of the image the glyphs can touch is considered: glyphs may reach
 // past their advance box (italics, bearings, underline), and a margin of one line height on
 // every side takes them in.
-void DrawTextAt(QImage& image, const FontDesc& font, std::string_view text, int count, int32_t x, int32_t y,
+void DrawTextAt(const Canvas& canvas, const FontDesc& font, std::string_view text, int count, int32_t x, int32_t y,
                 const Box* clip, QRgb color)
 {
-    const double ratio = RatioOf(image);
+    const double ratio = canvas.ratio;
     const TextStamp* stamp = StampOfText(font, text, count, true, ratio);
     if (stamp == nullptr) return;
     const int64_t deviceX = DeviceEdge(x, ratio) - image.offset().x();
@@ -322,17 +334,17 @@ void DrawTextAt(QImage& image, const FontDesc& font, std::string_view text, int 
     const Box reach{deviceX - stamp->deviceMargin, deviceY - stamp->deviceMargin,
                     deviceX + stamp->deviceWidth + stamp->deviceMargin,
                     deviceY + stamp->deviceHeight + stamp->deviceMargin};
-    Box area = Intersect(BoundsOf(image), reach);
+    Box area = Intersect(canvas.bounds, reach);
     if (clip != nullptr) area = Intersect(area, *clip);
     if (area.IsEmpty()) return;
     if (stamp->hasRuns) {
-        SetRuns(image, stamp->runs, deviceX, deviceY, area, color);
+        SetRuns(canvas, stamp->runs, deviceX, deviceY, area, color);
         return;
     }
     // Too large to keep: rasterised for the part that shows, as it would be every time.
     const std::vector<TextRun> runs = RasteriseText(font, text, count, ratio, area.left - deviceX,
                                                     area.top - deviceY, area.right - deviceX, area.bottom - deviceY);
-    SetRuns(image, runs, area.left, area.top, area, color);
+    SetRuns(canvas, runs, area.left, area.top, area, color);
 }
 
 // Inverts the dots of one row of the focus frame, from fromX to toX inclusive: every other pixel,
@@ -412,45 +424,87 @@ HDC CreateImageDC(QImage* image, bool holdsPart)
 
 namespace {
 
-// The bits of a word from bit `from` to bit `to` (exclusive), both 0..64.
-uint64_t BitsBetween(int64_t from, int64_t to)
+// Beyond this many apart, the pending color is written rather than followed further.
+constexpr size_t kMaxWrittenBoxes = 64;
+
+bool Contains(const Box& outer, const Box& inner)
 {
-    const uint64_t below = to >= 64 ? ~uint64_t{0} : (uint64_t{1} << to) - 1;
-    return below & ~((uint64_t{1} << from) - 1);
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
 }
 
-// Calls visit(word, bits) for every word of the written-pixel mask that `box` touches.
-template <class Visit>
-bool EachMaskWord(ImageBitmap& bitmap, const Box& box, Visit visit)
+// The one box that two boxes make together, if they make one.
+std::optional<Box> Joined(const Box& a, const Box& b)
 {
-    for (int64_t y = box.top; y < box.bottom; ++y) {
-        uint64_t* row = bitmap.written.data() + y * bitmap.wordsPerRow;
-        for (int64_t word = box.left / 64; word * 64 < box.right; ++word) {
-            const uint64_t bits = BitsBetween(std::max<int64_t>(box.left - word * 64, 0),
-                                              std::min<int64_t>(box.right - word * 64, 64));
-            if (!visit(row[word], bits)) return false;
+    if (Contains(a, b)) return a;
+    if (Contains(b, a)) return b;
+    if (a.top == b.top && a.bottom == b.bottom && (a.right == b.left || b.right == a.left))
+        return Box{std::min(a.left, b.left), a.top, std::max(a.right, b.right), a.bottom};
+    if (a.left == b.left && a.right == b.right && (a.bottom == b.top || b.bottom == a.top))
+        return Box{a.left, std::min(a.top, b.top), a.right, std::max(a.bottom, b.bottom)};
+    return std::nullopt;
+}
+
+// Calls gap(box) for every part of `area` that no box of `boxes` covers, band by band between
+// their edges, until it returns false; false then.
+template <class Gap>
+bool EachGap(const std::vector<Box>& boxes, const Box& area, Gap gap)
+{
+    std::vector<int64_t> edges{area.top, area.bottom};
+    for (const Box& box : boxes) {
+        if (box.top > area.top && box.top < area.bottom) edges.push_back(box.top);
+        if (box.bottom > area.top && box.bottom < area.bottom) edges.push_back(box.bottom);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<int64_t, int64_t>> spans;
+    for (size_t band = 0; band + 1 < edges.size(); ++band) {
+        const int64_t top = edges[band];
+        const int64_t bottom = edges[band + 1];
+        spans.clear();
+        for (const Box& box : boxes)
+            if (box.top <= top && box.bottom >= bottom && box.right > area.left && box.left < area.right)
+                spans.emplace_back(box.left, box.right);
+        std::sort(spans.begin(), spans.end());
+        int64_t x = area.left;
+        for (const auto& [from, to] : spans) {
+            if (from > x && !gap(Box{x, top, from, bottom})) return false;
+            x = std::max(x, to);
         }
+        if (x < area.right && !gap(Box{x, top, area.right, bottom})) return false;
     }
     return true;
 }
 
-void MarkWritten(ImageBitmap& bitmap, const Box& box)
-{
-    if (bitmap.written.empty()) {
-        bitmap.wordsPerRow = (bitmap.image.width() + 63) / 64;
-        bitmap.written.assign(size_t(bitmap.wordsPerRow * bitmap.image.height()), 0);
-    }
-    EachMaskWord(bitmap, box, [](uint64_t& word, uint64_t bits) {
-        word |= bits;
-        return true;
-    });
-}
-
-bool IsWritten(ImageBitmap& bitmap, const Box& box)
+bool IsWritten(const ImageBitmap& bitmap, const Box& box)
 {
     if (box.IsEmpty()) return true;
-    if (bitmap.written.empty()) return false;
-    return EachMaskWord(bitmap, box, [](uint64_t& word, uint64_t bits) { return (word & bits) == bits; });
+    for (const Box& written : bitmap.written)
+        if (Contains(written, box)) return true;
+    return EachGap(bitmap.written, box, [](const Box&) { return false; });
+}
+
+void WritePending(ImageBitmap& bitmap);
+
+// A box joins the latest few, which are where a paint's next piece meets what it drew: the
+// pieces of a frame, the cells of a row, the rows of a grid.
+constexpr size_t kJoinedLatest = 4;
+
+void MarkWritten(ImageBitmap& bitmap, Box box)
+{
+    std::vector<Box>& written = bitmap.written;
+    for (size_t back = 0; back < kJoinedLatest && back < written.size();) {
+        const size_t i = written.size() - 1 - back;
+        if (const auto joined = Joined(written[i], box)) {
+            box = *joined;
+            written.erase(written.begin() + ptrdiff_t(i));
+            back = 0;  // the larger box may join another now
+            continue;
+        }
+        ++back;
+    }
+    written.push_back(box);
+    if (written.size() > kMaxWrittenBoxes) WritePending(bitmap);
 }
 
 // The bitmap's rows. Its bits are read once and kept while the image shares its pixels with no
@@ -473,33 +527,14 @@ void WritePending(ImageBitmap& bitmap)
     if (!bitmap.pendingColor) return;
     const QRgb color = *bitmap.pendingColor;
     bitmap.pendingColor.reset();
-    if (bitmap.written.empty()) {
-        FillBox(bitmap.image, BoundsOf(bitmap.image), color);
-        return;
-    }
     const bool isDirect = IsDirect32(bitmap.image);
-    const int64_t width = bitmap.image.width();
-    for (int64_t y = 0; y < bitmap.image.height(); ++y) {
-        const uint64_t* row = bitmap.written.data() + y * bitmap.wordsPerRow;
-        for (int64_t x = 0; x < width;) {
-            const auto isSet = [&](int64_t at) { return ((row[at / 64] >> (at % 64)) & 1) != 0; };
-            if (row[x / 64] == ~uint64_t{0} && x % 64 == 0) {
-                x += 64;
-                continue;
-            }
-            if (isSet(x)) {
-                ++x;
-                continue;
-            }
-            const int64_t start = x;
-            while (x < width && !isSet(x)) ++x;
-            const Box run{start, y, x, y + 1};
-            if (isDirect)
-                FillRows(RowsOf(bitmap), run, color);
-            else
-                FillBox(bitmap.image, run, color);
-        }
-    }
+    EachGap(bitmap.written, BoundsOf(bitmap.image), [&](const Box& gap) {
+        if (isDirect)
+            FillRows(RowsOf(bitmap), gap, color);
+        else
+            FillBox(bitmap.image, gap, color);
+        return true;
+    });
     bitmap.written.clear();
 }
 
@@ -517,6 +552,19 @@ QImage* ImageOfDc(HDC dc)
     if (dc == nullptr) return nullptr;
     if (dc->window != nullptr) return dc->window;
     return dc->bitmap ? &dc->bitmap->image : nullptr;
+}
+
+// The canvas of a device context whose pending color is dealt with.
+Canvas CanvasOf(DeviceContext& dc)
+{
+    if (dc.window != nullptr) {
+        QImage& image = *dc.window;
+        const bool isDirect = IsDirect32(image);
+        return {&image, isDirect ? Rows32(image) : Rows32(nullptr, 0), BoundsOf(image), RatioOf(image), isDirect};
+    }
+    ImageBitmap& bitmap = *dc.bitmap;
+    return {&bitmap.image, bitmap.isDirect ? RowsOf(bitmap) : Rows32(nullptr, 0), {0, 0, bitmap.width, bitmap.height},
+            UsableRatio(bitmap.ratio), bitmap.isDirect};
 }
 
 // The image a call draws into. A pending color is written first, unless every pixel of
@@ -543,17 +591,18 @@ void FillOpaque(DeviceContext& dc, const Rect& rect, QRgb color)
         return;
     }
     ImageBitmap& bitmap = *dc.bitmap;
-    const Box box = Intersect(BoundsOf(bitmap.image), DeviceBox(BoxOf(rect), UsableRatio(bitmap.ratio)));
+    const Box bounds{0, 0, bitmap.width, bitmap.height};
+    const Box box = Intersect(bounds, DeviceBox(BoxOf(rect), UsableRatio(bitmap.ratio)));
     if (box.IsEmpty()) return;
     if (bitmap.pendingColor) {
-        if (Covers(box, bitmap.image)) {
+        if (Contains(box, bounds)) {
             bitmap.pendingColor = color;
             bitmap.written.clear();
             return;
         }
         MarkWritten(bitmap, box);
     }
-    if (IsDirect32(bitmap.image))
+    if (bitmap.isDirect)
         FillRows(RowsOf(bitmap), box, color);
     else
         FillBox(bitmap.image, box, color);
@@ -681,6 +730,8 @@ bool DeleteObject(HGDIOBJ object)
     bitmap->deleted = true;
     ForgetRows(*bitmap);
     bitmap->image = QImage();
+    bitmap->width = bitmap->height = 0;
+    bitmap->isDirect = false;
     bitmap->pendingColor.reset();
     bitmap->written.clear();
     return true;
@@ -711,7 +762,9 @@ COLORREF GetTextColor(HDC dc) { return dc != nullptr ? dc->textColor : 0; }
 bool GetTextExtentPoint32A(HDC dc, std::string_view text, int count, Size* size)
 {
     if (dc == nullptr || size == nullptr || count < 0 || !HasFonts()) return false;
-    const TextStamp* stamp = StampOfText(dc->font->desc, text, count, false, 1.0);
+    // Asked as drawing the text asks, so that the caption measured and then drawn is looked up
+    // once; the measures are the same at every ratio.
+    const TextStamp* stamp = StampOfText(dc->font->desc, text, count, true, RatioOf(*dc));
     if (stamp == nullptr) return false;
     size->cx = stamp->width;
     size->cy = stamp->height;
@@ -725,12 +778,13 @@ bool ExtTextOutA(HDC dc, int32_t x, int32_t y, uint32_t options, const Rect* rec
     if (rect != nullptr && (options & ETO_OPAQUE) != 0) FillOpaque(*dc, *rect, QRgbOf(dc->bkColor));
     if (count == 0 || text.empty()) return true;
     if (!HasFonts()) return false;
+    const double ratio = RatioOf(*dc);
     const QImage& bounds = *ImageOfDc(dc);
     const bool isClipped = rect != nullptr && (options & ETO_CLIPPED) != 0;
-    const Box clip = isClipped ? Intersect(BoundsOf(bounds), DeviceBoxOf(*rect, bounds)) : BoundsOf(bounds);
+    const Box clip = isClipped ? Intersect(BoundsOf(bounds), DeviceBox(BoxOf(*rect), UsableRatio(ratio))) : BoundsOf(bounds);
     // Clipped text lands only where the opaque fill has just written.
-    QImage* image = PixelsOf(dc, isClipped ? &clip : nullptr);
-    DrawTextAt(*image, dc->font->desc, text, count, x, y, isClipped ? &clip : nullptr, QRgbOf(dc->textColor));
+    PixelsOf(dc, isClipped ? &clip : nullptr);
+    DrawTextAt(CanvasOf(*dc), dc->font->desc, text, count, x, y, isClipped ? &clip : nullptr, QRgbOf(dc->textColor));
     NoteDrawn(*dc, clip);
     return true;
 }
@@ -739,8 +793,10 @@ bool InvertRect(HDC dc, const Rect* rect)
 {
     const QImage* bounds = ImageOfDc(dc);
     if (bounds == nullptr || rect == nullptr) return false;
-    const Box box = Intersect(BoundsOf(*bounds), DeviceBoxOf(*rect, *bounds));
-    InvertBox(*PixelsOf(dc, &box), box);
+    const Box box = Intersect(BoundsOf(*bounds), DeviceBox(BoxOf(*rect), UsableRatio(RatioOf(*dc))));
+    PixelsOf(dc, &box);
+    const Canvas canvas = CanvasOf(*dc);
+    InvertBox(*canvas.image, box, canvas.isDirect ? &canvas.rows : nullptr);
     NoteDrawn(*dc, box);
     return true;
 }

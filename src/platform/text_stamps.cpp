@@ -148,39 +148,69 @@ public:
         bool isRasterised = false;  // runs made, or found too large to keep
     };
 
-    // Forgets everything when the application changes or its fonts do.
-    void Follow(QGuiApplication* application)
+    // The GUI application, found with a cast only when the application object is another than
+    // last time; nullptr without one. Forgets everything when the application changes or its
+    // fonts do.
+    QGuiApplication* Application()
     {
-        if (m_application == application) return;
-        Clear();
-        m_application = application;
-        QObject::connect(application, &QGuiApplication::fontDatabaseChanged, application, [this] { Clear(); });
+        QCoreApplication* instance = QCoreApplication::instance();
+        if (instance == m_instance && m_application == m_gui) return m_gui;
+        m_instance = instance;
+        m_gui = qobject_cast<QGuiApplication*>(instance);
+        if (m_application != m_gui) {
+            Clear();
+            m_application = m_gui;
+            if (m_gui != nullptr)
+                QObject::connect(m_gui, &QGuiApplication::fontDatabaseChanged, m_gui, [this] { Clear(); });
+        }
+        return m_gui;
     }
 
-    const Entry* Find(const TextKeyView& key) const
+    // A caption is measured, then drawn: the second ask for the same text finds the entry of the
+    // first without hashing it again.
+    const Entry* Find(const TextKeyView& key)
     {
+        if (m_last != nullptr && TextKeyEqual{}(m_lastKey.View(), key)) return m_last;
         const auto found = m_entries.find(key);
-        return found == m_entries.end() ? nullptr : &found->second;
+        if (found == m_entries.end()) return nullptr;
+        Remember(found->first, found->second);
+        return &found->second;
     }
 
     const Entry& Put(const TextKeyView& key, Entry entry)
     {
-        if (const Entry* old = Find(key)) m_keptRuns -= old->stamp.runs.size();
+        if (const auto old = m_entries.find(key); old != m_entries.end()) m_keptRuns -= old->second.stamp.runs.size();
         if (m_entries.size() >= kMaxTexts || m_keptRuns + entry.stamp.runs.size() > kMaxKeptRuns) Clear();
         m_keptRuns += entry.stamp.runs.size();
-        return m_entries.insert_or_assign(TextKey(key), std::move(entry)).first->second;
+        const auto put = m_entries.insert_or_assign(TextKey(key), std::move(entry)).first;
+        Remember(put->first, put->second);
+        return put->second;
     }
 
     void Clear()
     {
         m_entries.clear();
         m_keptRuns = 0;
+        m_last = nullptr;
     }
 
 private:
+    void Remember(const TextKey& key, const Entry& entry)
+    {
+        m_lastKey.font = key.font;
+        m_lastKey.text = key.text;
+        m_lastKey.count = key.count;
+        m_lastKey.ratio = key.ratio;
+        m_last = &entry;
+    }
+
     std::unordered_map<TextKey, Entry, TextKeyHash, TextKeyEqual> m_entries;
     size_t m_keptRuns = 0;
+    TextKey m_lastKey{TextKeyView{FontDesc{}, {}, 0, 0.0}};
+    const Entry* m_last = nullptr;  // an entry of m_entries, found or put last
     QPointer<QGuiApplication> m_application;
+    QCoreApplication* m_instance = nullptr;  // compared only, never used
+    QGuiApplication* m_gui = nullptr;
 };
 
 // Text is drawn on the user-interface thread only, so one cache serves the process.
@@ -195,12 +225,12 @@ int64_t DeviceLength(int64_t logical, double ratio)
 
 void ForgetTextStamps() { g_stamps.Clear(); }
 
+bool HasTextFonts() { return g_stamps.Application() != nullptr; }
+
 const TextStamp* StampOfText(const FontDesc& font, std::string_view text, int count, bool withRuns,
                              double deviceRatio)
 {
-    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (application == nullptr) return nullptr;
-    g_stamps.Follow(application);
+    if (g_stamps.Application() == nullptr) return nullptr;
     // Measures alone are the same at every ratio.
     const double ratio = withRuns ? deviceRatio : 1.0;
     const TextKeyView key{font, text, count, ratio};
@@ -242,7 +272,7 @@ const TextStamp* StampOfText(const FontDesc& font, std::string_view text, int co
 std::vector<TextRun> RasteriseText(const FontDesc& font, std::string_view text, int count, double deviceRatio,
                                    int64_t left, int64_t top, int64_t right, int64_t bottom)
 {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return {};
+    if (!HasTextFonts()) return {};
     const QFont qtFont = QFontOf(font);
     const QFontMetrics metrics(qtFont);
     return RunsIn(qtFont, CharactersOf(text, count), metrics.ascent(), deviceRatio, left, top, right, bottom);

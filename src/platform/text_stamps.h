@@ -46,6 +46,9 @@ const TextStamp* StampOfText(const FontDesc& font, std::string_view text, int co
 std::vector<TextRun> RasteriseText(const FontDesc& font, std::string_view text, int count, double deviceRatio,
                                    int64_t left, int64_t top, int64_t right, int64_t bottom);
 
+// Whether there is a GUI application, whose font database text needs.
+bool HasTextFonts();
+
 // Empties the cache, which is bounded but fills as fonts and texts vary: for a heap measure that
 // looks for growth of anything else.
 void ForgetTextStamps();

@@ -144,28 +144,38 @@ void OffScreenDC::Draw3DRect(int32_t left, int32_t top, int32_t width, int32_t h
     default:
         break;
     }
-    if (width >= 2 && height >= 2) {
-        // Each pixel once: the outer color in the bottom row and the right column, the inner in
-        // the rest of the top row and the left column. The whole rectangle's overflow check
-        // comes first, with the outer color set, as in the nested fills below.
-        SetBackColor(outer);
-        const int32_t right = CheckedAdd(left, width) - 1;
-        const int32_t bottom = CheckedAdd(top, height) - 1;
-        FillRect(left, bottom, width, 1, outer, {}, 0);
-        FillRect(right, top, 1, height - 1, outer, {}, 0);
-        FillRect(left, top, width - 1, 1, inner, {}, 0);
-        FillRect(left, top + 1, 1, height - 2, inner, {}, 0);
-    } else {
-        // The inner fill leaves the outer color in the bottom row and the right column only.
-        FillRect(left, top, width, height, outer, {}, 0);
-        FillRect(left, top, CheckedSub(width, 1), CheckedSub(height, 1), inner, {}, 0);
-    }
     const int32_t faceLeft = CheckedAdd(left, 1);
     const int32_t faceTop = CheckedAdd(top, 1);
     const int32_t faceWidth = CheckedSub(width, 2);
     const int32_t faceHeight = CheckedSub(height, 2);
-    FillRect(faceLeft, faceTop, faceWidth, faceHeight, m_threeDFaceColor, caption, captionAlign);
-    if (appearance == FrameStyle::Pushed) InvertRect(faceLeft, faceTop, faceWidth, faceHeight);
+    if (width >= 2 && height >= 2) {
+        // Each pixel once: the outer color in the bottom row and the right column, the inner in
+        // the rest of the top row and the left column. The whole rectangle's overflow check
+        // comes first, with the outer color set, as in the nested fills below. The face goes
+        // first and each edge after it meets what is drawn, so that a surface keeping track of
+        // what it has written sees one rectangle grow.
+        SetBackColor(outer);
+        const int32_t right = CheckedAdd(left, width) - 1;
+        const int32_t bottom = CheckedAdd(top, height) - 1;
+        DrawFace(faceLeft, faceTop, faceWidth, faceHeight, caption, captionAlign, appearance);
+        FillRect(left, top + 1, 1, height - 2, inner, {}, 0);
+        FillRect(left, top, width - 1, 1, inner, {}, 0);
+        FillRect(right, top, 1, height - 1, outer, {}, 0);
+        FillRect(left, bottom, width, 1, outer, {}, 0);
+        SetBackColor(m_threeDFaceColor);  // as the face's fill leaves it
+        return;
+    }
+    // The inner fill leaves the outer color in the bottom row and the right column only.
+    FillRect(left, top, width, height, outer, {}, 0);
+    FillRect(left, top, CheckedSub(width, 1), CheckedSub(height, 1), inner, {}, 0);
+    DrawFace(faceLeft, faceTop, faceWidth, faceHeight, caption, captionAlign, appearance);
+}
+
+void OffScreenDC::DrawFace(int32_t left, int32_t top, int32_t width, int32_t height, std::string_view caption,
+                           int32_t captionAlign, FrameStyle appearance)
+{
+    FillRect(left, top, width, height, m_threeDFaceColor, caption, captionAlign);
+    if (appearance == FrameStyle::Pushed) InvertRect(left, top, width, height);
 }
 
 void OffScreenDC::InvertRect(int32_t left, int32_t top, int32_t width, int32_t height)

@@ -61,6 +61,9 @@ public:
 
 private:
     void ReleaseMemoryDC();
+    // The face in the 3-D face color with its caption, inverted when pushed.
+    void DrawFace(int32_t left, int32_t top, int32_t width, int32_t height, std::string_view caption,
+                  int32_t captionAlign, FrameStyle appearance);
 
     HDC m_targetDC{};             // not owned
     HDC m_memoryDC{};             // owned, with the bitmap selected in it

@@ -73,11 +73,30 @@ void DrawFrame(OffScreenDC& surface, const Rect& bounds, int32_t inset, COLORREF
 // where nothing else is rather than under everything.
 using DrawnRects = std::vector<Rect>;
 
+// Cells drawn one after another along a row, and rows one after another, are noted as one
+// rectangle: the list stays a few long.
+void Note(DrawnRects& drawn, const Rect& rect)
+{
+    drawn.push_back(rect);
+    while (drawn.size() >= 2) {
+        Rect& a = drawn[drawn.size() - 2];
+        const Rect& b = drawn.back();
+        if (a.Top == b.Top && a.Bottom == b.Bottom && (a.Right == b.Left || b.Right == a.Left)) {
+            a = {std::min(a.Left, b.Left), a.Top, std::max(a.Right, b.Right), a.Bottom};
+        } else if (a.Left == b.Left && a.Right == b.Right && (a.Bottom == b.Top || b.Bottom == a.Top)) {
+            a = {a.Left, std::min(a.Top, b.Top), a.Right, std::max(a.Bottom, b.Bottom)};
+        } else {
+            return;
+        }
+        drawn.pop_back();
+    }
+}
+
 void Draw3DRectNoted(OffScreenDC& surface, DrawnRects& drawn, int32_t left, int32_t top, int32_t width,
                      int32_t height, std::string_view caption, FrameStyle style)
 {
     surface.Draw3DRect(left, top, width, height, caption, 0, style);
-    if (width > 0 && height > 0) drawn.push_back({left, top, left + width, top + height});
+    if (width > 0 && height > 0) Note(drawn, {left, top, left + width, top + height});
 }
 
 // Fills with black what of `area` no rectangle of `drawn` covers, band by band between the
