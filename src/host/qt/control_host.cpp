@@ -76,6 +76,8 @@ ControlHost::ControlHost(FormWindow& form, std::string name, int clientWidth, in
     allocateFramebuffer(m_width, m_height);
     m_siteWidget = new SiteWidget(*this, &form);
     m_siteWidget->setObjectName(QString::fromStdString(m_name));
+    // The children's font, which each of them then inherits rather than changes to.
+    m_siteWidget->setFont(QFontOf(m_form.containerFont()->Desc()));
     m_siteWidget->setGeometry(left, top, m_width, m_height);
     m_siteWidget->hide();
 }

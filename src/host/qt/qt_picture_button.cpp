@@ -1,7 +1,5 @@
 #include "host/qt/qt_picture_button.h"
 
-#include <QByteArrayView>
-#include <QCryptographicHash>
 #include <QIcon>
 #include <QPixmap>
 
@@ -50,24 +48,19 @@ QIcon MakeIcon(const Picture& picture, const Picture& disabledPicture, double ex
     return icon;
 }
 
-// The picture's size and a digest of its pixels: equal pictures get equal keys.
-QString PictureKey(const Picture& picture)
-{
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    digest.addData(QByteArrayView(reinterpret_cast<const char*>(picture.pixels.data()),
-                                  qsizetype(picture.pixels.size() * sizeof(uint32_t))));
-    return QStringLiteral("%1x%2:").arg(picture.width).arg(picture.height) + QString::fromLatin1(digest.result().toHex());
-}
-
+// An icon and the pictures it was made of: a button given the same pictures takes it.
 struct SharedIcon {
-    QString key;
+    Picture picture;
+    Picture disabledPicture;
+    double extraRatio;
     QIcon icon;
 };
 
 // The icons made last, the newest at the back. Every calendar of a form shows the same two, so
 // each button holds a reference to one icon rather than a dozen enlargements of its own. Few,
 // so that buttons given ever new pictures do not grow it; used on the GUI thread only, as widgets
-// are; never destroyed, as a button may still be made or go while the process ends.
+// are; never destroyed, as a button may still be made or go while the process ends. Pictures are
+// compared as they are, a few hundred pixels, where hashing them cost more than the comparison.
 constexpr size_t kSharedIcons = 16;
 std::deque<SharedIcon>& SharedIcons()
 {
@@ -78,14 +71,13 @@ std::deque<SharedIcon>& SharedIcons()
 QIcon IconOf(const Picture& picture, const Picture& disabledPicture, double windowRatio)
 {
     const double extraRatio = ExtraRatio(windowRatio);
-    const QString key = PictureKey(picture) + QLatin1Char('|') + PictureKey(disabledPicture) + QLatin1Char('@') +
-                        QString::number(extraRatio, 'g', 17);
     std::deque<SharedIcon>& icons = SharedIcons();
-    for (const SharedIcon& shared : icons)
-        if (shared.key == key) return shared.icon;
+    for (auto shared = icons.rbegin(); shared != icons.rend(); ++shared)
+        if (shared->extraRatio == extraRatio && shared->picture == picture && shared->disabledPicture == disabledPicture)
+            return shared->icon;
     QIcon icon = MakeIcon(picture, disabledPicture, extraRatio);
     if (icons.size() == kSharedIcons) icons.pop_front();
-    icons.push_back(SharedIcon{key, icon});
+    icons.push_back(SharedIcon{picture, disabledPicture, extraRatio, icon});
     return icon;
 }
 

@@ -35,8 +35,10 @@ public:
         : QtBase(parent), m_name(std::move(name)), m_font(std::move(font))
     {
         this->setObjectName(QString::fromStdString(m_name));
+        // A widget made with the font it inherits is spared a font change and all it recomputes.
         if (m_font) {
-            this->setFont(QFontOf(m_font->Desc()));
+            const QFont font = QFontOf(m_font->Desc());
+            if (font != this->font()) this->setFont(font);
         }
         this->setVisible(true);
     }
