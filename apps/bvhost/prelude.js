@@ -7,6 +7,24 @@
 (function (native, host, scriptArgs) {
 'use strict';
 
+// Each native helper read off its object once: every read of one makes a new function object,
+// which the collector then has to sweep, on every property a script touches.
+const natives = Object.freeze({
+    call: native.call,
+    checkSerial: native.checkSerial,
+    connectEvents: native.connectEvents,
+    createObject: native.createObject,
+    get: native.get,
+    has: native.has,
+    makeDate: native.makeDate,
+    newFont: native.newFont,
+    print: native.print,
+    put: native.put,
+    saveObject: native.saveObject,
+    splitDate: native.splitDate,
+    typeName: native.typeName,
+});
+
 function makeError(number, source, description) {
     const error = new Error(description);
     error.number = number;
@@ -19,7 +37,7 @@ function pad(number, width) { return String(number).padStart(width, '0'); }
 
 class BvDate {
     constructor(serial) {
-        const parts = native.splitDate(serial);
+        const parts = natives.splitDate(serial);
         this.serial = serial;
         if (parts) {
             this.year = parts[0];
@@ -48,26 +66,28 @@ class BvBox {
 }
 
 const proxies = new Map();
+// Names a proxy answers itself; what the language asks of any object (then, toJSON, valueOf,
+// constructor) is no member of it.
+const notMembers = new Set(['__bv', '__bvId', 'then', 'toJSON', 'valueOf', 'constructor', 'toString']);
 
 function proxyHandler(id) {
     return {
         get(target, name) {
             if (typeof name === 'symbol') return undefined;
+            if (!notMembers.has(name)) return natives.get(id, name);
             switch (name) {
             case '__bv': return 'obj';
             case '__bvId': return id;
-            // What the language itself asks of any object is no member of it.
-            case 'then': case 'toJSON': case 'valueOf': case 'constructor': return undefined;
-            case 'toString': return () => '[object ' + native.typeName(id) + ']';
+            case 'toString': return () => '[object ' + natives.typeName(id) + ']';
             }
-            return native.get(id, name);
+            return undefined;
         },
         set(target, name, value) {
             if (typeof name === 'symbol') return false;
-            native.put(id, name, [], value, 'auto');
+            natives.put(id, name, [], value, 'auto');
             return true;
         },
-        has(target, name) { return typeof name === 'string' && native.has(id, name); },
+        has(target, name) { return typeof name === 'string' && natives.has(id, name); },
         deleteProperty() { return false; },
         defineProperty() { return false; },
         ownKeys() { return []; },
@@ -83,9 +103,18 @@ function proxyFor(id) {
     return proxy;
 }
 
+// One function per object and name, made the first time: `obj.Refresh()` reads the member
+// before it calls it.
+const memberFunctions = new Map();
+
 function memberFunction(id, name) {
-    const call = function (...args) { return native.call(id, name, args, 'auto'); };
-    Object.defineProperty(call, 'name', {value: name});
+    const key = id + ':' + name;
+    let call = memberFunctions.get(key);
+    if (!call) {
+        call = function (...args) { return natives.call(id, name, args, 'auto'); };
+        Object.defineProperty(call, 'name', {value: name});
+        memberFunctions.set(key, call);
+    }
     return call;
 }
 
@@ -169,37 +198,37 @@ function handlerOrNull(handler) { return handler === undefined ? null : handler;
 function toSize(size) { return size === undefined ? {} : size; }
 
 const globals = {
-    CreateObject(progId, size) { return native.createObject(String(progId), toSize(size), undefined, false, null); },
+    CreateObject(progId, size) { return natives.createObject(String(progId), toSize(size), undefined, false, null); },
     LoadObject(progId, bag, sinks, size) {
-        return native.createObject(String(progId), toSize(size), bag, true, sinks === undefined ? null : sinks);
+        return natives.createObject(String(progId), toSize(size), bag, true, sinks === undefined ? null : sinks);
     },
-    SaveObject(object, path) { return native.saveObject(idOf(object), path === undefined ? '' : String(path)); },
+    SaveObject(object, path) { return natives.saveObject(idOf(object), path === undefined ? '' : String(path)); },
 
-    Get(object, name, ...args) { return native.call(idOf(object), String(name), args, 'get'); },
+    Get(object, name, ...args) { return natives.call(idOf(object), String(name), args, 'get'); },
     Let(object, name, ...args) {
         if (args.length === 0) throw makeError(450, 'bvhost', 'Let needs a value to assign');
         const value = args.pop();
-        native.put(idOf(object), String(name), args, value, 'let');
+        natives.put(idOf(object), String(name), args, value, 'let');
     },
-    SetRef(object, name, value) { native.put(idOf(object), String(name), [], value, 'ref'); },
-    Call(object, name, ...args) { return native.call(idOf(object), String(name), args, 'method'); },
+    SetRef(object, name, value) { natives.put(idOf(object), String(name), [], value, 'ref'); },
+    Call(object, name, ...args) { return natives.call(idOf(object), String(name), args, 'method'); },
 
     CDate(first, month, day) {
-        if (arguments.length >= 3) return new BvDate(native.makeDate(first, month, day, false));
+        if (arguments.length >= 3) return new BvDate(natives.makeDate(first, month, day, false));
         if (isDate(first)) return first;
-        if (typeof first === 'number') return new BvDate(native.checkSerial(first));
+        if (typeof first === 'number') return new BvDate(natives.checkSerial(first));
         const match = typeof first === 'string' && /^\s*(\d{1,4})-(\d{1,2})-(\d{1,2})\s*$/.exec(first);
-        if (match) return new BvDate(native.makeDate(+match[1], +match[2], +match[3], true));
+        if (match) return new BvDate(natives.makeDate(+match[1], +match[2], +match[3], true));
         throw makeError(13, 'bvhost', 'Type mismatch: ' + show(first) + ' is no date');
     },
     Typed(type, value) { return new BvTyped(String(type), value); },
     ByRef(value) { return new BvBox(value); },
-    NewFont(properties) { return native.newFont(properties === undefined ? {} : properties); },
+    NewFont(properties) { return natives.newFont(properties === undefined ? {} : properties); },
     Connect(object, handlers) {
         if (handlers === null || typeof handlers !== 'object') {
             throw makeError(13, 'bvhost', 'Type mismatch: Connect takes an object of event handlers');
         }
-        native.connectEvents(idOf(object), handlers);
+        natives.connectEvents(idOf(object), handlers);
     },
 
     Host: Object.freeze({
@@ -237,7 +266,7 @@ const globals = {
     }),
 
     args: Object.freeze(scriptArgs.slice()),
-    print(...values) { native.print(values.map(v => typeof v === 'string' || isDate(v) ? String(v) : show(v)).join(' ')); },
+    print(...values) { natives.print(values.map(v => typeof v === 'string' || isDate(v) ? String(v) : show(v)).join(' ')); },
     assert(condition, message) {
         if (!condition) throw new Error('assertion failed' + (message === undefined ? '' : ': ' + message));
     },

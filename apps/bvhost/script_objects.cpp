@@ -152,6 +152,14 @@ const Member& ScriptObject::Resolve(const std::string& name)
     return m_members.emplace(key, std::move(member)).first->second;
 }
 
+const Member& ScriptObject::Resolve(const QString& name)
+{
+    if (const auto found = m_membersAsSpelt.constFind(name); found != m_membersAsSpelt.constEnd()) return **found;
+    const Member& member = Resolve(name.toStdString());
+    m_membersAsSpelt.insert(name, &member);
+    return member;
+}
+
 bool ScriptObject::Has(const std::string& name)
 {
     try {

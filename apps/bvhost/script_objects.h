@@ -4,6 +4,9 @@
 // Invoke. A platform object (a font) is reached by the standard dispatch identifiers of its kind.
 #pragma once
 
+#include <QHash>
+#include <QString>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -57,6 +60,8 @@ public:
 
     // The member of that name, matched without regard to case; DISP_E_UNKNOWNNAME otherwise.
     const Member& Resolve(const std::string& name);
+    // The same for a name as a script spells it, found again without converting or lowering it.
+    const Member& Resolve(const QString& name);
     bool Has(const std::string& name);
     // True when `object.Name` must give a function rather than a value.
     bool IsCallable(const Member& member) const;
@@ -87,6 +92,7 @@ private:
     bool m_hasLoadedTypeInfo = false;
     std::map<int32_t, MemberKinds> m_kinds;
     std::map<std::string, Member> m_members;  // by lower-case name
+    QHash<QString, const Member*> m_membersAsSpelt;  // into m_members
 };
 
 // Every object a script has seen, by the small number its proxy carries. A platform object

@@ -221,7 +221,7 @@ QJSValue ScriptSession::get(int id, const QString& name)
 {
     return Guard([&] {
         ScriptObject& object = m_objects.At(id);
-        const Member& member = object.Resolve(name.toStdString());
+        const Member& member = object.Resolve(name);
         if (object.IsCallable(member)) {
             return m_values.MemberFunction(id, name);
         }
@@ -247,7 +247,7 @@ QJSValue ScriptSession::call(int id, const QString& name, const QJSValue& args, 
 {
     return Guard([&] {
         ScriptObject& object = m_objects.At(id);
-        const Member& member = object.Resolve(name.toStdString());
+        const Member& member = object.Resolve(name);
         const Access access = AccessOf(accessText);
         CallArguments arguments(m_values, args, object.DeclaredParams(member, access));
         const Variant result = object.Invoke(member, access, arguments.Values());
@@ -261,7 +261,7 @@ QJSValue ScriptSession::put(int id, const QString& name, const QJSValue& args, c
 {
     return Guard([&] {
         ScriptObject& object = m_objects.At(id);
-        const Member& member = object.Resolve(name.toStdString());
+        const Member& member = object.Resolve(name);
         Access access = AccessOf(accessText);
         if (access == Access::Auto) {
             // An object is assigned by reference, as a script client's Set does; so is anything
