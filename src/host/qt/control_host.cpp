@@ -395,9 +395,14 @@ void ControlHost::UpdateWindow()
     m_isPainting = false;
     m_isPaintedSinceInvalidation = true;
     // Only what the paint wrote is shown again, so that the child widgets elsewhere are not
-    // repainted with it.
+    // repainted with it. A part is shown at once: left to the event loop, Qt kept the parts in
+    // regions of its own that held on to more memory the longer a program ran.
     const QRect drawn = TakeDrawnRect(m_dc);
-    if (!drawn.isEmpty()) m_siteWidget->update(drawn);
+    if (drawn == m_siteWidget->rect()) {
+        m_siteWidget->update();
+    } else if (!drawn.isEmpty()) {
+        m_siteWidget->repaint(drawn);
+    }
 }
 
 void ControlHost::PropertyChanged(const std::string& property)
