@@ -164,6 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                [](PartialPaint& t) { t.Day(21); }, false},
         Change{"at a device pixel ratio of 1.5", [](PartialPaint& t) { t.host->setDevicePixelRatio(1.5); }, {},
                [](PartialPaint& t) { t.Day(9); }, false},
+        Change{"a framebuffer holding only part of the window",
+               [](PartialPaint& t) { t.host->setFramebufferLimit(232 * 120); }, {},
+               [](PartialPaint& t) { t.Day(8); }, false},
         Change{"in the palette's colors",
                [](PartialPaint& t) {
                    const QPalette palette = DarkPalette();

@@ -60,6 +60,7 @@ struct ImageBitmap final : BitmapObject {
           ratio(deviceRatio),
           width(image.width()),
           height(image.height()),
+          origin(image.offset()),
           isDirect(kind == QImage::Format_RGB32 && !image.isNull())
     {
     }
@@ -70,6 +71,7 @@ struct ImageBitmap final : BitmapObject {
     // The image's, read once: a bitmap never changes its size or kind (deleted, it has none).
     int64_t width;
     int64_t height;
+    QPoint origin;  // the device pixel of the window its first pixel stands for
     bool isDirect;
     std::optional<QRgb> pendingColor;  // every pixel is to be this color and is not written yet
     // While a pending color waits: the device pixels written since it was set, as boxes that
@@ -291,6 +293,7 @@ struct Canvas {
     QImage* image;
     Rows32 rows;  // only while isDirect
     Box bounds;
+    QPoint origin;  // the image's offset()
     double ratio;
     bool isDirect;
 };
@@ -329,8 +332,8 @@ void DrawTextAt(const Canvas& canvas, const FontDesc& font, std::string_view tex
     const double ratio = canvas.ratio;
     const TextStamp* stamp = StampOfText(font, text, count, true, ratio);
     if (stamp == nullptr) return;
-    const int64_t deviceX = DeviceEdge(x, ratio) - image.offset().x();
-    const int64_t deviceY = DeviceEdge(y, ratio) - image.offset().y();
+    const int64_t deviceX = DeviceEdge(x, ratio) - canvas.origin.x();
+    const int64_t deviceY = DeviceEdge(y, ratio) - canvas.origin.y();
     const Box reach{deviceX - stamp->deviceMargin, deviceY - stamp->deviceMargin,
                     deviceX + stamp->deviceWidth + stamp->deviceMargin,
                     deviceY + stamp->deviceHeight + stamp->deviceMargin};
@@ -560,11 +563,12 @@ Canvas CanvasOf(DeviceContext& dc)
     if (dc.window != nullptr) {
         QImage& image = *dc.window;
         const bool isDirect = IsDirect32(image);
-        return {&image, isDirect ? Rows32(image) : Rows32(nullptr, 0), BoundsOf(image), RatioOf(image), isDirect};
+        return {&image,          isDirect ? Rows32(image) : Rows32(nullptr, 0), BoundsOf(image), image.offset(),
+                RatioOf(image), isDirect};
     }
     ImageBitmap& bitmap = *dc.bitmap;
     return {&bitmap.image, bitmap.isDirect ? RowsOf(bitmap) : Rows32(nullptr, 0), {0, 0, bitmap.width, bitmap.height},
-            UsableRatio(bitmap.ratio), bitmap.isDirect};
+            bitmap.origin,  UsableRatio(bitmap.ratio),                         bitmap.isDirect};
 }
 
 // The image a call draws into. A pending color is written first, unless every pixel of
@@ -592,7 +596,9 @@ void FillOpaque(DeviceContext& dc, const Rect& rect, QRgb color)
     }
     ImageBitmap& bitmap = *dc.bitmap;
     const Box bounds{0, 0, bitmap.width, bitmap.height};
-    const Box box = Intersect(bounds, DeviceBox(BoxOf(rect), UsableRatio(bitmap.ratio)));
+    const Box device = DeviceBox(BoxOf(rect), UsableRatio(bitmap.ratio));
+    const Box box = Intersect(bounds, {device.left - bitmap.origin.x(), device.top - bitmap.origin.y(),
+                                       device.right - bitmap.origin.x(), device.bottom - bitmap.origin.y()});
     if (box.IsEmpty()) return;
     if (bitmap.pendingColor) {
         if (Contains(box, bounds)) {
@@ -778,10 +784,9 @@ bool ExtTextOutA(HDC dc, int32_t x, int32_t y, uint32_t options, const Rect* rec
     if (rect != nullptr && (options & ETO_OPAQUE) != 0) FillOpaque(*dc, *rect, QRgbOf(dc->bkColor));
     if (count == 0 || text.empty()) return true;
     if (!HasFonts()) return false;
-    const double ratio = RatioOf(*dc);
     const QImage& bounds = *ImageOfDc(dc);
     const bool isClipped = rect != nullptr && (options & ETO_CLIPPED) != 0;
-    const Box clip = isClipped ? Intersect(BoundsOf(bounds), DeviceBox(BoxOf(*rect), UsableRatio(ratio))) : BoundsOf(bounds);
+    const Box clip = isClipped ? Intersect(BoundsOf(bounds), DeviceBoxOf(*rect, bounds)) : BoundsOf(bounds);
     // Clipped text lands only where the opaque fill has just written.
     PixelsOf(dc, isClipped ? &clip : nullptr);
     DrawTextAt(CanvasOf(*dc), dc->font->desc, text, count, x, y, isClipped ? &clip : nullptr, QRgbOf(dc->textColor));
@@ -793,7 +798,7 @@ bool InvertRect(HDC dc, const Rect* rect)
 {
     const QImage* bounds = ImageOfDc(dc);
     if (bounds == nullptr || rect == nullptr) return false;
-    const Box box = Intersect(BoundsOf(*bounds), DeviceBox(BoxOf(*rect), UsableRatio(RatioOf(*dc))));
+    const Box box = Intersect(BoundsOf(*bounds), DeviceBoxOf(*rect, *bounds));
     PixelsOf(dc, &box);
     const Canvas canvas = CanvasOf(*dc);
     InvertBox(*canvas.image, box, canvas.isDirect ? &canvas.rows : nullptr);
@@ -907,8 +912,11 @@ uint64_t PixelBytesWritten() { return g_pixelBytesWritten; }
 QRect TakeDrawnRect(HDC dc)
 {
     if (dc == nullptr || dc->window == nullptr || dc->drawn.IsEmpty()) return {};
-    const Box drawn = std::exchange(dc->drawn, Box{});
-    // Outwards to whole logical pixels, so that every device pixel written is inside.
+    // In the window's device pixels (the framebuffer may hold only a part of it), then outwards
+    // to whole logical pixels, so that every device pixel written is inside.
+    const QPoint origin = dc->window->offset();
+    Box drawn = std::exchange(dc->drawn, Box{});
+    drawn = {drawn.left + origin.x(), drawn.top + origin.y(), drawn.right + origin.x(), drawn.bottom + origin.y()};
     const double ratio = RatioOf(*dc->window);
     const auto down = [ratio](int64_t device) { return int(std::floor(double(device) / ratio)); };
     const auto up = [ratio](int64_t device) { return int(std::ceil(double(device) / ratio)); };
