@@ -642,4 +642,72 @@ TEST(CalendarDelegateTest, ANullFromTheModelIsNoDateAndIsNeverWrittenBack)
     EXPECT_FALSE(editor.hasDate());
 }
 
+
+// A parent that counts the keys that come up to it unhandled.
+class KeyCountingParent : public QWidget {
+public:
+    int presses = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        ++presses;
+        event->ignore();
+    }
+};
+
+// Where a key is sent: to the widget that has the keyboard focus, as the keyboard delivers it,
+// or to the calendar widget itself, as a host or a test may.
+enum class KeyTarget { FocusWidget, CalendarWidget };
+
+class CalendarWidgetKeys : public ::testing::TestWithParam<KeyTarget> {};
+
+TEST_P(CalendarWidgetKeys, EachKeyActsOnceAndReachesTheParentAtMostOnce)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QDate expected;  // from 14 February 1997
+    };
+    const Case cases[] = {
+        {Qt::Key_Right, {}, QDate(1997, 2, 15)},
+        {Qt::Key_Left, {}, QDate(1997, 2, 13)},
+        {Qt::Key_Down, {}, QDate(1997, 2, 21)},
+        {Qt::Key_Up, {}, QDate(1997, 2, 7)},
+        {Qt::Key_PageDown, {}, QDate(1997, 3, 14)},
+        {Qt::Key_PageUp, {}, QDate(1997, 1, 14)},
+        {Qt::Key_Home, {}, QDate(1997, 2, 1)},
+        {Qt::Key_End, {}, QDate(1997, 2, 28)},
+        {Qt::Key_Right, Qt::ShiftModifier, QDate(1997, 3, 14)},
+        {Qt::Key_Left, Qt::ControlModifier, QDate(1996, 2, 14)},
+        {Qt::Key_Return, {}, kFeb14},
+        {Qt::Key_Escape, {}, kFeb14},
+    };
+    KeyCountingParent parent;
+    auto* widget = new CalendarWidget(&parent);
+    widget->setPageKeysMoveMonths(true);
+    parent.resize(widget->size());
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    widget->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    ASSERT_TRUE(widget->isAncestorOf(QApplication::focusWidget()));
+    for (const Case& c : cases) {
+        widget->setDate(kFeb14);
+        parent.presses = 0;
+        QSignalSpy changes(widget, &CalendarWidget::dateChanged);
+        QWidget* target = GetParam() == KeyTarget::FocusWidget ? QApplication::focusWidget() : widget;
+        QTest::keyClick(target, c.key, c.modifiers);
+        const QString key = QKeySequence(c.key | c.modifiers).toString();
+        EXPECT_EQ(widget->date().toString(Qt::ISODate), c.expected.toString(Qt::ISODate)) << key.toStdString();
+        EXPECT_EQ(changes.count(), c.expected == kFeb14 ? 0 : 1) << key.toStdString();
+        EXPECT_LE(parent.presses, 1) << key.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Delivery, CalendarWidgetKeys, ::testing::Values(KeyTarget::FocusWidget, KeyTarget::CalendarWidget),
+                         [](const auto& info) {
+                             return info.param == KeyTarget::FocusWidget ? "ToTheFocusWidget" : "ToTheWidgetItself";
+                         });
+
 }  // namespace

@@ -102,6 +102,7 @@ public:
         calendar = dynamic_cast<bv::Calendar*>(&object->Callbacks());
         host->addEventListener([this](int32_t dispid, std::vector<bv::Variant>& args) { onEvent(dispid, args); });
         host->addSettingListener([this](int32_t setting) { onSettingChanged(static_cast<bv::CalendarSetting>(setting)); });
+        form->installEventFilter(&widget);
         host->siteWidget()->installEventFilter(&widget);
         for (QWidget* child : host->siteWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             child->installEventFilter(&widget);
@@ -283,14 +284,25 @@ public:
 
     void forwardKey(QKeyEvent* event)
     {
+        if (isForwardingKey) {
+            // Back up from the focus box unhandled: the outer delivery takes it on to the parents,
+            // so they hear of it once.
+            isKeyUsed = false;
+            event->accept();
+            return;
+        }
         QWidget* focus = focusChild();
-        if (!focus || isForwardingKey) {
+        // A key that came up through the form was the control's widgets' already.
+        if (!focus || std::exchange(keyFromForm, nullptr) == event) {
             event->ignore();
             return;
         }
         isForwardingKey = true;
+        isKeyUsed = true;
         QCoreApplication::sendEvent(focus, event);
         isForwardingKey = false;
+        keyFromForm = nullptr;
+        event->setAccepted(isKeyUsed);
     }
 
     CalendarWidget& q;
@@ -305,6 +317,10 @@ public:
     bool isShowingStoredDate{};  // the next date offered is a model's: the veto is not asked
     QPoint lastPress;
     bool isForwardingKey{};
+    bool isKeyUsed{};  // the key forwarded to the focus box did not come back up
+    // The key last passed up through the form: the form takes no keys, so this widget is the next
+    // to see it, at once.
+    const QEvent* keyFromForm{};
     QMap<QDate, QTextCharFormat> formats;  // as given; the control holds their descriptions
     bool paletteColors{};
 };
@@ -690,7 +706,8 @@ void CalendarWidget::changeEvent(QEvent* event)
 }
 
 // Keys sent to the widget itself (not through its focus proxy) reach the control's focus box; what
-// the box leaves unhandled comes back up through its parents and stops here.
+// the box leaves unhandled comes back up through its parents and stops here. Keys the keyboard
+// gave the focus box come up here too, and go on to the parents without a second turn.
 void CalendarWidget::keyPressEvent(QKeyEvent* event) { d->forwardKey(event); }
 
 void CalendarWidget::keyReleaseEvent(QKeyEvent* event) { d->forwardKey(event); }
@@ -700,7 +717,11 @@ bool CalendarWidget::eventFilter(QObject* watched, QEvent* event)
     if (!d->form) {
         return QWidget::eventFilter(watched, event);
     }
-    if (watched == d->host->siteWidget() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == d->form) {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            d->keyFromForm = event;
+        }
+    } else if (watched == d->host->siteWidget() && event->type() == QEvent::MouseButtonPress) {
         d->lastPress = static_cast<QMouseEvent*>(event)->position().toPoint();
     } else if (event->type() == QEvent::FocusOut && watched != d->host->siteWidget()) {
         d->forwardFocusLeaving(static_cast<QFocusEvent*>(event)->reason());
