@@ -9,7 +9,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:?usage: fuzz/run.sh BUILD_DIR [TARGET...]}" && pwd)"
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(form_file_fuzz read_properties_fuzz dispatch_fuzz year_box_hit_test_fuzz store_font_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(form_file_fuzz read_properties_fuzz dispatch_fuzz year_box_hit_test_fuzz store_font_fuzz
+  widget_api_fuzz ui_loader_fuzz calendar_delegate_fuzz)
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/brookvale-fuzz.XXXXXX")"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
