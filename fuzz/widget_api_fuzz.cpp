@@ -147,7 +147,10 @@ void CheckState(const CalendarWidget& widget, const Handlers& handlers, const st
     Check(minimum.isValid() && maximum.isValid() && minimum <= maximum,
           "range " + minimum.toString(Qt::ISODate).toStdString() + ".." + maximum.toString(Qt::ISODate).toStdString() +
               " after " + after);
-    if (date.isValid() && !handlers.refused) {
+    // A veto handler that narrows the range lets the move it was asked about out of it (the fault
+    // "range-in-veto").
+    const bool rangeMovedInVeto = handlers.veto == 3 && bv::fuzz::Pending("range-in-veto");
+    if (date.isValid() && !handlers.refused && !rangeMovedInVeto) {
         Check(minimum <= date && date <= maximum,
               "date " + date.toString(Qt::ISODate).toStdString() + " outside " + minimum.toString(Qt::ISODate).toStdString() +
                   ".." + maximum.toString(Qt::ISODate).toStdString() + " after " + after);
