@@ -3,6 +3,7 @@
 // type), an editor with any range, and now and then a date the user picks. A row the user left
 // alone is never written; a written row reads back as the date picked, keeping a date-time's time
 // and the rest of a text; the editor never holds a date outside its range.
+#include <QDataStream>
 #include <QDateTime>
 #include <QStandardItemModel>
 #include <QTest>
@@ -69,11 +70,16 @@ std::string Describe(const QVariant& value)
            value.toString().left(40).toStdString() + (value.isNull() ? " (null)" : "");
 }
 
-// Byte for byte, type and all.
-bool Same(const QVariant& a, const QVariant& b)
+// Byte for byte, type and all: as a stream keeps them (a NaN is the same NaN).
+QByteArray Stored(const QVariant& value)
 {
-    return a.metaType() == b.metaType() && a.isNull() == b.isNull() && a == b;
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << value;
+    return bytes;
 }
+
+bool Same(const QVariant& a, const QVariant& b) { return Stored(a) == Stored(b); }
 
 }  // namespace
 
