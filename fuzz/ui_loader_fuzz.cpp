@@ -3,9 +3,9 @@
 // inside its range, and paints.
 #include <QBuffer>
 #include <QByteArray>
-#include <QRegularExpression>
 #include <QUiLoader>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,14 +19,9 @@ namespace {
 using brookvale::CalendarWidget;
 using bv::fuzz::Check;
 
-// A calendar's framebuffer follows its size, so a form file's sizes beyond any screen ask
-// gigabytes of it (the fault "big-widget"); until that is capped, sizes of 5000 pixels or more
-// are left unread.
-bool AsksHugeSizes(const QByteArray& text)
-{
-    static const QRegularExpression size(QStringLiteral("<(width|height)>\\s*\\+?0*(\\d{5,}|[5-9]\\d{3})"));
-    return size.match(QString::fromUtf8(text)).hasMatch();
-}
+// A picture of what a screen can show: grab() of a whole 65535-pixel form would ask the
+// gigabytes the calendar itself no longer does.
+constexpr int kMostGrab = 1024;
 
 QUiLoader& Loader()
 {
@@ -47,7 +42,6 @@ QUiLoader& Loader()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    if (AsksHugeSizes(text) && bv::fuzz::Pending("big-widget")) return -1;
     QBuffer file(&text);
     file.open(QIODevice::ReadOnly);
     std::unique_ptr<QWidget> form(Loader().load(&file));
@@ -60,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(calendar->minimumDate() <= calendar->date() && calendar->date() <= calendar->maximumDate(),
                   "the date is outside the range in " + name);
         }
-        (void)calendar->grab();
+        (void)calendar->grab(QRect(0, 0, std::min(calendar->width(), kMostGrab), std::min(calendar->height(), kMostGrab)));
     }
     return 0;
 }
