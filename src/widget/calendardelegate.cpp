@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "brookvale/calendarwidget.h"
+#include "brookvale/dateedit.h"
 
 namespace brookvale {
 
@@ -49,6 +50,10 @@ QVariant ValueWithDate(const QVariant& stored, const QDate& date)
 
 void CalendarDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
+    if (auto* field = qobject_cast<DateEdit*>(editor)) {
+        field->showStoredDate(StoredDateOf(index.data(Qt::EditRole)));
+        return;
+    }
     auto* calendar = qobject_cast<CalendarWidget*>(editor);
     if (!calendar) {
         QStyledItemDelegate::setEditorData(editor, index);
@@ -59,14 +64,20 @@ void CalendarDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 
 void CalendarDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    auto* calendar = qobject_cast<CalendarWidget*>(editor);
-    if (!calendar) {
+    const QVariant stored = index.data(Qt::EditRole);
+    QDate date;  // invalid while the editor holds no date
+    QDate shown;
+    if (auto* field = qobject_cast<DateEdit*>(editor)) {
+        date = field->date();
+        shown = field->storedDateShown(StoredDateOf(stored));
+    } else if (auto* calendar = qobject_cast<CalendarWidget*>(editor)) {
+        date = calendar->date();
+        shown = calendar->storedDateShown(StoredDateOf(stored));
+    } else {
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
-    const QVariant stored = index.data(Qt::EditRole);
-    const QDate date = calendar->date();  // invalid while it holds no date
-    if (date == calendar->storedDateShown(StoredDateOf(stored))) {
+    if (date == shown) {
         return;  // what the row shows: nothing to write
     }
     model->setData(index, ValueWithDate(stored, date), Qt::EditRole);

@@ -1,5 +1,5 @@
-// brookvale::CalendarDelegate: the item delegate to use where a CalendarWidget edits a model's
-// date (a QDataWidgetMapper over a SQL table, an item view).
+// brookvale::CalendarDelegate: the item delegate to use where a CalendarWidget or a DateEdit edits
+// a model's date (a QDataWidgetMapper over a SQL table, an item view).
 //
 // Loading a row shows the date it holds as stored, without asking the veto: a row is no change
 // the user asked for. A value the calendar cannot show (NULL, a text that is no date, a number,
@@ -10,8 +10,8 @@
 //
 // Writing back writes only when the calendar's date differs from what the stored value shows:
 // an untouched value, whatever it is, stays as stored. A changed date keeps the rest of what
-// was stored (the time of a date-time, what follows a text's leading date); a calendar that code
-// left with no date writes a NULL of the column's type. Other editors are QStyledItemDelegate's.
+// was stored (the time of a date-time, what follows a text's leading date); an editor the user or
+// code left with no date writes a NULL of the column's type. Other editors are QStyledItemDelegate's.
 #pragma once
 
 #include <QStyledItemDelegate>

@@ -1,0 +1,496 @@
+#include "brookvale/dateedit.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace brookvale {
+
+namespace {
+
+const QDate kFirstDay(100, 1, 1);
+const QDate kLastDay(9999, 12, 31);
+
+// The ways a format may be typed: one digit or two for days and months, two or four for the year.
+struct TypedFormat {
+    QString format;
+    bool twoDigitYear;
+};
+
+std::vector<TypedFormat> TypedFormats(const QString& format)
+{
+    QString loose = format;
+    loose.replace(QRegularExpression(QStringLiteral("(?<!d)dd(?!d)")), QStringLiteral("d"));
+    loose.replace(QRegularExpression(QStringLiteral("(?<!M)MM(?!M)")), QStringLiteral("M"));
+    static const QRegularExpression year(QStringLiteral("(?<!y)(yyyy|yy)(?!y)"));
+    if (!loose.contains(year)) {
+        return {{loose, false}};
+    }
+    QString twoDigits = loose;
+    twoDigits.replace(year, QStringLiteral("yy"));
+    QString fourDigits = loose;
+    fourDigits.replace(year, QStringLiteral("yyyy"));
+    return {{twoDigits, true}, {fourDigits, false}};
+}
+
+}  // namespace
+
+// Text that reads as a date, or none, is acceptable; anything else is on its way to one.
+class DateTextValidator : public QValidator {
+public:
+    explicit DateTextValidator(const DateEdit& field) : QValidator(const_cast<DateEdit*>(&field)), field(field) {}
+
+    State validate(QString& input, int&) const override
+    {
+        const QString text = input.trimmed();
+        return text.isEmpty() || field.dateFromText(text).isValid() ? Acceptable : Intermediate;
+    }
+
+private:
+    const DateEdit& field;
+};
+
+class DateEdit::Private {
+public:
+    explicit Private(DateEdit& q) : q(q) {}
+
+    DateEdit& q;
+    QLineEdit* edit = nullptr;
+    QToolButton* button = nullptr;
+    QFrame* popup = nullptr;
+    CalendarWidget* calendar = nullptr;
+    QDate held;
+    QString format;
+    QString placeholder;
+    int twoDigitYearStart = QDate::currentDate().year() - 80;
+    bool textValid = true;
+    bool opening = false;  // the popup's date set to show the field's: not a move to ask about
+    QPoint lastPress;
+
+    CalendarWidget::FirstDayOfWeek firstDay = CalendarWidget::UseSystem;
+    QDate minimum = kFirstDay;
+    QDate maximum = kLastDay;
+    bool todayMarked = false;
+    bool weekNumbers = false;
+    bool paletteColors = false;
+
+    QString textOf(const QDate& date) const { return date.isValid() ? q.locale().toString(date, q.effectiveFormat()) : QString(); }
+
+    bool inRange(const QDate& date) const { return date.isValid() && date >= minimum && date <= maximum; }
+
+    void showHeld()
+    {
+        edit->setText(textOf(held));
+        edit->setModified(false);
+        edit->setPlaceholderText(placeholder.isEmpty() ? q.effectiveFormat() : placeholder);
+        markText();
+    }
+
+    void markText()
+    {
+        const bool valid = edit->hasAcceptableInput();
+        // A style sheet can match [dateInvalid="true"]; the palette marks it without one.
+        edit->setProperty("dateInvalid", !valid);
+        QPalette palette = q.palette();
+        if (!valid) {
+            palette.setColor(QPalette::Text, QColor(0xc0, 0x00, 0x00));
+        }
+        edit->setPalette(palette);
+        if (std::exchange(textValid, valid) != valid) {
+            emit q.textValidChanged(valid);
+        }
+    }
+
+    // Every change of the held date: from the user, from code, from a model.
+    void hold(const QDate& date)
+    {
+        const QDate previous = std::exchange(held, date);
+        showHeld();
+        if (previous != date) {
+            emit q.dateChanged(date, previous);
+            if (previous.isValid() != date.isValid()) {
+                emit q.hasDateChanged(date.isValid());
+            }
+        }
+    }
+
+    // A change asked for by the user or by code: the range, then the veto.
+    bool change(const QDate& date)
+    {
+        if (date == held) {
+            showHeld();
+            return true;
+        }
+        if (date.isValid() && !inRange(date)) {
+            refuse(date, OutOfRange);
+            return false;
+        }
+        bool accept = true;
+        emit q.aboutToChangeDate(date, &accept);
+        if (!accept) {
+            refuse(date, Vetoed);
+            return false;
+        }
+        hold(date);
+        return true;
+    }
+
+    void refuse(const QDate& date, RefusalReason reason)
+    {
+        showHeld();
+        emit q.dateRefused(date, reason);
+    }
+
+    // Enter, or the focus leaving: a text the user changed, read as a date or as none.
+    void commitText()
+    {
+        const QString text = edit->text().trimmed();
+        if (text == textOf(held)) {
+            return;
+        }
+        if (text.isEmpty()) {
+            change(QDate());
+            return;
+        }
+        const QDate date = q.dateFromText(text);
+        if (date.isValid()) {
+            change(date);
+        }
+    }
+
+    void applyToCalendar()
+    {
+        if (!calendar) {
+            return;
+        }
+        calendar->setFirstDayOfWeek(firstDay);
+        calendar->setDateRange(minimum, maximum);
+        calendar->setTodayMarked(todayMarked);
+        calendar->setWeekNumbersShown(weekNumbers);
+        calendar->setPaletteColors(paletteColors);
+        calendar->setLocale(q.locale());
+        popup->setLayoutDirection(q.layoutDirection());
+    }
+
+    void createPopup()
+    {
+        popup = new QFrame(&q, Qt::Popup);
+        popup->setFrameStyle(QFrame::Box | QFrame::Plain);
+        popup->setAttribute(Qt::WA_WindowPropagation);
+        popup->setAttribute(Qt::WA_NoMouseReplay);
+        auto* layout = new QVBoxLayout(popup);
+        layout->setContentsMargins(1, 1, 1, 1);
+        calendar = new CalendarWidget(popup);
+        layout->addWidget(calendar);
+        calendar->installEventFilter(&q);
+        for (QWidget* child : calendar->findChildren<QWidget*>()) {
+            child->installEventFilter(&q);
+        }
+        popup->installEventFilter(&q);
+        QObject::connect(calendar, &CalendarWidget::aboutToChangeDate, &q, [this](QDate date, bool* accept) {
+            if (!opening && *accept) {
+                emit q.aboutToChangeDate(date, accept);
+            }
+        });
+        QObject::connect(calendar, &CalendarWidget::clicked, &q, [this] {
+            const CalendarWidget::HitResult hit = calendar->hitTest(lastPress);
+            if (hit.area == CalendarWidget::Area::Dates && hit.date == calendar->date()) {
+                pick();
+            }
+        });
+    }
+
+    void pick()
+    {
+        const QDate date = calendar->date();
+        q.hidePopup();
+        change(date);
+    }
+
+    // Below the field; above it when there is no room below; on the side with more room when
+    // neither has it. Sideways it starts at the field's leading edge and stays on the screen.
+    void placePopup()
+    {
+        const QRect field(q.mapToGlobal(QPoint(0, 0)), q.size());
+        const QSize size = popup->sizeHint();
+        const QScreen* screen = q.screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect(field.topLeft(), size);
+        const int below = room.bottom() - field.bottom();
+        const int above = field.top() - room.top();
+        int y = field.bottom() + 1;
+        if (below < size.height() && (above >= size.height() || above > below)) {
+            y = field.top() - size.height();
+        }
+        y = std::max(room.top(), std::min(y, room.bottom() + 1 - size.height()));
+        int x = q.layoutDirection() == Qt::RightToLeft ? field.right() + 1 - size.width() : field.left();
+        x = std::max(room.left(), std::min(x, room.right() + 1 - size.width()));
+        popup->setGeometry(QRect(QPoint(x, y), size));
+    }
+
+    bool isPopupKey(const QKeyEvent& key) const
+    {
+        return key.key() == Qt::Key_F4 ||
+               ((key.key() == Qt::Key_Down || key.key() == Qt::Key_Up) && (key.modifiers() & Qt::AltModifier));
+    }
+};
+
+DateEdit::DateEdit(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>(*this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    d->edit = new QLineEdit(this);
+    d->edit->setValidator(new DateTextValidator(*this));
+    d->edit->installEventFilter(this);
+    layout->addWidget(d->edit);
+    d->button = new QToolButton(this);
+    d->button->setArrowType(Qt::DownArrow);
+    d->button->setFocusPolicy(Qt::NoFocus);
+    d->button->setAccessibleName(tr("Open the calendar"));
+    layout->addWidget(d->button);
+    setFocusProxy(d->edit);
+    setFocusPolicy(d->edit->focusPolicy());
+    setAttribute(Qt::WA_InputMethodEnabled);
+    connect(d->button, &QToolButton::clicked, this, &DateEdit::showPopup);
+    connect(d->edit, &QLineEdit::textChanged, this, [this] { d->markText(); });
+    d->showHeld();
+}
+
+DateEdit::~DateEdit() = default;
+
+QDate DateEdit::date() const { return d->held; }
+
+bool DateEdit::hasDate() const { return d->held.isValid(); }
+
+QString DateEdit::displayFormat() const { return d->format; }
+
+void DateEdit::setDisplayFormat(const QString& format)
+{
+    if (std::exchange(d->format, format) != format) {
+        d->showHeld();
+        emit displayFormatChanged(format);
+    }
+}
+
+QString DateEdit::effectiveFormat() const
+{
+    return d->format.isEmpty() ? locale().dateFormat(QLocale::ShortFormat) : d->format;
+}
+
+QString DateEdit::placeholderText() const { return d->placeholder; }
+
+void DateEdit::setPlaceholderText(const QString& text)
+{
+    d->placeholder = text;
+    d->showHeld();
+}
+
+int DateEdit::twoDigitYearStart() const { return d->twoDigitYearStart; }
+
+void DateEdit::setTwoDigitYearStart(int year)
+{
+    d->twoDigitYearStart = std::clamp(year, 100, 9900);
+    d->markText();
+}
+
+QDate DateEdit::dateFromText(const QString& text) const
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return {};
+    }
+    for (const TypedFormat& typed : TypedFormats(effectiveFormat())) {
+        QDate date = locale().toDate(trimmed, typed.format);
+        if (!date.isValid()) {
+            continue;
+        }
+        if (typed.twoDigitYear) {
+            const int start = d->twoDigitYearStart;
+            const int year = start + ((date.year() % 100 - start % 100) + 100) % 100;
+            date = QDate(year, date.month(), date.day());
+        }
+        if (date.isValid() && date >= kFirstDay && date <= kLastDay) {
+            return date;
+        }
+    }
+    return {};
+}
+
+bool DateEdit::textValid() const { return d->textValid; }
+
+CalendarWidget::FirstDayOfWeek DateEdit::firstDayOfWeek() const { return d->firstDay; }
+
+void DateEdit::setFirstDayOfWeek(CalendarWidget::FirstDayOfWeek day)
+{
+    if (day < CalendarWidget::UseSystem || day > CalendarWidget::Saturday) {
+        return;
+    }
+    d->firstDay = day;
+    d->applyToCalendar();
+}
+
+QDate DateEdit::minimumDate() const { return d->minimum; }
+
+void DateEdit::setMinimumDate(const QDate& date) { setDateRange(date, std::max(d->maximum, date)); }
+
+QDate DateEdit::maximumDate() const { return d->maximum; }
+
+void DateEdit::setMaximumDate(const QDate& date) { setDateRange(std::min(d->minimum, date), date); }
+
+void DateEdit::setDateRange(const QDate& minimum, const QDate& maximum)
+{
+    if (!minimum.isValid() || !maximum.isValid()) {
+        return;
+    }
+    d->minimum = std::clamp(minimum, kFirstDay, kLastDay);
+    d->maximum = std::max(d->minimum, std::clamp(maximum, kFirstDay, kLastDay));
+    if (d->held.isValid() && !d->inRange(d->held)) {
+        d->hold(std::clamp(d->held, d->minimum, d->maximum));
+    }
+    d->applyToCalendar();
+}
+
+bool DateEdit::isTodayMarked() const { return d->todayMarked; }
+
+void DateEdit::setTodayMarked(bool marked)
+{
+    d->todayMarked = marked;
+    d->applyToCalendar();
+}
+
+bool DateEdit::weekNumbersShown() const { return d->weekNumbers; }
+
+void DateEdit::setWeekNumbersShown(bool shown)
+{
+    d->weekNumbers = shown;
+    d->applyToCalendar();
+}
+
+bool DateEdit::paletteColors() const { return d->paletteColors; }
+
+void DateEdit::setPaletteColors(bool on)
+{
+    d->paletteColors = on;
+    d->applyToCalendar();
+}
+
+QLineEdit* DateEdit::lineEdit() const { return d->edit; }
+
+QToolButton* DateEdit::dropDownButton() const { return d->button; }
+
+CalendarWidget* DateEdit::calendarPopup() const
+{
+    if (!d->popup) {
+        d->createPopup();
+        d->applyToCalendar();
+    }
+    return d->calendar;
+}
+
+bool DateEdit::isPopupShown() const { return d->popup && d->popup->isVisible(); }
+
+QSize DateEdit::sizeHint() const
+{
+    const QSize edit = d->edit->sizeHint();
+    const int text = d->edit->fontMetrics().horizontalAdvance(locale().toString(QDate(2000, 12, 28), effectiveFormat()));
+    return {std::max(edit.width(), text + 16) + d->button->sizeHint().width(), edit.height()};
+}
+
+void DateEdit::setDate(const QDate& date) { d->change(date.isValid() ? date : QDate()); }
+
+void DateEdit::clear() { d->change(QDate()); }
+
+void DateEdit::showPopup()
+{
+    if (isPopupShown() || !isEnabled()) {
+        return;
+    }
+    CalendarWidget* calendar = calendarPopup();
+    d->applyToCalendar();
+    const QDate shown = d->held.isValid() ? d->held : std::clamp(QDate::currentDate(), d->minimum, d->maximum);
+    d->opening = true;
+    calendar->setDate(shown);
+    d->opening = false;
+    d->placePopup();
+    d->popup->show();
+    calendar->setFocus(Qt::PopupFocusReason);
+}
+
+void DateEdit::hidePopup()
+{
+    if (isPopupShown()) {
+        d->popup->hide();
+    }
+}
+
+void DateEdit::showStoredDate(const QDate& date) { d->hold(storedDateShown(date)); }
+
+QDate DateEdit::storedDateShown(const QDate& date) const { return d->inRange(date) ? date : QDate(); }
+
+bool DateEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == d->edit) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (d->isPopupKey(*key)) {
+                showPopup();
+                return true;
+            }
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                d->commitText();
+            }
+        } else if (event->type() == QEvent::FocusOut && !isPopupShown()) {
+            d->commitText();
+            // Item delegates (AutoSubmit) watch the field itself for the focus leaving it.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            const QWidget* focus = QApplication::focusWidget();
+            if (reason != Qt::PopupFocusReason && !(focus && isAncestorOf(focus))) {
+                QFocusEvent out(QEvent::FocusOut, reason);
+                QCoreApplication::sendEvent(this, &out);
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (d->popup && watched == d->popup && event->type() == QEvent::Hide) {
+        if (d->edit->isVisible()) {
+            d->edit->setFocus(Qt::PopupFocusReason);
+        }
+    } else if (d->calendar && watched != d->popup) {
+        if (event->type() == QEvent::MouseButtonPress && watched == d->calendar->controlWindow()) {
+            d->lastPress = static_cast<QMouseEvent*>(event)->position().toPoint();
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape || d->isPopupKey(*key)) {
+                hidePopup();
+                return true;
+            }
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                d->pick();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DateEdit::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange) {
+        d->showHeld();
+        d->applyToCalendar();
+    }
+    QWidget::changeEvent(event);
+}
+
+}  // namespace brookvale

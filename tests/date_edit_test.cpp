@@ -1,0 +1,452 @@
+// brookvale::DateEdit: its popup opened and closed by every key and click, placed on the screen,
+// typing in three locales, the veto and the range, the properties the popup takes, and a NULL
+// column of a real SQLite file kept through CalendarDelegate and QDataWidgetMapper.
+#include <QApplication>
+#include <QDataWidgetMapper>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlTableModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include <brookvale/calendardelegate.h>
+#include <brookvale/dateedit.h>
+
+namespace {
+
+using brookvale::CalendarWidget;
+using brookvale::DateEdit;
+
+std::string Iso(const QDate& date) { return date.isValid() ? date.toString(Qt::ISODate).toStdString() : "no date"; }
+
+void RefuseWeekends(DateEdit& field)
+{
+    QObject::connect(&field, &DateEdit::aboutToChangeDate, [](QDate date, bool* accept) {
+        if (date.isValid() && date.dayOfWeek() >= Qt::Saturday) *accept = false;
+    });
+}
+
+// A window holding a date field and a line edit, shown and active, the field focused.
+struct Form {
+    Form()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(field);
+        layout->addWidget(other);
+        field->setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    }
+
+    bool Show()
+    {
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window)) return false;
+        field->setFocus(Qt::OtherFocusReason);
+        return field->lineEdit()->hasFocus();
+    }
+
+    QWidget window;
+    DateEdit* field = new DateEdit(&window);
+    QLineEdit* other = new QLineEdit(&window);
+};
+
+bool FocusInPopup(const DateEdit& field)
+{
+    return field.calendarPopup()->isAncestorOf(QApplication::focusWidget()) ||
+           QApplication::focusWidget() == field.calendarPopup();
+}
+
+// A point of the popup's calendar whose day is `date`, or (-1, -1).
+QPoint PointOf(CalendarWidget& calendar, const QDate& date)
+{
+    for (int y = 0; y < calendar.height(); y += 3)
+        for (int x = 0; x < calendar.width(); x += 3) {
+            const auto hit = calendar.hitTest({x, y});
+            if (hit.area == CalendarWidget::Area::Dates && hit.date == date) return {x, y};
+        }
+    return {-1, -1};
+}
+
+// Each way of opening with each way of closing: the popup shows the field's date with the
+// focus, a pick sets the date, the rest change nothing, and the focus comes back to the text.
+TEST(DateEditPopup, EveryKeyAndClickOpensAndCloses)
+{
+    enum class Open { Button, AltDown, F4 };
+    enum class Close { Escape, F4, AltUp, ClickOutside, EnterAfterDown, ClickOnADay };
+    const std::pair<const char*, Open> opens[] = {{"the button", Open::Button}, {"Alt+Down", Open::AltDown}, {"F4", Open::F4}};
+    struct Closing {
+        const char* name;
+        Close close;
+        int daysMoved;  // the date held afterwards, from the date before
+    };
+    const Closing closings[] = {
+        {"Escape", Close::Escape, 0},          {"F4", Close::F4, 0},
+        {"Alt+Up", Close::AltUp, 0},           {"a click outside", Close::ClickOutside, 0},
+        {"Down then Enter", Close::EnterAfterDown, 7}, {"a click on the next day", Close::ClickOnADay, 1},
+    };
+    const QDate start(2024, 5, 15);
+    for (const auto& [openName, open] : opens) {
+        for (const Closing& c : closings) {
+            SCOPED_TRACE(std::string(openName) + ", then " + c.name);
+            Form form;
+            DateEdit& field = *form.field;
+            field.setDate(start);
+            ASSERT_TRUE(form.Show());
+            QSignalSpy changes(&field, &DateEdit::dateChanged);
+
+            switch (open) {
+            case Open::Button: QTest::mouseClick(field.dropDownButton(), Qt::LeftButton); break;
+            case Open::AltDown: QTest::keyClick(field.lineEdit(), Qt::Key_Down, Qt::AltModifier); break;
+            case Open::F4: QTest::keyClick(field.lineEdit(), Qt::Key_F4); break;
+            }
+            ASSERT_TRUE(field.isPopupShown());
+            CalendarWidget& calendar = *field.calendarPopup();
+            EXPECT_EQ(Iso(calendar.date()), Iso(start));
+            EXPECT_TRUE(FocusInPopup(field));
+
+            QWidget* focus = QApplication::focusWidget();
+            switch (c.close) {
+            case Close::Escape: QTest::keyClick(focus, Qt::Key_Escape); break;
+            case Close::F4: QTest::keyClick(focus, Qt::Key_F4); break;
+            case Close::AltUp: QTest::keyClick(focus, Qt::Key_Up, Qt::AltModifier); break;
+            case Close::ClickOutside:
+                QTest::mouseClick(calendar.window(), Qt::LeftButton, {}, QPoint(-5, calendar.window()->height() + 20));
+                break;
+            case Close::EnterAfterDown:
+                QTest::keyClick(&calendar, Qt::Key_Down);
+                ASSERT_TRUE(field.isPopupShown());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                break;
+            case Close::ClickOnADay: {
+                const QPoint day = PointOf(calendar, start.addDays(1));
+                ASSERT_NE(day.x(), -1);
+                QTest::mouseClick(calendar.controlWindow(), Qt::LeftButton, {}, day);
+                break;
+            }
+            }
+            EXPECT_FALSE(field.isPopupShown());
+            EXPECT_EQ(Iso(field.date()), Iso(start.addDays(c.daysMoved)));
+            EXPECT_EQ(changes.count(), c.daysMoved ? 1 : 0);
+            EXPECT_EQ(field.lineEdit()->text().toStdString(), field.date().toString("dd/MM/yyyy").toStdString());
+            EXPECT_TRUE(field.lineEdit()->hasFocus());
+        }
+    }
+}
+
+// Below the field where the screen has room, above it at the bottom edge, moved left at the
+// right edge: always on the screen and never over the field.
+TEST(DateEditPopup, StaysOnTheScreenAtItsEdges)
+{
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QPoint corner;  // where the window goes, from the screen's top left (negative: from the far edge)
+        bool below;
+    };
+    const Case cases[] = {
+        {"top left", {0, 0}, true},
+        {"bottom left", {0, -1}, false},
+        {"top right", {-1, 0}, true},
+        {"bottom right", {-1, -1}, false},
+        {"middle", {screen.width() / 3, screen.height() / 3}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DateEdit field;
+        field.setDate({2024, 5, 15});
+        field.resize(160, field.sizeHint().height());
+        field.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+        const int x = c.corner.x() < 0 ? screen.right() + 1 - field.width() : screen.left() + c.corner.x();
+        const int y = c.corner.y() < 0 ? screen.bottom() + 1 - field.height() : screen.top() + c.corner.y();
+        field.setGeometry(x, y, field.width(), field.height());  // the client area, frame aside
+        const QRect fieldRect(field.mapToGlobal(QPoint(0, 0)), field.size());
+        ASSERT_TRUE(screen.contains(fieldRect)) << "the platform did not place the window: " << fieldRect.x() << "," << fieldRect.y() << " " << fieldRect.width() << "x" << fieldRect.height() << " on " << screen.width() << "x" << screen.height();
+        field.showPopup();
+        ASSERT_TRUE(field.isPopupShown());
+        const QRect popup = field.calendarPopup()->window()->geometry();
+        EXPECT_TRUE(screen.contains(popup));
+        EXPECT_FALSE(popup.intersects(fieldRect));
+        EXPECT_EQ(popup.top() > fieldRect.top(), c.below);
+        EXPECT_EQ(c.below ? popup.top() : popup.bottom(), c.below ? fieldRect.bottom() + 1 : fieldRect.top() - 1);
+        if (c.corner.x() >= 0) EXPECT_EQ(popup.left(), fieldRect.left());
+        else EXPECT_EQ(popup.right(), screen.right());
+        field.hidePopup();
+    }
+}
+
+// Texts typed in each locale's short format, Enter committing them; two-digit years from 1950 on.
+TEST(DateEditTyping, ReadsTheLocalesShortFormat)
+{
+    struct Case {
+        QLocale locale;
+        const char* text;
+        QDate date;  // invalid: not a date, nothing committed
+    };
+    const QLocale gb(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const Case cases[] = {
+        {gb, "18/05/2024", {2024, 5, 18}}, {gb, "18/5/24", {2024, 5, 18}},  {gb, "1/2/49", {2049, 2, 1}},
+        {gb, "1/2/50", {1950, 2, 1}},      {gb, "05/18/2024", {}},          {gb, "31/04/2024", {}},
+        {gb, "18-05", {}},                 {de, "18.05.24", {2024, 5, 18}}, {de, "18.5.1924", {1924, 5, 18}},
+        {de, "29.02.2024", {2024, 2, 29}}, {de, "29.02.23", {}},            {de, "18/05/24", {}},
+        {us, "5/18/24", {2024, 5, 18}},    {us, "05/18/2024", {2024, 5, 18}}, {us, "12/31/99", {1999, 12, 31}},
+        {us, "18/5/24", {}},               {us, "May 18", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.text);
+        Form form;
+        DateEdit& field = *form.field;
+        field.setLocale(c.locale);
+        field.setTwoDigitYearStart(1950);
+        field.setDate({2001, 1, 1});
+        ASSERT_TRUE(form.Show());
+        QSignalSpy refusals(&field, &DateEdit::dateRefused);
+        field.lineEdit()->selectAll();
+        QTest::keyClicks(field.lineEdit(), c.text);
+        EXPECT_EQ(field.textValid(), c.date.isValid());
+        EXPECT_EQ(field.lineEdit()->property("dateInvalid").toBool(), !c.date.isValid());
+        QTest::keyClick(field.lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(Iso(field.date()), Iso(c.date.isValid() ? c.date : QDate(2001, 1, 1)));
+        EXPECT_EQ(refusals.count(), 0);
+        if (c.date.isValid()) {
+            EXPECT_EQ(field.lineEdit()->text(), c.locale.toString(c.date, c.locale.dateFormat(QLocale::ShortFormat)));
+        } else {
+            EXPECT_EQ(field.lineEdit()->text().toStdString(), c.text);  // kept, marked, to mend
+        }
+    }
+}
+
+// Enter or the focus leaving commits through the range and the veto; a refusal restores the
+// text of the held date and says why.
+TEST(DateEditTyping, TheVetoAndTheRangeRefuseWithAReason)
+{
+    const QDate held(2024, 5, 15);  // a Wednesday
+    struct Case {
+        const char* name;
+        const char* text;
+        bool refuseClearing;
+        QDate after;
+        std::optional<DateEdit::RefusalReason> refusal;
+        bool asksTheVeto;
+    };
+    const Case cases[] = {
+        {"a weekday", "16/05/2024", false, {2024, 5, 16}, {}, true},
+        {"a Saturday", "18/05/2024", false, held, DateEdit::Vetoed, true},
+        {"after the range", "01/06/2024", false, held, DateEdit::OutOfRange, false},
+        {"before the range", "30/04/2024", false, held, DateEdit::OutOfRange, false},
+        {"cleared", "", false, {}, {}, true},
+        {"cleared, refused", "", true, held, DateEdit::Vetoed, true},
+        {"no date", "15/05/20244", false, held, {}, false},
+        {"the held date's own text", "15/05/2024", false, held, {}, false},
+    };
+    for (const bool byEnter : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (byEnter ? ", Enter" : ", the focus leaving"));
+            Form form;
+            DateEdit& field = *form.field;
+            field.setDateRange({2024, 5, 1}, {2024, 5, 31});
+            field.setDate(held);
+            RefuseWeekends(field);
+            bool asked = false;
+            QObject::connect(&field, &DateEdit::aboutToChangeDate, [&](QDate date, bool* accept) {
+                asked = true;
+                if (!date.isValid() && c.refuseClearing) *accept = false;
+            });
+            ASSERT_TRUE(form.Show());
+            QSignalSpy refusals(&field, &DateEdit::dateRefused);
+            QSignalSpy hasDate(&field, &DateEdit::hasDateChanged);
+            field.lineEdit()->selectAll();
+            QTest::keyClick(field.lineEdit(), Qt::Key_Delete);
+            QTest::keyClicks(field.lineEdit(), c.text);
+            if (byEnter) QTest::keyClick(field.lineEdit(), Qt::Key_Return);
+            else form.other->setFocus(Qt::TabFocusReason);
+
+            EXPECT_EQ(Iso(field.date()), Iso(c.after));
+            EXPECT_EQ(field.hasDate(), c.after.isValid());
+            EXPECT_EQ(hasDate.count(), c.after.isValid() ? 0 : 1);
+            EXPECT_EQ(asked, c.asksTheVeto);
+            ASSERT_EQ(refusals.count(), c.refusal ? 1 : 0);
+            if (c.refusal) {
+                EXPECT_EQ(refusals.at(0).at(1).value<DateEdit::RefusalReason>(), *c.refusal);
+                EXPECT_EQ(field.lineEdit()->text().toStdString(), "15/05/2024");
+            }
+        }
+    }
+}
+
+// The popup's calendar asks the field's veto: a key onto a Saturday leaves it where it was.
+TEST(DateEditPopup, MovesInThePopupAskTheFieldsVeto)
+{
+    Form form;
+    DateEdit& field = *form.field;
+    field.setDate({2024, 5, 17});  // a Friday
+    RefuseWeekends(field);
+    ASSERT_TRUE(form.Show());
+    field.showPopup();
+    QTest::keyClick(field.calendarPopup(), Qt::Key_Right);
+    EXPECT_EQ(Iso(field.calendarPopup()->date()), "2024-05-17");
+    QTest::keyClick(field.calendarPopup(), Qt::Key_Left);
+    EXPECT_EQ(Iso(field.calendarPopup()->date()), "2024-05-16");
+    EXPECT_EQ(Iso(field.date()), "2024-05-17");  // nothing picked yet
+}
+
+// What the popup shows follows the field's properties, set before the popup exists and after.
+TEST(DateEditPopup, TakesTheFieldsCalendarProperties)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DateEdit&)> set;
+        std::function<bool(const CalendarWidget&)> shows;
+    };
+    const Case cases[] = {
+        {"first day", [](DateEdit& f) { f.setFirstDayOfWeek(CalendarWidget::Wednesday); },
+         [](const CalendarWidget& c) { return c.firstDayOfWeek() == CalendarWidget::Wednesday; }},
+        {"range", [](DateEdit& f) { f.setDateRange({2020, 1, 1}, {2020, 12, 31}); },
+         [](const CalendarWidget& c) { return c.minimumDate() == QDate(2020, 1, 1) && c.maximumDate() == QDate(2020, 12, 31); }},
+        {"today marked", [](DateEdit& f) { f.setTodayMarked(true); }, [](const CalendarWidget& c) { return c.isTodayMarked(); }},
+        {"week numbers", [](DateEdit& f) { f.setWeekNumbersShown(true); }, [](const CalendarWidget& c) { return c.weekNumbersShown(); }},
+        {"palette colors", [](DateEdit& f) { f.setPaletteColors(true); }, [](const CalendarWidget& c) { return c.paletteColors(); }},
+        {"locale", [](DateEdit& f) { f.setLocale(QLocale(QLocale::German, QLocale::Germany)); },
+         [](const CalendarWidget& c) { return c.locale() == QLocale(QLocale::German, QLocale::Germany); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool popupFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (popupFirst ? ", popup already made" : ", before the popup"));
+            DateEdit field;
+            if (popupFirst) {
+                ASSERT_FALSE(c.shows(*field.calendarPopup()));
+            }
+            c.set(field);
+            field.showPopup();
+            EXPECT_TRUE(c.shows(*field.calendarPopup()));
+            field.hidePopup();
+        }
+    }
+}
+
+const QString kConnection = QStringLiteral("dateedit");
+
+// A SQLite file whose table holds a date column declared DATE.
+class DateEditSqlite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QSqlDatabase::isDriverAvailable("QSQLITE")) {
+            GTEST_SKIP() << "Qt's SQLite driver (libqt6sql6-sqlite) is not installed";
+        }
+        ASSERT_TRUE(dir.isValid());
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", kConnection);
+        db.setDatabaseName(dir.filePath("dates.sqlite"));
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec("CREATE TABLE days (id INTEGER PRIMARY KEY, title TEXT, due DATE)"));
+    }
+
+    void TearDown() override
+    {
+        model.reset();
+        QSqlDatabase::removeDatabase(kConnection);
+    }
+
+    int Insert(const QVariant& value)
+    {
+        QSqlQuery query(QSqlDatabase::database(kConnection));
+        query.prepare("INSERT INTO days (title, due) VALUES ('row', ?)");
+        query.addBindValue(value);
+        EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+        return query.lastInsertId().toInt();
+    }
+
+    QString Cell(int id)
+    {
+        QSqlQuery query(QSqlDatabase::database(kConnection));
+        EXPECT_TRUE(query.exec(QString("SELECT typeof(due) || ':' || quote(due) FROM days WHERE id = %1").arg(id)));
+        return query.next() ? query.value(0).toString() : QString("(no row)");
+    }
+
+    QTemporaryDir dir;
+    std::optional<QSqlTableModel> model;
+};
+
+// A NULL stays NULL until the user types a date, an untouched value is never written (also one
+// whose two-digit year would read back as another century), and clearing writes a NULL; under a
+// manual submit and under AutoSubmit, where leaving the field commits.
+TEST_F(DateEditSqlite, ANullStaysNullAndOnlyWhatTheUserChangedIsWritten)
+{
+    struct Case {
+        const char* name;
+        QVariant stored;
+        bool shownAsDate;
+        std::optional<QString> typed;  // none: untouched
+        QString cell;                  // empty: as stored
+    };
+    const Case cases[] = {
+        {"NULL, untouched", QVariant(), false, {}, {}},
+        {"NULL, a date typed", QVariant(), false, "20.05.24", "text:'2024-05-20'"},
+        {"NULL, a text that is no date", QVariant(), false, "20.05.", {}},
+        {"a date, untouched", "2024-05-16", true, {}, {}},
+        {"a date, cleared", "2024-05-16", true, "", "null:NULL"},
+        {"a date, another typed", "2024-05-16", true, "17.5.2024", "text:'2024-05-17'"},
+        {"1924, untouched though shown with two digits", "1924-05-16", true, {}, {}},
+        {"words, untouched", "next week", false, {}, {}},
+    };
+    const int carrier = Insert("2001-01-01");
+    for (const bool autoSubmit : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (autoSubmit ? ", AutoSubmit" : ", manual submit"));
+            const int id = Insert(c.stored);
+            const QString before = Cell(id);
+            model.emplace(nullptr, QSqlDatabase::database(kConnection));
+            model->setTable("days");
+            model->setEditStrategy(autoSubmit ? QSqlTableModel::OnFieldChange : QSqlTableModel::OnManualSubmit);
+            model->setSort(0, Qt::AscendingOrder);
+            ASSERT_TRUE(model->select());
+            const auto rowOf = [&](int wanted) {
+                for (int row = 0; row < model->rowCount(); ++row)
+                    if (model->data(model->index(row, 0)).toInt() == wanted) return row;
+                return -1;
+            };
+            Form form;
+            DateEdit& field = *form.field;
+            field.setLocale(QLocale(QLocale::German, QLocale::Germany));
+            QDataWidgetMapper mapper;
+            mapper.setModel(&*model);
+            mapper.setItemDelegate(new brookvale::CalendarDelegate(&mapper));
+            mapper.setSubmitPolicy(autoSubmit ? QDataWidgetMapper::AutoSubmit : QDataWidgetMapper::ManualSubmit);
+            mapper.addMapping(&field, model->fieldIndex("due"));
+            mapper.setCurrentIndex(rowOf(carrier));
+            ASSERT_TRUE(field.hasDate());
+            mapper.setCurrentIndex(rowOf(id));
+            EXPECT_EQ(field.hasDate(), c.shownAsDate);
+            EXPECT_EQ(field.lineEdit()->text().isEmpty(), !c.shownAsDate);
+            EXPECT_FALSE(field.lineEdit()->placeholderText().isEmpty());
+            ASSERT_TRUE(form.Show());
+            if (c.typed) {
+                field.lineEdit()->selectAll();
+                QTest::keyClick(field.lineEdit(), Qt::Key_Delete);
+                QTest::keyClicks(field.lineEdit(), *c.typed);
+            }
+            form.other->setFocus(Qt::TabFocusReason);  // commits the text; under AutoSubmit, the row too
+            if (!autoSubmit) {
+                ASSERT_TRUE(mapper.submit());
+                ASSERT_TRUE(model->submitAll()) << model->lastError().text().toStdString();
+            }
+            EXPECT_EQ(Cell(id).toStdString(), (c.cell.isEmpty() ? before : c.cell).toStdString());
+        }
+    }
+}
+
+}  // namespace
