@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control/calendar_setting.h"
@@ -12,6 +13,7 @@
 #include "control/calendar_widgets.h"
 #include "control/res_loader.h"
 #include "host/control_site.h"
+#include "host/lifetime.h"
 
 namespace bv {
 
@@ -133,16 +135,20 @@ private:
         bool& m_flag;
     };
 
-    // Counts one date change in progress for its lifetime.
+    // Counts one date change in progress for its lifetime, unless a handler closed the control.
     class NestingScope {
     public:
-        explicit NestingScope(int& depth) : m_depth(depth) { ++m_depth; }
-        ~NestingScope() { --m_depth; }
+        NestingScope(int& depth, Lifetime::Tracker alive) : m_depth(depth), m_alive(std::move(alive)) { ++m_depth; }
+        ~NestingScope()
+        {
+            if (m_alive) --m_depth;
+        }
         NestingScope(const NestingScope&) = delete;
         NestingScope& operator=(const NestingScope&) = delete;
 
     private:
         int& m_depth;
+        Lifetime::Tracker m_alive;
     };
 
     void LoadMonthNames();
@@ -186,6 +192,9 @@ private:
     std::unique_ptr<ResLoader> m_resLoader;
     CalendarState m_state;
     int m_dateChangeDepth{};
+    // An event handler may close the control (destroy it, or its site): whatever raised the
+    // event then stops at once and touches nothing of it.
+    Lifetime m_lifetime;
 };
 
 }  // namespace bv

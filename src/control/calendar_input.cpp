@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "host/guard.h"
 #include "platform/automation_error.h"
@@ -72,6 +73,24 @@ const KeyRule* FindKeyRule(int16_t keyCode, int16_t shift, bool pageKeys)
             return &rule;
     return nullptr;
 }
+
+// Brings a widget of the bar back in step with the shown date when a handler ends, however it
+// ends, unless an event handler closed the control meanwhile.
+template <class Restore>
+class BackInStepOnExit {
+public:
+    BackInStepOnExit(Lifetime::Tracker alive, Restore restore) : m_alive(std::move(alive)), m_restore(std::move(restore)) {}
+    ~BackInStepOnExit()
+    {
+        if (m_alive) IgnoringAnyError(m_restore);
+    }
+    BackInStepOnExit(const BackInStepOnExit&) = delete;
+    BackInStepOnExit& operator=(const BackInStepOnExit&) = delete;
+
+private:
+    Lifetime::Tracker m_alive;
+    Restore m_restore;
+};
 
 // A ceiling-based cell index: a cell owns its right and bottom boundary line.
 int32_t CellIndex(int32_t offset, int32_t cellSize)
@@ -201,10 +220,7 @@ void Calendar::TakeTypedYear(double number)
 {
     const double year = RoundHalfEven(number);
     // Whether the year was taken, vetoed, refused or no year at all, the box ends on the shown one.
-    struct ShowsYearOnExit {
-        Calendar& calendar;
-        ~ShowsYearOnExit() { IgnoringAnyError([&] { calendar.ShowYearInBox(); }); }
-    } showsYear{*this};
+    const BackInStepOnExit showsYear(m_lifetime.Track(), [this] { ShowYearInBox(); });
     if (year >= 100 && year <= 9999) StepTo(m_state.Day, m_state.Month, static_cast<int32_t>(year));
 }
 
@@ -242,8 +258,9 @@ void Calendar::OnStepMonth(int32_t amount)
 {
     IgnoringAnyError([&] {
         const double moved = m_dates.AddToDate(IntervalOf(DateStep::Month), amount, Value());
+        const Lifetime::Tracker alive = m_lifetime.Track();
         StepTo(m_dates.DayOf(moved), m_dates.MonthOf(moved), m_dates.YearOf(moved));
-        m_widgets.ctlFocus->SetFocus();
+        if (alive) m_widgets.ctlFocus->SetFocus();
     });
 }
 

@@ -67,8 +67,12 @@ void Calendar::SetOptions(const CalendarOptions& options)
     m_site.Refresh();
     // The change is complete once the date is back in the range; the options are announced
     // also when that move fails, since they are taken either way.
+    const Lifetime::Tracker alive = m_lifetime.Track();
     const auto announce = [&] {
-        for (const CalendarSetting setting : changed) Announce(setting);
+        for (const CalendarSetting setting : changed) {
+            if (!alive) return;  // a handler of the move, or a listener of a notice, closed the control
+            Announce(setting);
+        }
     };
     try {
         // Before the first date (a control still being created) there is nothing to move.

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -173,8 +174,9 @@ public:
         const QDate previous = hasDate ? reportedDate : QDate();
         reportedDate = date;
         hasDate = true;
+        const QPointer<CalendarWidget> alive(&q);  // a handler may delete the widget
         emit q.dateChanged(date, previous);
-        announceHasDate();
+        if (alive) announceHasDate();
     }
 
     void onEvent(int32_t dispid, std::vector<bv::Variant>& args)
@@ -198,14 +200,19 @@ public:
             // control does not announce as a change. A change it does announce, after this event,
             // has then been reported, also when a handler has taken the date away again since.
             if (!hasDate) {
+                const QPointer<CalendarWidget> alive(&q);  // a handler may delete the widget
                 reportDate();
-                isValueNoticeReported = bv::ToDate(args.at(0)) != bv::ToDate(args.at(1));
+                if (alive) isValueNoticeReported = bv::ToDate(args.at(0)) != bv::ToDate(args.at(1));
             }
             break;
-        case bv::kEventClick:
+        case bv::kEventClick: {
+            const QPointer<CalendarWidget> alive(&q);
             pickShownDateIfNone();
-            emit q.clicked();
+            if (alive) {
+                emit q.clicked();
+            }
             break;
+        }
         case bv::kEventDblClick:
             emit q.doubleClicked();
             break;
@@ -288,9 +295,12 @@ public:
             event->ignore();
             return;
         }
+        const QPointer<CalendarWidget> alive(&q);
         isForwardingKey = true;
         QCoreApplication::sendEvent(focus, event);
-        isForwardingKey = false;
+        if (alive) {
+            isForwardingKey = false;
+        }
     }
 
     CalendarWidget& q;
@@ -335,8 +345,9 @@ void CalendarWidget::setDate(const QDate& date)
         if (d->hasDate) {
             const QDate previous = d->controlDate();
             d->hasDate = false;
+            const QPointer<CalendarWidget> alive(this);
             emit dateChanged(QDate(), previous);
-            d->announceHasDate();
+            if (alive) d->announceHasDate();
         }
         return;
     }
@@ -427,21 +438,20 @@ bool CalendarWidget::isMonthReadOnly() const { return d->calendar->MonthReadOnly
 
 void CalendarWidget::setMonthReadOnly(bool readOnly)
 {
-    // The control shows the month as text only once it repaints.
-    d->change([&] {
-        d->calendar->LetMonthReadOnly(bv::ToVariantBool(readOnly));
-        d->calendar->Refresh();
-    });
+    // The control shows the month as text only once it repaints, unless a handler of the change
+    // deleted the widget.
+    const QPointer<CalendarWidget> alive(this);
+    d->change([&] { d->calendar->LetMonthReadOnly(bv::ToVariantBool(readOnly)); });
+    if (alive) d->change([&] { d->calendar->Refresh(); });
 }
 
 bool CalendarWidget::isYearReadOnly() const { return d->calendar->YearReadOnly() != 0; }
 
 void CalendarWidget::setYearReadOnly(bool readOnly)
 {
-    d->change([&] {
-        d->calendar->LetYearReadOnly(bv::ToVariantBool(readOnly));
-        d->calendar->Refresh();
-    });
+    const QPointer<CalendarWidget> alive(this);
+    d->change([&] { d->calendar->LetYearReadOnly(bv::ToVariantBool(readOnly)); });
+    if (alive) d->change([&] { d->calendar->Refresh(); });
 }
 
 bool CalendarWidget::isLocked() const { return d->calendar->Locked() != 0; }
