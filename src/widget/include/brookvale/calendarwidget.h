@@ -130,6 +130,7 @@ public:
     // No route leads outside: clicks there do nothing, keys and the navigation bar stop at the
     // edge (a month step lands on the nearest date inside), setDate refuses it. A range that
     // leaves the date out moves it to the nearest date inside, through the veto and dateChanged.
+    // A handler of the veto may change the range: a move the new range leaves out does not happen.
     QDate minimumDate() const;
     void setMinimumDate(const QDate& date);
     QDate maximumDate() const;
