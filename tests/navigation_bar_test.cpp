@@ -78,21 +78,50 @@ TEST_F(NavigationBarTest, PickingAMonthKeepsTheDayNumberUntilSetDateShortensIt)
     }
 }
 
-TEST_F(NavigationBarTest, AVetoedPickLeavesTheListOnThePickedMonth)
+// A pick that changes nothing gives way to the shown month, as a refused year does, so the list
+// never names a month the grid does not show.
+TEST_F(NavigationBarTest, ARefusedPickLeavesTheListOnTheShownMonth)
 {
-    SiteActive();
-    FocusOn("cbxMonth");
-    onWillChangeDate = [](double) { return true; };
-    QTest::keyClick(Combo(), Qt::Key_Down);
-    EXPECT_EQ(events, Events{"WillChangeDate(1997-03-14)"});
-    EXPECT_EQ(ShownDate(), "1997-02-14");
-    EXPECT_EQ(MonthList().ListIndex(), 2);
-
-    onWillChangeDate = nullptr;
-    calendar->LetDay(20);
-    EXPECT_EQ(MonthList().ListIndex(), 2) << "a change within the shown month leaves the list alone";
-    calendar->LetMonth(5);
-    EXPECT_EQ(MonthList().ListIndex(), 4);
+    enum class Refusal { Veto, Host, Range };
+    enum class Pick { ByKeyDown, FromPopup };
+    struct Case {
+        const char* name;
+        Refusal refusal;
+        Pick pick;
+        Events expected;
+    };
+    const Case cases[] = {
+        {"vetoed, a key", Refusal::Veto, Pick::ByKeyDown, {"WillChangeDate(1997-03-14)"}},
+        {"vetoed, the open list", Refusal::Veto, Pick::FromPopup, {"WillChangeDate(1997-03-14)"}},
+        {"refused by the host, a key", Refusal::Host, Pick::ByKeyDown, {"WillChangeDate(1997-03-14)"}},
+        {"refused by the host, the open list", Refusal::Host, Pick::FromPopup, {"WillChangeDate(1997-03-14)"}},
+        {"outside the date range, a key", Refusal::Range, Pick::ByKeyDown, {}},
+        {"outside the date range, the open list", Refusal::Range, Pick::FromPopup, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SiteActive();
+        onWillChangeDate = [&](double) { return c.refusal == Refusal::Veto; };
+        host->setRefuseEdits(c.refusal == Refusal::Host);
+        if (c.refusal == Refusal::Range) {
+            CalendarOptions options;
+            options.MinimumDate = options.MaximumDate = Date(1997, 2, 14);
+            calendar->SetOptions(options);
+            Clear();
+        }
+        FocusOn("cbxMonth");
+        if (c.pick == Pick::ByKeyDown)
+            QTest::keyClick(Combo(), Qt::Key_Down);
+        else
+            PickFromPopup(2);
+        EXPECT_EQ(events, c.expected);
+        EXPECT_EQ(ShownDate(), "1997-02-14");
+        EXPECT_EQ(MonthList().ListIndex(), 1);
+        EXPECT_EQ(Combo()->currentText().toStdString(), "February");
+        EXPECT_TRUE(HasFocus("cbxMonth")) << "the focus stays in the list";
+        onWillChangeDate = nullptr;
+        host->setRefuseEdits(false);
+    }
 }
 
 TEST_F(NavigationBarTest, TheLockedBarChangesNothing)

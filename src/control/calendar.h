@@ -176,6 +176,7 @@ private:
     // shows the shown year, whatever was typed.
     void TakeTypedYear(double number);
     void ShowYearInBox();
+    void ShowMonthInList();
     void OnYearGotFocus();
     void OnYearLostFocus();
     void OnStepMonth(int32_t amount);

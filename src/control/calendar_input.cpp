@@ -204,16 +204,20 @@ void Calendar::OnFocusLostFocus()
 void Calendar::OnMonthClick()
 {
     if (m_state.SyncingNavigation) return;
+    // Whether the month was taken, vetoed, refused, wholly outside the range or failed, the list
+    // ends on the shown one: it never names a month the grid does not show.
+    const BackInStepOnExit showsMonth(m_lifetime.Track(), [this] { ShowMonthInList(); });
     IgnoringAnyError([&] {
-        if (m_state.Locked != 0) {
-            SyncingScope syncing(m_state);
-            m_widgets.cbxMonth->SetListIndex(m_state.Month - 1);
-        }
-        if (!StepTo(m_state.Day, m_widgets.cbxMonth->ListIndex() + 1, m_state.Year)) {
-            SyncingScope syncing(m_state);  // a month wholly outside the range: the list snaps back
-            m_widgets.cbxMonth->SetListIndex(m_state.Month - 1);
-        }
+        if (m_state.Locked != 0) ShowMonthInList();
+        StepTo(m_state.Day, m_widgets.cbxMonth->ListIndex() + 1, m_state.Year);
     });
+}
+
+void Calendar::ShowMonthInList()
+{
+    if (m_widgets.cbxMonth->ListIndex() == m_state.Month - 1) return;
+    SyncingScope syncing(m_state);
+    m_widgets.cbxMonth->SetListIndex(m_state.Month - 1);
 }
 
 void Calendar::TakeTypedYear(double number)
