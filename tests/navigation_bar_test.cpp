@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -345,6 +346,62 @@ TEST_F(NavigationBarTest, AVetoedOrRefusedYearGivesWayToTheShownYear)
         onWillChangeDate = nullptr;
         host->setRefuseEdits(false);
     }
+}
+
+// Escape takes back what was typed: the box shows the shown year, selected, and keeps the focus;
+// nothing is offered, then or when the box is left.
+TEST_F(NavigationBarTest, EscapeInTheYearBoxRestoresTheShownYearAndTakesNothing)
+{
+    enum class Then { Tab, Enter, Type };
+    struct Case {
+        const char* name;
+        std::string typed;
+        Then then;
+        Events afterwards;
+        const char* box;  // the box's text at the end
+    };
+    const Case cases[] = {
+        {"a year, then Tab", "1984", Then::Tab, {}, "1997"},
+        {"a year, then Enter", "1984", Then::Enter, {"WillChangeDate(1997-05-15)", "DateChange(1997-05-15,1997-05-15)"},
+         "1997"},
+        {"no year, then Tab", "", Then::Tab, {}, "1997"},
+        {"a letter, then another year", "x", Then::Type, {"WillChangeDate(2001-05-15)", "DateChange(1997-05-15,2001-05-15)"},
+         "2001"},
+    };
+    SiteActive();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(1997, 5, 15);
+        TypeYear(c.typed);
+        QTest::keyClick(YearEdit(), Qt::Key_Escape);
+        EXPECT_EQ(YearBox().Text(), "1997");
+        EXPECT_EQ(YearEdit()->selectedText().toStdString(), "1997") << "typing replaces it";
+        EXPECT_TRUE(HasFocus("txtYear"));
+        EXPECT_TRUE(events.empty());
+        switch (c.then) {
+        case Then::Tab: QTest::keyClick(YearEdit(), Qt::Key_Tab); break;
+        case Then::Enter: QTest::keyClick(YearEdit(), Qt::Key_Return); break;
+        case Then::Type:
+            QTest::keyClicks(YearEdit(), "2001");
+            QTest::keyClick(YearEdit(), Qt::Key_Return);
+            break;
+        }
+        EXPECT_EQ(events, c.afterwards);
+        EXPECT_EQ(YearBox().Text(), c.box);
+        FocusOffChildren();
+    }
+}
+
+// With nothing typed to cancel, Escape is no key of the box's: it goes on to the box's parents.
+TEST_F(NavigationBarTest, EscapeWithNothingToCancelGoesOn)
+{
+    SiteActive();
+    FocusOn("txtYear");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::sendEvent(YearEdit(), &escape);
+    EXPECT_FALSE(escape.isAccepted());
+    EXPECT_EQ(YearBox().Text(), "1997");
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(NavigationBarTest, ATypedYearTakenWhenTheGridIsPressedKeepsOneFrame)

@@ -19,6 +19,7 @@ namespace {
 constexpr int16_t kShiftBit = 1;
 constexpr int16_t kCtrlBit = 2;
 constexpr int16_t kEnter = 13;
+constexpr int16_t kEscape = 27;
 
 enum VirtualKey : int16_t { kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40 };
 
@@ -236,7 +237,19 @@ void Calendar::ShowYearInBox()
 
 void Calendar::OnYearKeyPress(int16_t& keyAscii)
 {
-    if (m_state.SyncingNavigation || keyAscii != kEnter) return;
+    if (m_state.SyncingNavigation) return;
+    if (keyAscii == kEscape) {
+        // Escape cancels an unfinished year: the shown one comes back, selected, and nothing is
+        // taken. With nothing to cancel it goes on as any other key (to close a dialog, say).
+        if (m_widgets.txtYear->Text() == std::to_string(m_state.Year)) return;
+        IgnoringAnyError([&] {
+            ShowYearInBox();
+            OnYearGotFocus();
+        });
+        keyAscii = 0;
+        return;
+    }
+    if (keyAscii != kEnter) return;
     IgnoringAnyError([&] { TakeTypedYear(DateServices::LeadingNumber(m_widgets.txtYear->Text())); });
     keyAscii = 0;
 }

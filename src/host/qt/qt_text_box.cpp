@@ -16,6 +16,9 @@ int16_t KeyAsciiOf(const QKeyEvent& event)
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
         return 13;
     }
+    if (event.key() == Qt::Key_Escape) {
+        return 27;  // whatever text, if any, the keyboard layer attaches
+    }
     // The platform types no character for Delete, whatever text the keyboard layer attaches.
     if (event.key() == Qt::Key_Delete) {
         return 0;
