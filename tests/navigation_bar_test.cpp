@@ -40,6 +40,21 @@ protected:
     }
 
     void ClickButton(const std::string& name) { QTest::mouseClick(Qt(name), Qt::LeftButton); }
+
+    // A point of the grid whose cell shows `date`, as the control's hit test finds it.
+    QPoint PointOfDate(double date) const
+    {
+        for (int y = 0; y < 176; y += 2) {
+            for (int x = 0; x < 232; x += 2) {
+                int32_t area = calUnknownArea;
+                double hit = 0;
+                calendar->HitTest(x, y, area, hit);
+                if (area == calDateArea && hit == date) return {x, y};
+            }
+        }
+        ADD_FAILURE() << "no cell shows " << DateText(date);
+        return {};
+    }
 };
 
 TEST_F(NavigationBarTest, PickingAMonthKeepsTheDayNumberUntilSetDateShortensIt)
@@ -414,6 +429,41 @@ TEST_F(NavigationBarTest, ATypedYearTakenWhenTheGridIsPressedKeepsOneFrame)
     EXPECT_TRUE(HasFocus("ctlFocus"));
     const QImage shown = host->windowImage();
     EXPECT_EQ(shown, Repainted());
+}
+
+// A click on a day picks the day the grid showed when the button went down; a year still being
+// typed is dropped (where a click elsewhere on the grid takes it, above).
+TEST_F(NavigationBarTest, AClickOnADayDropsAnUnfinishedYear)
+{
+    struct Case {
+        const char* name;
+        int m, d;  // the day clicked, in 1997
+        bool veto;
+        Events expected;
+        const char* date;
+    };
+    const Case cases[] = {
+        {"a day of the shown month", 5, 20, false,
+         {"WillChangeDate(1997-05-20)", "DateChange(1997-05-15,1997-05-20)", "Click"}, "1997-05-20"},
+        {"a day of the next month", 6, 3, false,
+         {"WillChangeDate(1997-06-03)", "DateChange(1997-05-15,1997-06-03)", "Click"}, "1997-06-03"},
+        {"the selected day", 5, 15, false, {"Click"}, "1997-05-15"},
+        {"a day the veto refuses", 5, 20, true, {"WillChangeDate(1997-05-20)", "Click"}, "1997-05-15"},
+    };
+    SiteActive();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(1997, 5, 15);
+        const QPoint day = PointOfDate(Date(1997, c.m, c.d));
+        TypeYear("2001");
+        onWillChangeDate = [&](double) { return c.veto; };
+        QTest::mouseClick(host->siteWidget(), Qt::LeftButton, {}, day);
+        EXPECT_EQ(events, c.expected);
+        EXPECT_EQ(ShownDate(), c.date);
+        EXPECT_EQ(YearBox().Text(), "1997") << "the shown year";
+        EXPECT_TRUE(HasFocus("ctlFocus"));
+        onWillChangeDate = nullptr;
+    }
 }
 
 TEST_F(NavigationBarTest, TabGoesFromTheGridAcrossTheBar)
