@@ -32,6 +32,7 @@ std::vector<CalendarSetting> ChangedOptions(const CalendarOptions& was, const Ca
         {was.WeekNumbersShown != is.WeekNumbersShown, CalendarSetting::WeekNumbersShown},
         {was.WeekNumbers != is.WeekNumbers, CalendarSetting::WeekNumbers},
         {was.RightToLeft != is.RightToLeft, CalendarSetting::RightToLeft},
+        {was.SelectionHidden != is.SelectionHidden, CalendarSetting::SelectionHidden},
     };
     std::vector<CalendarSetting> changed;
     for (const auto& [differs, setting] : fields)

@@ -187,7 +187,7 @@ void DrawGrid(const CalendarState& state, const DateServices& dates, OffScreenDC
             }
         }
 
-        const bool isSelected = isShown && cell.day == state.Day;
+        const bool isSelected = isShown && cell.day == state.Day && !options.SelectionHidden;
         const bool isUnavailable = cell.isInDateRange && (date < options.MinimumDate || date > options.MaximumDate);
         COLORREF color = textColor;
         if (isUnavailable)

@@ -162,7 +162,8 @@ public:
         case CalendarSetting::DayBold:
         case CalendarSetting::DayItalic:
         case CalendarSetting::DateLooks:
-        case CalendarSetting::RightToLeft: break;
+        case CalendarSetting::RightToLeft:
+        case CalendarSetting::SelectionHidden: break;
         }
     }
 
@@ -173,9 +174,10 @@ public:
         if (hasDate && date == reportedDate) return;
         const QDate previous = hasDate ? reportedDate : QDate();
         reportedDate = date;
-        hasDate = true;
+        const bool hadDate = std::exchange(hasDate, true);
         const QPointer<CalendarWidget> alive(&q);  // a handler may delete the widget
-        emit q.dateChanged(date, previous);
+        if (!hadDate) showSelection(true);
+        if (alive) emit q.dateChanged(date, previous);
         if (alive) announceHasDate();
     }
 
@@ -221,7 +223,14 @@ public:
         }
     }
 
-    // Without a date, a click on the day shown as selected picks it: the control sees no change
+    // While the widget holds no date the control draws no day selected, and screen readers hear
+    // of none; its focus frame stays for the keys.
+    void showSelection(bool isShown)
+    {
+        changeOptions([&](bv::CalendarOptions& options) { options.SelectionHidden = !isShown; });
+    }
+
+    // Without a date, a click on the day the control still holds picks it: the control sees no change
     // in such a press, so the widget sets the same date again through the control's own path.
     void pickShownDateIfNone()
     {
@@ -345,8 +354,9 @@ void CalendarWidget::setDate(const QDate& date)
         if (d->hasDate) {
             const QDate previous = d->controlDate();
             d->hasDate = false;
-            const QPointer<CalendarWidget> alive(this);
-            emit dateChanged(QDate(), previous);
+            const QPointer<CalendarWidget> alive(this);  // a handler may delete the widget
+            d->showSelection(false);
+            if (alive) emit dateChanged(QDate(), previous);
             if (alive) d->announceHasDate();
         }
         return;
@@ -368,9 +378,10 @@ void CalendarWidget::showStoredDate(const QDate& date)
         setDate(QDate());
         return;
     }
+    const QPointer<CalendarWidget> alive(this);  // a handler of dateChanged may delete the widget
     d->isShowingStoredDate = true;
     d->change([&] { d->calendar->LetValue(SerialOf(date)); });
-    d->isShowingStoredDate = false;
+    if (alive) d->isShowingStoredDate = false;
 }
 
 CalendarWidget::FirstDayOfWeek CalendarWidget::firstDayOfWeek() const
