@@ -286,6 +286,58 @@ TEST_F(AccessibilityTest, TheSelectedCellIsFocusedWhileTheGridHasTheFocus)
     EXPECT_FALSE(Cell(2, 6)->state().focused);
 }
 
+// A host that holds no date hides the selection: no cell is selected, and the focus stays on the
+// day the keys move from.
+TEST_F(AccessibilityTest, AHiddenSelectionLeavesNoCellSelected)
+{
+    SiteCalendar({.locale = "en_GB"});
+    FocusOn("ctlFocus");
+    QApplication::processEvents();
+    ASSERT_EQ(Table()->selectedCellCount(), 1);
+    CalendarOptions options = calendar->Options();
+    options.SelectionHidden = true;
+    calendar->SetOptions(options);
+    EXPECT_EQ(Table()->selectedCellCount(), 0);
+    EXPECT_TRUE(Table()->selectedCells().isEmpty());
+    EXPECT_FALSE(Cell(2, 5)->state().selected);
+    EXPECT_FALSE(Cell(2, 5)->tableCellInterface()->isSelected());
+    EXPECT_TRUE(Cell(2, 5)->state().focused) << "14 February keeps the focus frame";
+    QTest::keyClick(Qt("ctlFocus"), Qt::Key_Right);
+    EXPECT_EQ(Table()->selectedCellCount(), 0);
+    EXPECT_TRUE(Cell(2, 6)->state().focused);
+    EXPECT_FALSE(Cell(2, 6)->state().selected);
+}
+
+TEST_F(AccessibilityTest, HidingAndShowingTheSelectionIsAnnounced)
+{
+    SKIP_WITHOUT_EVENTS();
+    SiteCalendar({.locale = "en_GB"});
+    FocusOn("ctlFocus");
+    QApplication::processEvents();
+    const auto setHidden = [&](bool hidden) {
+        CalendarOptions options = calendar->Options();
+        options.SelectionHidden = hidden;
+        heard.clear();
+        calendar->SetOptions(options);
+    };
+    setHidden(true);
+    EXPECT_EQ(HeardNames(QAccessible::SelectionRemove), (std::vector<std::string>{"Friday, 14 February 1997"}));
+    EXPECT_TRUE(HeardNames(QAccessible::Selection).empty());
+
+    // A move while it is hidden moves the focus only.
+    heard.clear();
+    QTest::keyClick(Qt("ctlFocus"), Qt::Key_Right);
+    EXPECT_TRUE(HeardNames(QAccessible::Selection).empty());
+    EXPECT_TRUE(HeardNames(QAccessible::SelectionRemove).empty());
+    EXPECT_EQ(HeardNames(QAccessible::Focus), (std::vector<std::string>{"Saturday, 15 February 1997"}));
+
+    setHidden(false);
+    EXPECT_EQ(HeardNames(QAccessible::Selection), (std::vector<std::string>{"Saturday, 15 February 1997"}));
+    for (const Heard& h : heard) {
+        if (h.type == QAccessible::Selection) EXPECT_TRUE(h.isSelected);
+    }
+}
+
 // The grid's own focus is announced first, then the selected day's, so a screen reader ends on
 // the day.
 TEST_F(AccessibilityTest, GainingTheFocusEndsOnTheSelectedDay)

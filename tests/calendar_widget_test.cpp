@@ -1,6 +1,8 @@
 // brookvale::CalendarWidget through its public API and real Qt input: the date property and its
 // veto, the no-date state a NULL from a model leaves, the Qt properties and their NOTIFY signals,
 // hit testing, layouts, and the widget as the editor of an item view.
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QDataStream>
 #include <QDir>
@@ -27,6 +29,7 @@
 #include "control/calendar.h"
 #include "host/qt/control_host.h"
 #include "host/qt/sited_object.h"
+#include "render/month_grid.h"
 
 namespace {
 
@@ -239,6 +242,53 @@ TEST_F(CalendarWidgetTest, TheLastHasDateNoticeMatchesHasDateWhenAHandlerChanges
         EXPECT_EQ(heard.back(), widget.hasDate()) << "notices heard: " << heard.size() - 1;
         for (size_t i = 1; i < heard.size(); ++i) EXPECT_NE(heard[i], heard[i - 1]) << "a notice that changes nothing";
     }
+}
+
+// With no date no day looks selected: the grid is drawn as when another day is, less that day's
+// pushed cell, and the day table has no selected cell, until a date is picked again.
+TEST_F(CalendarWidgetTest, WithNoDateNoDayIsDrawnOrReportedSelected)
+{
+    const bv::Calendar& control = ControlOf(widget);
+    QWidget* focusBox = widget.controlHost().qtWidget("ctlFocus");
+    focusBox->clearFocus();
+    ASSERT_FALSE(focusBox->hasFocus()) << "no focus frame in the pictures";
+    const auto cellOf = [&](int day) {
+        const bv::CalendarState& state = control.State();
+        const bv::Rect cell = bv::CellBounds(state, bv::ShownMonthGrid(state, widget.controlHost().Dates()).CellOfDay(day));
+        return QRect(QPoint(cell.Left, cell.Top), QPoint(cell.Right - 1, cell.Bottom - 1));
+    };
+    // The region where two pictures differ, as the smallest rectangle holding it.
+    const auto differences = [](const QImage& a, const QImage& b) {
+        QRect region;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) region |= QRect(x, y, 1, 1);
+        return region;
+    };
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(focusBox);
+    ASSERT_NE(grid, nullptr);
+    QAccessibleTableInterface* table = grid->tableInterface();
+    ASSERT_NE(table, nullptr);
+
+    widget.setDate(kFeb14.addDays(-1));
+    const QImage the13th = widget.controlHost().windowImage();
+    widget.setDate(kFeb14);
+    const QImage the14th = widget.controlHost().windowImage();
+    ASSERT_EQ(table->selectedCellCount(), 1);
+    widget.setDate(QDate());
+    const QImage none = widget.controlHost().windowImage();
+
+    EXPECT_NE(none, the14th);
+    EXPECT_TRUE(cellOf(14).contains(differences(none, the14th))) << "only the 14th changed";
+    EXPECT_TRUE(cellOf(13).contains(differences(none, the13th))) << "the 14th is drawn as any other day";
+    EXPECT_EQ(table->selectedCellCount(), 0);
+    EXPECT_FALSE(table->cellAt(2, 5)->state().selected);
+
+    QTest::keyClick(&widget, Qt::Key_Left);  // from the 14th, where the focus frame stays
+    EXPECT_EQ(widget.date(), kFeb14.addDays(-1));
+    EXPECT_EQ(widget.controlHost().windowImage(), the13th) << "picked: drawn selected again";
+    EXPECT_EQ(table->selectedCellCount(), 1);
+    EXPECT_TRUE(table->cellAt(2, 4)->state().selected);
 }
 
 // Each setting: a write through the Qt property system reads back, notifies once, and a second

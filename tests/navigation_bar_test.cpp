@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -39,6 +40,21 @@ protected:
     }
 
     void ClickButton(const std::string& name) { QTest::mouseClick(Qt(name), Qt::LeftButton); }
+
+    // A point of the grid whose cell shows `date`, as the control's hit test finds it.
+    QPoint PointOfDate(double date) const
+    {
+        for (int y = 0; y < 176; y += 2) {
+            for (int x = 0; x < 232; x += 2) {
+                int32_t area = calUnknownArea;
+                double hit = 0;
+                calendar->HitTest(x, y, area, hit);
+                if (area == calDateArea && hit == date) return {x, y};
+            }
+        }
+        ADD_FAILURE() << "no cell shows " << DateText(date);
+        return {};
+    }
 };
 
 TEST_F(NavigationBarTest, PickingAMonthKeepsTheDayNumberUntilSetDateShortensIt)
@@ -78,21 +94,50 @@ TEST_F(NavigationBarTest, PickingAMonthKeepsTheDayNumberUntilSetDateShortensIt)
     }
 }
 
-TEST_F(NavigationBarTest, AVetoedPickLeavesTheListOnThePickedMonth)
+// A pick that changes nothing gives way to the shown month, as a refused year does, so the list
+// never names a month the grid does not show.
+TEST_F(NavigationBarTest, ARefusedPickLeavesTheListOnTheShownMonth)
 {
-    SiteActive();
-    FocusOn("cbxMonth");
-    onWillChangeDate = [](double) { return true; };
-    QTest::keyClick(Combo(), Qt::Key_Down);
-    EXPECT_EQ(events, Events{"WillChangeDate(1997-03-14)"});
-    EXPECT_EQ(ShownDate(), "1997-02-14");
-    EXPECT_EQ(MonthList().ListIndex(), 2);
-
-    onWillChangeDate = nullptr;
-    calendar->LetDay(20);
-    EXPECT_EQ(MonthList().ListIndex(), 2) << "a change within the shown month leaves the list alone";
-    calendar->LetMonth(5);
-    EXPECT_EQ(MonthList().ListIndex(), 4);
+    enum class Refusal { Veto, Host, Range };
+    enum class Pick { ByKeyDown, FromPopup };
+    struct Case {
+        const char* name;
+        Refusal refusal;
+        Pick pick;
+        Events expected;
+    };
+    const Case cases[] = {
+        {"vetoed, a key", Refusal::Veto, Pick::ByKeyDown, {"WillChangeDate(1997-03-14)"}},
+        {"vetoed, the open list", Refusal::Veto, Pick::FromPopup, {"WillChangeDate(1997-03-14)"}},
+        {"refused by the host, a key", Refusal::Host, Pick::ByKeyDown, {"WillChangeDate(1997-03-14)"}},
+        {"refused by the host, the open list", Refusal::Host, Pick::FromPopup, {"WillChangeDate(1997-03-14)"}},
+        {"outside the date range, a key", Refusal::Range, Pick::ByKeyDown, {}},
+        {"outside the date range, the open list", Refusal::Range, Pick::FromPopup, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SiteActive();
+        onWillChangeDate = [&](double) { return c.refusal == Refusal::Veto; };
+        host->setRefuseEdits(c.refusal == Refusal::Host);
+        if (c.refusal == Refusal::Range) {
+            CalendarOptions options;
+            options.MinimumDate = options.MaximumDate = Date(1997, 2, 14);
+            calendar->SetOptions(options);
+            Clear();
+        }
+        FocusOn("cbxMonth");
+        if (c.pick == Pick::ByKeyDown)
+            QTest::keyClick(Combo(), Qt::Key_Down);
+        else
+            PickFromPopup(2);
+        EXPECT_EQ(events, c.expected);
+        EXPECT_EQ(ShownDate(), "1997-02-14");
+        EXPECT_EQ(MonthList().ListIndex(), 1);
+        EXPECT_EQ(Combo()->currentText().toStdString(), "February");
+        EXPECT_TRUE(HasFocus("cbxMonth")) << "the focus stays in the list";
+        onWillChangeDate = nullptr;
+        host->setRefuseEdits(false);
+    }
 }
 
 TEST_F(NavigationBarTest, TheLockedBarChangesNothing)
@@ -318,6 +363,62 @@ TEST_F(NavigationBarTest, AVetoedOrRefusedYearGivesWayToTheShownYear)
     }
 }
 
+// Escape takes back what was typed: the box shows the shown year, selected, and keeps the focus;
+// nothing is offered, then or when the box is left.
+TEST_F(NavigationBarTest, EscapeInTheYearBoxRestoresTheShownYearAndTakesNothing)
+{
+    enum class Then { Tab, Enter, Type };
+    struct Case {
+        const char* name;
+        std::string typed;
+        Then then;
+        Events afterwards;
+        const char* box;  // the box's text at the end
+    };
+    const Case cases[] = {
+        {"a year, then Tab", "1984", Then::Tab, {}, "1997"},
+        {"a year, then Enter", "1984", Then::Enter, {"WillChangeDate(1997-05-15)", "DateChange(1997-05-15,1997-05-15)"},
+         "1997"},
+        {"no year, then Tab", "", Then::Tab, {}, "1997"},
+        {"a letter, then another year", "x", Then::Type, {"WillChangeDate(2001-05-15)", "DateChange(1997-05-15,2001-05-15)"},
+         "2001"},
+    };
+    SiteActive();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(1997, 5, 15);
+        TypeYear(c.typed);
+        QTest::keyClick(YearEdit(), Qt::Key_Escape);
+        EXPECT_EQ(YearBox().Text(), "1997");
+        EXPECT_EQ(YearEdit()->selectedText().toStdString(), "1997") << "typing replaces it";
+        EXPECT_TRUE(HasFocus("txtYear"));
+        EXPECT_TRUE(events.empty());
+        switch (c.then) {
+        case Then::Tab: QTest::keyClick(YearEdit(), Qt::Key_Tab); break;
+        case Then::Enter: QTest::keyClick(YearEdit(), Qt::Key_Return); break;
+        case Then::Type:
+            QTest::keyClicks(YearEdit(), "2001");
+            QTest::keyClick(YearEdit(), Qt::Key_Return);
+            break;
+        }
+        EXPECT_EQ(events, c.afterwards);
+        EXPECT_EQ(YearBox().Text(), c.box);
+        FocusOffChildren();
+    }
+}
+
+// With nothing typed to cancel, Escape is no key of the box's: it goes on to the box's parents.
+TEST_F(NavigationBarTest, EscapeWithNothingToCancelGoesOn)
+{
+    SiteActive();
+    FocusOn("txtYear");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::sendEvent(YearEdit(), &escape);
+    EXPECT_FALSE(escape.isAccepted());
+    EXPECT_EQ(YearBox().Text(), "1997");
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(NavigationBarTest, ATypedYearTakenWhenTheGridIsPressedKeepsOneFrame)
 {
     SiteActive();
@@ -328,6 +429,41 @@ TEST_F(NavigationBarTest, ATypedYearTakenWhenTheGridIsPressedKeepsOneFrame)
     EXPECT_TRUE(HasFocus("ctlFocus"));
     const QImage shown = host->windowImage();
     EXPECT_EQ(shown, Repainted());
+}
+
+// A click on a day picks the day the grid showed when the button went down; a year still being
+// typed is dropped (where a click elsewhere on the grid takes it, above).
+TEST_F(NavigationBarTest, AClickOnADayDropsAnUnfinishedYear)
+{
+    struct Case {
+        const char* name;
+        int m, d;  // the day clicked, in 1997
+        bool veto;
+        Events expected;
+        const char* date;
+    };
+    const Case cases[] = {
+        {"a day of the shown month", 5, 20, false,
+         {"WillChangeDate(1997-05-20)", "DateChange(1997-05-15,1997-05-20)", "Click"}, "1997-05-20"},
+        {"a day of the next month", 6, 3, false,
+         {"WillChangeDate(1997-06-03)", "DateChange(1997-05-15,1997-06-03)", "Click"}, "1997-06-03"},
+        {"the selected day", 5, 15, false, {"Click"}, "1997-05-15"},
+        {"a day the veto refuses", 5, 20, true, {"WillChangeDate(1997-05-20)", "Click"}, "1997-05-15"},
+    };
+    SiteActive();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(1997, 5, 15);
+        const QPoint day = PointOfDate(Date(1997, c.m, c.d));
+        TypeYear("2001");
+        onWillChangeDate = [&](double) { return c.veto; };
+        QTest::mouseClick(host->siteWidget(), Qt::LeftButton, {}, day);
+        EXPECT_EQ(events, c.expected);
+        EXPECT_EQ(ShownDate(), c.date);
+        EXPECT_EQ(YearBox().Text(), "1997") << "the shown year";
+        EXPECT_TRUE(HasFocus("ctlFocus"));
+        onWillChangeDate = nullptr;
+    }
 }
 
 TEST_F(NavigationBarTest, TabGoesFromTheGridAcrossTheBar)

@@ -34,6 +34,7 @@ const std::map<CalendarSetting, std::string> kSettingNames{
     {CalendarSetting::WeekNumbersShown, "WeekNumbersShown"},
     {CalendarSetting::WeekNumbers, "WeekNumbers"},
     {CalendarSetting::RightToLeft, "RightToLeft"},
+    {CalendarSetting::SelectionHidden, "SelectionHidden"},
 };
 
 // 14 February 1997, Sunday first; notices recorded among the events by their names.
@@ -139,6 +140,7 @@ TEST_F(SettingNotices, OneNoticePerChangedSettingAndNoneForTheValueItHad)
         {"WeekNumbers", WithOptions([](CalendarOptions& o) { o.WeekNumbers = WeekNumberRule::Locale; }),
          {"WeekNumbers"}, {}},
         {"RightToLeft", WithOptions([](CalendarOptions& o) { o.RightToLeft = true; }), {"RightToLeft"}, {}},
+        {"SelectionHidden", WithOptions([](CalendarOptions& o) { o.SelectionHidden = true; }), {"SelectionHidden"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(CaseName(c.what));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyleHints>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -163,16 +164,21 @@ void HostServices::SendMouse(SitedControl& sited, const QString& action, QPoint 
 {
     sited.Activate();
     QPoint local;
-    QWidget& target = TargetAt(sited.Host(), at, &local);
+    // A handler may close the control, and the target goes with it: the rest of the gesture then
+    // reaches nothing.
+    const QPointer<QWidget> target = &TargetAt(sited.Host(), at, &local);
     // As the window system delivers them: spontaneous, so that a press also moves the focus.
     const auto send = [&](QEvent::Type type) {
+        if (!target) {
+            return;
+        }
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, local, target.mapToGlobal(local), button, held, modifiers);
+        QMouseEvent event(type, local, target->mapToGlobal(local), button, held, modifiers);
         // A release moves the clock past the double-click time, so no two clicks run together.
         m_mouseTime += 1 + (type == QEvent::MouseButtonRelease ? QGuiApplication::styleHints()->mouseDoubleClickInterval() : 0);
         event.setTimestamp(static_cast<quint64>(m_mouseTime));
         QSpontaneKeyEvent::setSpontaneous(&event);
-        QApplication::instance()->notify(&target, &event);
+        QApplication::instance()->notify(target, &event);
     };
     if (action == QLatin1String("down")) {
         send(QEvent::MouseButtonPress);
@@ -218,7 +224,7 @@ QJSValue HostServices::key(int id, const QString& keyName, const QString& modifi
             if (keyName.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0) {
                 // The keyboard sends Shift+Tab as a back tab.
                 const bool isBacktab = named.key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier);
-                QTest::keyClick(target, isBacktab ? Qt::Key_Backtab : named.key, modifiers);
+                ClickKey(target, isBacktab ? Qt::Key_Backtab : named.key, modifiers);
                 QApplication::processEvents();
                 return QJSValue();
             }
@@ -230,7 +236,7 @@ QJSValue HostServices::key(int id, const QString& keyName, const QString& modifi
         if ((modifiers & Qt::ShiftModifier) && character >= 'a' && character <= 'z') {
             character = static_cast<char>(character - 'a' + 'A');
         }
-        QTest::keyClick(target, character, modifiers);
+        ClickKey(target, character, modifiers);
         QApplication::processEvents();
         return QJSValue();
     });
@@ -245,7 +251,14 @@ QJSValue HostServices::typeText(int id, const QString& text)
         if (!target || target->window() != &sited.Form()) {
             target = &sited.Form();
         }
-        QTest::keyClicks(target, text);
+        // Character by character, as QTest::keyClicks types; a handler may close the control.
+        const QPointer<QWidget> alive(target);
+        for (const QChar character : text) {
+            if (!alive) {
+                break;
+            }
+            ClickKey(alive, character.toLatin1());
+        }
         QApplication::processEvents();
         return QJSValue();
     });
@@ -327,6 +340,14 @@ QJSValue HostServices::pixel(int id, double x, double y)
         } catch (const std::out_of_range&) {
             RaiseInvalidCall("the point (" + std::to_string(px) + ", " + std::to_string(py) + ") is outside the window");
         }
+    });
+}
+
+QJSValue HostServices::close(int id)
+{
+    return m_session.Guard([&] {
+        m_session.SitedOf(id).Close();
+        return QJSValue();
     });
 }
 

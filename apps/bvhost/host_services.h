@@ -42,6 +42,10 @@ public:
     Q_INVOKABLE QJSValue widget(int id, const QString& child);
     Q_INVOKABLE QJSValue resize(int id, double width, double height);
     Q_INVOKABLE QJSValue pixel(int id, double x, double y);
+    // Closes the control's form, as a container closes a control, also from an event handler of
+    // its own: the control and its window go, and the rest of the event that was being raised
+    // is dropped. The script's object stays, and says it has no control (error 91).
+    Q_INVOKABLE QJSValue close(int id);
     // handler(dialog) answers the modal dialogs of the control, or with id 0 every modal dialog
     // that no control's own handler answers; null removes it.
     Q_INVOKABLE QJSValue onDialog(int id, const QJSValue& handler);

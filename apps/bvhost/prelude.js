@@ -254,6 +254,7 @@ const globals = {
         widget(object, child) { return host.widget(idOf(object), String(child)); },
         resize(object, width, height) { host.resize(idOf(object), width, height); },
         pixel(object, x, y) { return host.pixel(idOf(object), x, y); },
+        close(object) { host.close(idOf(object)); },
         onDialog(object, handler) { host.onDialog(idOf(object), handlerOrNull(handler)); },
         // Every modal dialog's, where no control's own handler answers it.
         onModal(handler) { host.onDialog(0, handlerOrNull(handler)); },

@@ -139,6 +139,9 @@ SitedControl& ScriptSession::SitedOf(int id)
     if (!sited) {
         throw AutomationError(kErrObjectRequired, kHostSource, "Object required: a control that CreateObject made");
     }
+    if (sited->IsClosed()) {
+        throw AutomationError(kErrObjectRequired, kHostSource, "Object required: the control was closed");
+    }
     return *sited;
 }
 

@@ -51,6 +51,7 @@ public:
     void Disconnect();
     // Ends the connections and closes the form; the object goes with its last reference.
     void Close();
+    bool IsClosed() const { return !m_form; }
 
 private:
     CreatedObject m_created;  // its reference is released on Close

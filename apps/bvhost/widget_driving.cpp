@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -28,7 +29,7 @@ bool PickFromList(QComboBox& list, int index)
         return false;
     }
     list.view()->setCurrentIndex(list.model()->index(index, list.modelColumn(), list.rootModelIndex()));
-    QTest::keyClick(list.view(), Qt::Key_Return);
+    ClickKey(list.view(), Qt::Key_Return);
     QApplication::processEvents();
     return true;
 }
@@ -45,6 +46,25 @@ bool ClickCheckBox(QCheckBox& box)
     QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, indicator.isEmpty() ? box.rect().center() : indicator.center());
     QApplication::processEvents();
     return true;
+}
+
+namespace {
+
+template <class Key>
+void ClickKeyAt(QWidget* target, Key key, Qt::KeyboardModifiers modifiers)
+{
+    const QPointer<QWidget> alive(target);
+    if (alive) QTest::keyPress(alive, key, modifiers);
+    if (alive) QTest::keyRelease(alive, key, modifiers);
+}
+
+}  // namespace
+
+void ClickKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) { ClickKeyAt(target, key, modifiers); }
+
+void ClickKey(QWidget* target, char character, Qt::KeyboardModifiers modifiers)
+{
+    ClickKeyAt(target, character, modifiers);
 }
 
 QJSValue DescribeWidget(QJSEngine& engine, const Widget* widget, const QWidget& qt)

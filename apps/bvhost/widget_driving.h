@@ -5,6 +5,7 @@
 
 #include <QJSEngine>
 #include <QJSValue>
+#include <Qt>
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +24,11 @@ bool PickFromList(QComboBox& list, int index);
 
 // One mouse click on the box's indicator; false when no user could click it (hidden, disabled).
 bool ClickCheckBox(QCheckBox& box);
+
+// A key pressed and released at `target`, as QTest::keyClick sends it; a handler of the press may
+// close the control and delete the target, and then the release goes nowhere.
+void ClickKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void ClickKey(QWidget* target, char character, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // {visible, enabled, left, top, width, height, locked, text, index, items, value}; `widget` is the
 // contract's side of `qt`, nullptr for a Qt part that is none (a nested control, a frame button).

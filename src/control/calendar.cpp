@@ -99,8 +99,13 @@ void Calendar::MouseDown(int16_t /*button*/, int16_t /*shift*/, float x, float y
         // A week number selects its day as a click on that day would.
         const PointHit hit = HitAt(RoundToLong(x), RoundToLong(y));
         const bool isOnDay = hit.area == calDateArea || hit.isWeekNumber;
+        // The day clicked is the one the grid shows now: a year still being typed in the box is
+        // dropped, not taken when the focus leaves the box for the grid.
+        if (isOnDay) ShowYearInBox();
+        const Lifetime::Tracker alive = m_lifetime.Track();
         if (isOnDay && m_state.Locked == 0 && hit.date != selected)
             SetDate(m_dates.DayOf(hit.date), m_dates.MonthOf(hit.date), m_dates.YearOf(hit.date));
+        if (!alive) return;
         if (m_site.FocusedChild() != m_widgets.ctlFocus) m_widgets.ctlFocus->SetFocus();
     });
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control/calendar_setting.h"
@@ -13,6 +14,7 @@
 #include "control/res_loader.h"
 #include "host/control_site.h"
 #include "render/painted_picture.h"
+#include "host/lifetime.h"
 
 namespace bv {
 
@@ -139,16 +141,20 @@ private:
         explicit SyncingScope(CalendarState& state) : FlagScope(state.SyncingNavigation, true) {}
     };
 
-    // Counts one date change in progress for its lifetime.
+    // Counts one date change in progress for its lifetime, unless a handler closed the control.
     class NestingScope {
     public:
-        explicit NestingScope(int& depth) : m_depth(depth) { ++m_depth; }
-        ~NestingScope() { --m_depth; }
+        NestingScope(int& depth, Lifetime::Tracker alive) : m_depth(depth), m_alive(std::move(alive)) { ++m_depth; }
+        ~NestingScope()
+        {
+            if (m_alive) --m_depth;
+        }
         NestingScope(const NestingScope&) = delete;
         NestingScope& operator=(const NestingScope&) = delete;
 
     private:
         int& m_depth;
+        Lifetime::Tracker m_alive;
     };
 
     void LoadMonthNames();
@@ -176,6 +182,7 @@ private:
     // shows the shown year, whatever was typed.
     void TakeTypedYear(double number);
     void ShowYearInBox();
+    void ShowMonthInList();
     void OnYearGotFocus();
     void OnYearLostFocus();
     void OnStepMonth(int32_t amount);
@@ -195,6 +202,9 @@ private:
     // paint is whole, not only the cells a date change invalidates.
     PaintedPicture m_picture;
     int m_dateChangeDepth{};
+    // An event handler may close the control (destroy it, or its site): whatever raised the
+    // event then stops at once and touches nothing of it.
+    Lifetime m_lifetime;
 };
 
 }  // namespace bv

@@ -73,13 +73,17 @@ void Calendar::SetDate(int32_t day, int32_t month, int32_t year)
 {
     // A handler that always changes the date again would recurse until the stack ran out.
     if (m_dateChangeDepth >= kMaxNestedDateChanges) RaisePlatformError(kErrOutOfStackSpace);
-    const NestingScope nesting(m_dateChangeDepth);
+    const Lifetime::Tracker alive = m_lifetime.Track();
+    const NestingScope nesting(m_dateChangeDepth, alive);
     const double newDate = m_dates.MakeDate(year, month, day);
+    const double shortened = m_dates.MakeDate(year, month, std::min(day, DaysInMonth(month, year)));
     // Outside the host's date range the change is refused before anyone is asked.
-    if (!IsInDateRange(m_dates.MakeDate(year, month, std::min(day, DaysInMonth(month, year))))) return;
+    if (!IsInDateRange(shortened)) return;
     bool cancel = false;
     RaiseWillChangeDate(newDate, cancel);
-    if (cancel) return;
+    // A handler that closed the control ends the change here: nothing of it is left to touch. A
+    // handler may also have changed the range; the one it left is the one the date must keep to.
+    if (!alive || cancel || !IsInDateRange(shortened)) return;
 
     // Taken after the event: a handler may have changed the date in a nested SetDate.
     const double oldDate = Value();
@@ -113,7 +117,7 @@ void Calendar::SetDate(int32_t day, int32_t month, int32_t year)
     m_site.RaiseEvent(kEventDateChange, args);
     // After the event, so that a host's handler of the notice that changes the date again
     // changes it after every sink has heard of this change.
-    if (taken != oldDate) Announce(CalendarSetting::Value);
+    if (alive && taken != oldDate) Announce(CalendarSetting::Value);
 }
 
 }  // namespace bv

@@ -34,9 +34,14 @@ HRESULT CalendarEventSite::Unadvise(uint32_t cookie)
 
 void CalendarEventSite::RaiseEvent(int32_t dispid, std::vector<Variant>& args)
 {
+    // The host's listeners or a sink may close the control: then the sinks after it hear nothing.
+    const Lifetime::Tracker alive = m_lifetime.Track();
+    const auto isOpen = [&] { return alive && IsForwarding(); };
     ForwardingSite::RaiseEvent(dispid, args);
+    if (!isOpen()) return;
+    const auto events = m_events;  // kept for the deliveries, whatever becomes of this site
     const FuncInfo* event = nullptr;
-    for (const FuncInfo& candidate : *m_events)
+    for (const FuncInfo& candidate : *events)
         if (candidate.dispid == dispid) event = &candidate;
     if (event == nullptr || event->params.size() != args.size()) return;
 
@@ -44,7 +49,10 @@ void CalendarEventSite::RaiseEvent(int32_t dispid, std::vector<Variant>& args)
     // as it stood, each sink held for the length of its call.
     std::vector<HeldInterface<IDispatch>> sinks;
     for (const auto& [cookie, sink] : m_sinks) sinks.push_back(Retain(sink.get()));
-    for (const auto& sink : sinks) Deliver(*sink, *event, args);
+    for (const auto& sink : sinks) {
+        Deliver(*sink, *event, args);
+        if (!isOpen()) return;
+    }
 }
 
 void CalendarEventSite::Deliver(IDispatch& sink, const FuncInfo& event, std::vector<Variant>& args)

@@ -10,6 +10,7 @@
 
 #include "host/automation.h"
 #include "host/forwarding_site.h"
+#include "host/lifetime.h"
 #include "host/server_objects.h"
 #include "host/type_info.h"
 
@@ -24,6 +25,8 @@ public:
     CalendarEventSite& operator=(const CalendarEventSite&) = delete;
 
     void Attach(ControlSite& host) { ForwardTo(host); }
+    // The host took its site back; an event still being raised goes to no one else.
+    void Detach() { StopForwarding(); }
 
     // The connection point's list; sinks are held by a reference each.
     HRESULT Advise(IDispatch* sink, uint32_t* cookie);
@@ -38,6 +41,7 @@ private:
     std::shared_ptr<const std::vector<FuncInfo>> m_events;
     std::vector<std::pair<uint32_t, HeldInterface<IDispatch>>> m_sinks;
     uint32_t m_nextCookie = 1;
+    Lifetime m_lifetime;  // a handler may release the object, and this site with it
 };
 
 }  // namespace bv

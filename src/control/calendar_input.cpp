@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "host/guard.h"
 #include "platform/automation_error.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr int16_t kShiftBit = 1;
 constexpr int16_t kCtrlBit = 2;
 constexpr int16_t kEnter = 13;
+constexpr int16_t kEscape = 27;
 
 enum VirtualKey : int16_t { kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40 };
 
@@ -72,6 +74,24 @@ const KeyRule* FindKeyRule(int16_t keyCode, int16_t shift, bool pageKeys)
             return &rule;
     return nullptr;
 }
+
+// Brings a widget of the bar back in step with the shown date when a handler ends, however it
+// ends, unless an event handler closed the control meanwhile.
+template <class Restore>
+class BackInStepOnExit {
+public:
+    BackInStepOnExit(Lifetime::Tracker alive, Restore restore) : m_alive(std::move(alive)), m_restore(std::move(restore)) {}
+    ~BackInStepOnExit()
+    {
+        if (m_alive) IgnoringAnyError(m_restore);
+    }
+    BackInStepOnExit(const BackInStepOnExit&) = delete;
+    BackInStepOnExit& operator=(const BackInStepOnExit&) = delete;
+
+private:
+    Lifetime::Tracker m_alive;
+    Restore m_restore;
+};
 
 // A ceiling-based cell index: a cell owns its right and bottom boundary line.
 int32_t CellIndex(int32_t offset, int32_t cellSize)
@@ -185,26 +205,27 @@ void Calendar::OnFocusLostFocus()
 void Calendar::OnMonthClick()
 {
     if (m_state.SyncingNavigation) return;
+    // Whether the month was taken, vetoed, refused, wholly outside the range or failed, the list
+    // ends on the shown one: it never names a month the grid does not show.
+    const BackInStepOnExit showsMonth(m_lifetime.Track(), [this] { ShowMonthInList(); });
     IgnoringAnyError([&] {
-        if (m_state.Locked != 0) {
-            SyncingScope syncing(m_state);
-            m_widgets.cbxMonth->SetListIndex(m_state.Month - 1);
-        }
-        if (!StepTo(m_state.Day, m_widgets.cbxMonth->ListIndex() + 1, m_state.Year)) {
-            SyncingScope syncing(m_state);  // a month wholly outside the range: the list snaps back
-            m_widgets.cbxMonth->SetListIndex(m_state.Month - 1);
-        }
+        if (m_state.Locked != 0) ShowMonthInList();
+        StepTo(m_state.Day, m_widgets.cbxMonth->ListIndex() + 1, m_state.Year);
     });
+}
+
+void Calendar::ShowMonthInList()
+{
+    if (m_widgets.cbxMonth->ListIndex() == m_state.Month - 1) return;
+    SyncingScope syncing(m_state);
+    m_widgets.cbxMonth->SetListIndex(m_state.Month - 1);
 }
 
 void Calendar::TakeTypedYear(double number)
 {
     const double year = RoundHalfEven(number);
     // Whether the year was taken, vetoed, refused or no year at all, the box ends on the shown one.
-    struct ShowsYearOnExit {
-        Calendar& calendar;
-        ~ShowsYearOnExit() { IgnoringAnyError([&] { calendar.ShowYearInBox(); }); }
-    } showsYear{*this};
+    const BackInStepOnExit showsYear(m_lifetime.Track(), [this] { ShowYearInBox(); });
     if (year >= 100 && year <= 9999) StepTo(m_state.Day, m_state.Month, static_cast<int32_t>(year));
 }
 
@@ -216,7 +237,19 @@ void Calendar::ShowYearInBox()
 
 void Calendar::OnYearKeyPress(int16_t& keyAscii)
 {
-    if (m_state.SyncingNavigation || keyAscii != kEnter) return;
+    if (m_state.SyncingNavigation) return;
+    if (keyAscii == kEscape) {
+        // Escape cancels an unfinished year: the shown one comes back, selected, and nothing is
+        // taken. With nothing to cancel it goes on as any other key (to close a dialog, say).
+        if (m_widgets.txtYear->Text() == std::to_string(m_state.Year)) return;
+        IgnoringAnyError([&] {
+            ShowYearInBox();
+            OnYearGotFocus();
+        });
+        keyAscii = 0;
+        return;
+    }
+    if (keyAscii != kEnter) return;
     IgnoringAnyError([&] { TakeTypedYear(DateServices::LeadingNumber(m_widgets.txtYear->Text())); });
     keyAscii = 0;
 }
@@ -242,8 +275,9 @@ void Calendar::OnStepMonth(int32_t amount)
 {
     IgnoringAnyError([&] {
         const double moved = m_dates.AddToDate(IntervalOf(DateStep::Month), amount, Value());
+        const Lifetime::Tracker alive = m_lifetime.Track();
         StepTo(m_dates.DayOf(moved), m_dates.MonthOf(moved), m_dates.YearOf(moved));
-        m_widgets.ctlFocus->SetFocus();
+        if (alive) m_widgets.ctlFocus->SetFocus();
     });
 }
 

@@ -203,12 +203,18 @@ HRESULT CalendarObject::AboutBox()
 
 HRESULT CalendarObject::SetSite(ControlSite* site)
 {
-    if (site == nullptr) return E_POINTER;
+    if (site == nullptr) {
+        // The host is closing the control, perhaps in a handler of one of its events: the control
+        // goes now, before its widgets, and what still needs it fails as an object not set.
+        m_calendar.reset();
+        m_eventSite->Detach();
+        return S_OK;
+    }
     if (m_calendar) return E_UNEXPECTED;
     try {
         m_eventSite->Attach(*site);
         m_calendar = std::make_unique<Calendar>(*m_eventSite);
-        if (!m_showAbout) m_showAbout = [this] { m_calendar->About(); };
+        if (!m_showAbout) m_showAbout = [this] { Control().About(); };
     } catch (...) {
         return E_FAIL;
     }

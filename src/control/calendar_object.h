@@ -124,7 +124,8 @@ public:
     // The error of the last failed vtable call (the vtable form has only the HRESULT).
     const ExcepInfo& LastError() const { return m_lastError; }
 
-    // The sited control; AutomationError (object not set) before SetSite.
+    // The sited control; AutomationError (object not set) before SetSite and after the host took
+    // the site back.
     Calendar& Control();
     void ShowAbout();
 

@@ -32,6 +32,7 @@ std::vector<CalendarSetting> ChangedOptions(const CalendarOptions& was, const Ca
         {was.WeekNumbersShown != is.WeekNumbersShown, CalendarSetting::WeekNumbersShown},
         {was.WeekNumbers != is.WeekNumbers, CalendarSetting::WeekNumbers},
         {was.RightToLeft != is.RightToLeft, CalendarSetting::RightToLeft},
+        {was.SelectionHidden != is.SelectionHidden, CalendarSetting::SelectionHidden},
     };
     std::vector<CalendarSetting> changed;
     for (const auto& [differs, setting] : fields)
@@ -68,8 +69,12 @@ void Calendar::SetOptions(const CalendarOptions& options)
     m_site.Refresh();
     // The change is complete once the date is back in the range; the options are announced
     // also when that move fails, since they are taken either way.
+    const Lifetime::Tracker alive = m_lifetime.Track();
     const auto announce = [&] {
-        for (const CalendarSetting setting : changed) Announce(setting);
+        for (const CalendarSetting setting : changed) {
+            if (!alive) return;  // a handler of the move, or a listener of a notice, closed the control
+            Announce(setting);
+        }
     };
     try {
         // Before the first date (a control still being created) there is nothing to move.

@@ -52,6 +52,9 @@ struct CalendarOptions {
     // the week numbers right of the grid, the previous-month button on the right, and Left and
     // Right keys stepping in the visual direction. Texts are not mirrored, only placed.
     bool RightToLeft{};
+    // No day is drawn selected: the host holds no date (a NULL from a model), though the control
+    // keeps one. The focus frame stays on it, the day the keys move from.
+    bool SelectionHidden{};
 
     bool operator==(const CalendarOptions&) const = default;
 };

@@ -149,6 +149,7 @@ void Calendar::ReadProperties(PropertyBag& bag)
     };
     // The week's first day before the date: the focus frame's cell depends on it.
     readSetting(kSavedSettings[0]);
+    const Lifetime::Tracker alive = m_lifetime.Track();
     IgnoringAnyError([&] {
         const int32_t day = ToI4(bag.Read("Day", m_dates.DayOf(today)));
         const int32_t month = ToI4(bag.Read("Month", m_dates.MonthOf(today)));
@@ -157,6 +158,7 @@ void Calendar::ReadProperties(PropertyBag& bag)
         if (day < 1 || month < 1 || month > 12 || year < 100 || year > 9999) RaisePlatformError(kErrInvalidPropertyValue);
         SetDate(day, month, year);
     });
+    if (!alive) return;  // a handler of its events closed the control
     // Stored directly first, then the day names, then the flags through their properties.
     for (const auto& setting : kSavedSettings)
         if (&setting != &kSavedSettings[0] && !setting.let) readSetting(setting);

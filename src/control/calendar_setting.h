@@ -29,6 +29,7 @@ enum class CalendarSetting : int32_t {
     WeekNumbersShown,
     WeekNumbers,
     RightToLeft,
+    SelectionHidden,
 };
 
 }  // namespace bv

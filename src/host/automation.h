@@ -138,7 +138,9 @@ protected:
 // makes the host callbacks on the control it returns. The object lives as long as its references.
 class ISitedObject : public IUnknown {
 public:
-    // Creates the control's inner object over the site (its widgets included). Once only.
+    // Creates the control's inner object over the site (its widgets included); E_UNEXPECTED while
+    // it has one. A null site takes it back: the host is closing the control
+    // (also from within one of its events), so the inner object goes before the site does.
     virtual HRESULT SetSite(ControlSite* site) = 0;
     // The control's callbacks, valid after SetSite while the object lives.
     virtual HostedControl* Callbacks() = 0;

@@ -48,6 +48,9 @@ public:
 protected:
     // For a wrapper made before the site it wraps; every call before this is a fault.
     void ForwardTo(ControlSite& inner) { m_inner = &inner; }
+    // For a wrapper whose host has gone: every call after this is a fault.
+    void StopForwarding() { m_inner = nullptr; }
+    bool IsForwarding() const { return m_inner != nullptr; }
 
 private:
     ControlSite* m_inner = nullptr;

@@ -265,7 +265,7 @@ public:
             }
         }
 
-        const bool isSelected = isShown && cell.day == m_state.Day;
+        const bool isSelected = isShown && cell.day == m_state.Day && !options.SelectionHidden;
         const bool isUnavailable = cell.isInDateRange && (date < options.MinimumDate || date > options.MaximumDate);
         COLORREF color = isShown ? m_dayColor : kNeighbourGrey;
         if (isUnavailable)

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -162,7 +163,8 @@ public:
         case CalendarSetting::DayBold:
         case CalendarSetting::DayItalic:
         case CalendarSetting::DateLooks:
-        case CalendarSetting::RightToLeft: break;
+        case CalendarSetting::RightToLeft:
+        case CalendarSetting::SelectionHidden: break;
         }
     }
 
@@ -173,9 +175,11 @@ public:
         if (hasDate && date == reportedDate) return;
         const QDate previous = hasDate ? reportedDate : QDate();
         reportedDate = date;
-        hasDate = true;
-        emit q.dateChanged(date, previous);
-        announceHasDate();
+        const bool hadDate = std::exchange(hasDate, true);
+        const QPointer<CalendarWidget> alive(&q);  // a handler may delete the widget
+        if (!hadDate) showSelection(true);
+        if (alive) emit q.dateChanged(date, previous);
+        if (alive) announceHasDate();
     }
 
     void onEvent(int32_t dispid, std::vector<bv::Variant>& args)
@@ -199,14 +203,19 @@ public:
             // control does not announce as a change. A change it does announce, after this event,
             // has then been reported, also when a handler has taken the date away again since.
             if (!hasDate) {
+                const QPointer<CalendarWidget> alive(&q);  // a handler may delete the widget
                 reportDate();
-                isValueNoticeReported = bv::ToDate(args.at(0)) != bv::ToDate(args.at(1));
+                if (alive) isValueNoticeReported = bv::ToDate(args.at(0)) != bv::ToDate(args.at(1));
             }
             break;
-        case bv::kEventClick:
+        case bv::kEventClick: {
+            const QPointer<CalendarWidget> alive(&q);
             pickShownDateIfNone();
-            emit q.clicked();
+            if (alive) {
+                emit q.clicked();
+            }
             break;
+        }
         case bv::kEventDblClick:
             emit q.doubleClicked();
             break;
@@ -215,7 +224,14 @@ public:
         }
     }
 
-    // Without a date, a click on the day shown as selected picks it: the control sees no change
+    // While the widget holds no date the control draws no day selected, and screen readers hear
+    // of none; its focus frame stays for the keys.
+    void showSelection(bool isShown)
+    {
+        changeOptions([&](bv::CalendarOptions& options) { options.SelectionHidden = !isShown; });
+    }
+
+    // Without a date, a click on the day the control still holds picks it: the control sees no change
     // in such a press, so the widget sets the same date again through the control's own path.
     void pickShownDateIfNone()
     {
@@ -297,9 +313,12 @@ public:
             event->ignore();
             return;
         }
+        const QPointer<CalendarWidget> alive(&q);
         isForwardingKey = true;
         isKeyUsed = true;
         QCoreApplication::sendEvent(focus, event);
+        if (!alive)
+            return;  // a handler deleted the widget
         isForwardingKey = false;
         keyFromForm = nullptr;
         event->setAccepted(isKeyUsed);
@@ -351,8 +370,10 @@ void CalendarWidget::setDate(const QDate& date)
         if (d->hasDate) {
             const QDate previous = d->controlDate();
             d->hasDate = false;
-            emit dateChanged(QDate(), previous);
-            d->announceHasDate();
+            const QPointer<CalendarWidget> alive(this);  // a handler may delete the widget
+            d->showSelection(false);
+            if (alive) emit dateChanged(QDate(), previous);
+            if (alive) d->announceHasDate();
         }
         return;
     }
@@ -373,9 +394,10 @@ void CalendarWidget::showStoredDate(const QDate& date)
         setDate(QDate());
         return;
     }
+    const QPointer<CalendarWidget> alive(this);  // a handler of dateChanged may delete the widget
     d->isShowingStoredDate = true;
     d->change([&] { d->calendar->LetValue(SerialOf(date)); });
-    d->isShowingStoredDate = false;
+    if (alive) d->isShowingStoredDate = false;
 }
 
 CalendarWidget::FirstDayOfWeek CalendarWidget::firstDayOfWeek() const
@@ -443,21 +465,20 @@ bool CalendarWidget::isMonthReadOnly() const { return d->calendar->MonthReadOnly
 
 void CalendarWidget::setMonthReadOnly(bool readOnly)
 {
-    // The control shows the month as text only once it repaints.
-    d->change([&] {
-        d->calendar->LetMonthReadOnly(bv::ToVariantBool(readOnly));
-        d->calendar->Refresh();
-    });
+    // The control shows the month as text only once it repaints, unless a handler of the change
+    // deleted the widget.
+    const QPointer<CalendarWidget> alive(this);
+    d->change([&] { d->calendar->LetMonthReadOnly(bv::ToVariantBool(readOnly)); });
+    if (alive) d->change([&] { d->calendar->Refresh(); });
 }
 
 bool CalendarWidget::isYearReadOnly() const { return d->calendar->YearReadOnly() != 0; }
 
 void CalendarWidget::setYearReadOnly(bool readOnly)
 {
-    d->change([&] {
-        d->calendar->LetYearReadOnly(bv::ToVariantBool(readOnly));
-        d->calendar->Refresh();
-    });
+    const QPointer<CalendarWidget> alive(this);
+    d->change([&] { d->calendar->LetYearReadOnly(bv::ToVariantBool(readOnly)); });
+    if (alive) d->change([&] { d->calendar->Refresh(); });
 }
 
 bool CalendarWidget::isLocked() const { return d->calendar->Locked() != 0; }

@@ -260,7 +260,7 @@ void EnableCalendarAccessibility(ControlHost& host)
             }
         }
     });
-    host.addSettingListener([alive, focusBox](int32_t setting) {
+    host.addSettingListener([alive, focusBox, &host](int32_t setting) {
         if (!alive || !QAccessible::isActive()) return;
         DayGridAccessible* grid = GridOf(focusBox);
         if (!grid) return;
@@ -274,6 +274,9 @@ void EnableCalendarAccessibility(ControlHost& host)
         case CalendarSetting::TodayMarked:
         case CalendarSetting::DateLooks:
             grid->announceCellsRestated();
+            break;
+        case CalendarSetting::SelectionHidden:
+            if (const Calendar* calendar = CalendarOf(host)) grid->announceSelectionShown(!calendar->Options().SelectionHidden);
             break;
         default:
             break;

@@ -11,8 +11,9 @@ class ControlHost;
 // Installs the interface factory with Qt (once per process, however often it is called) and,
 // when the host's control is a Calendar, names its widgets and follows its date changes and its
 // setting notices: options that reshape the day table (the week numbers, the direction) are
-// told as row headers gone or come and cells moved, and the range, today's frame and the marks
-// as the cells whose states or descriptions changed. Nothing is sent while no client listens.
+// told as row headers gone or come and cells moved, the range, today's frame and the marks as
+// the cells whose states or descriptions changed, and a selection hidden or shown again as the
+// selected cell's loss or gain. Nothing is sent while no client listens.
 void EnableCalendarAccessibility(ControlHost& host);
 
 }  // namespace bv

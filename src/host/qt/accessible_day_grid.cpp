@@ -82,7 +82,9 @@ public:
         state.selectable = true;
         state.focusable = true;
         state.selected = isSelected();
-        state.focused = state.selected && m_table.hasKeyboardFocus();
+        const auto date = m_table.cellDate(m_row, m_column);
+        const auto focused = m_table.focusDate();
+        state.focused = focused && *date == *focused && m_table.hasKeyboardFocus();
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override
@@ -231,6 +233,13 @@ std::optional<double> DayGridAccessible::cellDate(int row, int column) const
 }
 
 std::optional<double> DayGridAccessible::selectedDate() const
+{
+    const Calendar* control = calendar();
+    if (!control || control->Options().SelectionHidden) return {};
+    return focusDate();
+}
+
+std::optional<double> DayGridAccessible::focusDate() const
 {
     const Calendar* control = calendar();
     if (!control) return {};
@@ -577,13 +586,15 @@ void DayGridAccessible::announceDateChange(double oldDate, double newDate)
         deselected = oldIndex >= 0 ? oldIndex : m_selectedIndex;
     }
     const int index = indexOfDate(newDate);
-    if (deselected >= 0 && deselected != index) {
+    // With the selection hidden there is none to move: showing it again announces it.
+    const bool isShowingSelection = selectedDate().has_value();
+    if (isShowingSelection && deselected >= 0 && deselected != index) {
         send(cellAt(deselected / kColumns, deselected % kColumns), QAccessible::SelectionRemove);
     }
-    m_selectedIndex = index;
+    m_selectedIndex = isShowingSelection ? index : -1;
     if (index < 0) return;
     QAccessibleInterface* cell = cellAt(index / kColumns, index % kColumns);
-    send(cell, QAccessible::Selection);
+    if (isShowingSelection) send(cell, QAccessible::Selection);
     if (hasKeyboardFocus()) send(cell, QAccessible::Focus);
 }
 
@@ -604,9 +615,18 @@ void DayGridAccessible::modelChange(QAccessibleTableModelChangeEvent* event)
 void DayGridAccessible::announceFocusedCell()
 {
     if (!hasKeyboardFocus()) return;
-    const auto selected = selectedDate();
-    const int index = selected ? indexOfDate(*selected) : -1;
+    const auto focused = focusDate();
+    const int index = focused ? indexOfDate(*focused) : -1;
     if (index >= 0) send(cellAt(index / kColumns, index % kColumns), QAccessible::Focus);
+}
+
+void DayGridAccessible::announceSelectionShown(bool isShown)
+{
+    const auto focused = focusDate();
+    const int index = focused ? indexOfDate(*focused) : -1;
+    m_selectedIndex = isShown ? index : -1;
+    if (index < 0) return;
+    send(cellAt(index / kColumns, index % kColumns), isShown ? QAccessible::Selection : QAccessible::SelectionRemove);
 }
 
 void DayGridAccessible::announceTableReshaped(bool weekColumnChanged)

@@ -31,8 +31,11 @@ public:
     // month changed, the selection moved to the new date's cell, and the focus with it while the
     // grid holds the keyboard focus.
     void announceDateChange(double oldDate, double newDate);
-    // The focus on the selected cell, once the grid has the keyboard focus.
+    // The focus on the focused cell, once the grid has the keyboard focus.
     void announceFocusedCell();
+    // The selection gone from the focused cell, or back on it, as the host's options hide or
+    // show it.
+    void announceSelectionShown(bool isShown);
     // After the week column or the direction changed: the row headers that came announced as
     // created, those that went as destroyed (answering for this last time), the cells as moved.
     void announceTableReshaped(bool weekColumnChanged);
@@ -42,7 +45,10 @@ public:
 
     // What a cell shows and how it is read, for the cells and headers.
     std::optional<double> cellDate(int row, int column) const;
+    // None while the host's options hide the selection.
     std::optional<double> selectedDate() const;
+    // The day of the focus frame, the day keys move from: the control's date.
+    std::optional<double> focusDate() const;
     bool hasKeyboardFocus() const;
     QRect cellRect(int row, int column) const;
     QRect headerRect(int column) const;

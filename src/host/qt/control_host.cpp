@@ -92,6 +92,14 @@ ControlHost::~ControlHost()
     m_eventListeners.clear();
     m_settingListeners.clear();
     m_control.reset();
+    // A child whose own input closed the control goes once Qt has finished with that input.
+    for (Child& child : m_children) {
+        if (child.isHandlingInput()) {
+            child.qt->hide();
+            child.qt->setParent(nullptr);
+            child.qt->deleteLater();
+        }
+    }
     delete m_siteWidget;
     DeleteDC(m_dc);
 }
@@ -146,7 +154,8 @@ QtChild& ControlHost::addChild(const std::string& name, double left, double top,
             m_focusedChild = nullptr;
         }
     });
-    m_children.push_back({&child, &child, [&child] { child.detachHandlers(); }, static_cast<int>(m_children.size())});
+    m_children.push_back({&child, &child, [&child] { child.detachHandlers(); },
+                          [&child] { return child.isHandlingInput(); }, static_cast<int>(m_children.size())});
     applyTabOrder();
     return child;
 }

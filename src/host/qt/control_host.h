@@ -145,7 +145,8 @@ public:
     int paintCount() const { return m_paintCount; }
     const std::vector<QRect>& invalidatedRects() const { return m_invalidatedRects; }
     // Listeners are called synchronously, in the order added; a listener may write to by-reference
-    // arguments. Returns an id for removeEventListener.
+    // arguments, and may close the control (destroy this host, its form or its widget), after
+    // which no other listener hears the event. Returns an id for removeEventListener.
     int addEventListener(EventListener listener);
     void removeEventListener(int id);
     // The same for the control's setting notices (ControlSite::SettingChanged).
@@ -173,6 +174,7 @@ private:
         Widget* widget;
         QWidget* qt;
         std::function<void()> detachHandlers;
+        std::function<bool()> isHandlingInput;
         int tabIndex;
     };
 

@@ -74,6 +74,19 @@ ControlHost* FormWindow::control(const std::string& name) const
     return found == m_controls.end() ? nullptr : found->get();
 }
 
+void FormWindow::removeControl(const std::string& name)
+{
+    const auto found = std::find_if(m_controls.begin(), m_controls.end(),
+                                    [&](const auto& host) { return host->name() == name; });
+    if (found == m_controls.end()) {
+        return;
+    }
+    // Out of the list first: closing may run code that looks controls up.
+    const std::unique_ptr<ControlHost> closing = std::move(*found);
+    m_controls.erase(found);
+    updateGeometry();
+}
+
 QSize FormWindow::sizeHint() const
 {
     QRect bounds;

@@ -32,6 +32,10 @@ public:
     ControlHost& addControl(const std::string& name, ControlHost::ControlFactory factory, int clientWidth,
                             int clientHeight, int left = 8, int top = 8, PropertyBag* bag = nullptr);
     ControlHost* control(const std::string& name) const;  // nullptr for an unknown name
+    // Closes a control: its object is released and its window and widgets go, also when this is
+    // called from a handler of one of its events (the rest of that event is then dropped).
+    // Nothing for an unknown name.
+    void removeControl(const std::string& name);
     const std::vector<std::unique_ptr<ControlHost>>& controls() const { return m_controls; }
 
     // Room for every control and a margin as wide as the default offset.

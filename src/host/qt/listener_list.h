@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/guard.h"
+#include "host/lifetime.h"
 
 namespace bv {
 
@@ -28,17 +29,21 @@ public:
     void clear() { m_listeners.clear(); }
 
     // A copy is called, so a listener may add or remove listeners; what a listener throws is its own.
+    // A listener may also destroy the list's owner (close the control): the rest then hear nothing.
     void call(Args... args) const
     {
         const auto listeners = m_listeners;
+        const Lifetime::Tracker alive = m_lifetime.Track();
         for (const auto& entry : listeners) {
             IgnoringAnyError([&] { entry.second(args...); });
+            if (!alive) return;
         }
     }
 
 private:
     std::vector<std::pair<int, Listener>> m_listeners;
     int m_nextId{1};
+    Lifetime m_lifetime;
 };
 
 }  // namespace bv

@@ -1,6 +1,7 @@
 #include "host/qt/qt_drop_down_list.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace bv {
 
@@ -32,7 +33,17 @@ QtDropDownList::QtDropDownList(std::string name, FontRef font, QWidget* parent)
 {
     setEditable(false);
     installEventFilter(this);
-    connect(this, &QComboBox::activated, this, [this](int) { RaiseWidgetEvent(onClick); });
+    // The last of the two signals of a pick, so that Qt emits nothing more of a list whose control
+    // a handler closed; Qt's popup still handles its key or click after it, so such a list is
+    // deleted later (ControlHost).
+    connect(this, &QComboBox::textActivated, this, [this] {
+        const QPointer<QtDropDownList> alive(this);
+        m_isReportingPick = true;
+        RaiseWidgetEvent(onClick);
+        if (alive) {
+            m_isReportingPick = false;
+        }
+    });
 }
 
 void QtDropDownList::AddItem(const std::string& text)

@@ -25,11 +25,15 @@ public:
     bool Locked() const override { return m_isLocked; }
     void SetLocked(bool locked) override;
 
+    // While the user's pick is being reported: Qt's popup goes on with the list after that.
+    bool isHandlingInput() const override { return m_isReportingPick; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool m_isLocked{};
+    bool m_isReportingPick{};
 };
 
 }  // namespace bv

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -14,6 +15,9 @@ int16_t KeyAsciiOf(const QKeyEvent& event)
 {
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
         return 13;
+    }
+    if (event.key() == Qt::Key_Escape) {
+        return 27;  // whatever text, if any, the keyboard layer attaches
     }
     // The platform types no character for Delete, whatever text the keyboard layer attaches.
     if (event.key() == Qt::Key_Delete) {
@@ -129,14 +133,22 @@ void QtTextBox::detachHandlers()
 
 void QtTextBox::keyPressEvent(QKeyEvent* event)
 {
+    // A handler may close the control, and this box goes with it: the key then ends here.
+    const QPointer<QtTextBox> alive(this);
     int16_t keyCode = VirtualKeyOf(event->key());
     int16_t shift = ShiftBitsOf(event->modifiers());
     RaiseWidgetEvent(onKeyDown, keyCode, shift);
+    if (!alive) {
+        return;
+    }
 
     const int16_t typed = KeyAsciiOf(*event);
     if (typed != 0) {
         int16_t keyAscii = typed;
         RaiseWidgetEvent(onKeyPress, keyAscii);
+        if (!alive) {
+            return;
+        }
         if (keyAscii == 0) {
             event->accept();
             return;

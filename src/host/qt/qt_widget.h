@@ -90,6 +90,10 @@ public:
     // focused child is the one whose GotFocus has run, and no other, while the handlers run.
     void setFocusHandler(std::function<void(bool)> handler) { m_focusChanged = std::move(handler); }
 
+    // Whether Qt is still at work on this widget's own input, under a handler of the control's:
+    // a host that closes the control meanwhile must let the widget go only once Qt is done.
+    virtual bool isHandlingInput() const { return false; }
+
     // Drops every event handler: the host calls this before the control that installed them goes.
     virtual void detachHandlers()
     {

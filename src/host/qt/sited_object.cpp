@@ -48,6 +48,8 @@ ControlHost::ControlFactory SitedObject::Factory(const CLSID& clsid, ISitedObjec
     };
 }
 
+SitedObject::~SitedObject() { m_sited->SetSite(nullptr); }
+
 // The references taken so far go as the error unwinds.
 std::unique_ptr<HostedControl> SitedObject::Site(const CLSID& clsid, HeldInterface<ISitedObject> sited,
                                                  ControlSite& site, SitingErrorRaiser raise)
@@ -59,7 +61,10 @@ std::unique_ptr<HostedControl> SitedObject::Site(const CLSID& clsid, HeldInterfa
     hr = sited->SetSite(&site);
     if (Failed(hr)) RaiseSiting(hr, SitingStep::SiteRefused, clsid, raise);
     HostedControl* callbacks = sited->Callbacks();
-    if (callbacks == nullptr) RaiseSiting(E_UNEXPECTED, SitingStep::NoCallbacks, clsid, raise);
+    if (callbacks == nullptr) {
+        sited->SetSite(nullptr);
+        RaiseSiting(E_UNEXPECTED, SitingStep::NoCallbacks, clsid, raise);
+    }
     return std::unique_ptr<HostedControl>(new SitedObject(clsid, std::move(sited), std::move(dispatch), *callbacks));
 }
 

@@ -34,6 +34,9 @@ public:
     static SitedObject* Of(HostedControl* control) { return dynamic_cast<SitedObject*>(control); }
     static const SitedObject* Of(const HostedControl* control) { return dynamic_cast<const SitedObject*>(control); }
 
+    // Takes the site back from the object before releasing it: the object may outlive the
+    // control (a script holds it), but not its use of the site.
+    ~SitedObject() override;
     SitedObject(const SitedObject&) = delete;
     SitedObject& operator=(const SitedObject&) = delete;
 

@@ -130,6 +130,7 @@ public:
     // No route leads outside: clicks there do nothing, keys and the navigation bar stop at the
     // edge (a month step lands on the nearest date inside), setDate refuses it. A range that
     // leaves the date out moves it to the nearest date inside, through the veto and dateChanged.
+    // A handler of the veto may change the range: a move the new range leaves out does not happen.
     QDate minimumDate() const;
     void setMinimumDate(const QDate& date);
     QDate maximumDate() const;
@@ -182,10 +183,11 @@ public:
 public Q_SLOTS:
     // A valid date in the years 100..9999 goes through the control: the veto is asked, and
     // dateChanged follows when it is taken. A valid date outside those years changes nothing.
-    // An invalid QDate (what a NULL model value becomes) leaves the control showing what it
-    // showed, and the widget holds no date: date() is invalid and hasDate() false until the user
-    // picks a date (a click on any day, the selected one included, a key or the navigation bar)
-    // or code sets one. Qt's own delegate cannot hand a NULL string to this property (the
+    // An invalid QDate (what a NULL model value becomes) leaves the control showing the month it
+    // showed with no day drawn selected (nor reported selected to screen readers; the focus frame
+    // stays on the day the keys move from), and the widget holds no date: date() is invalid and
+    // hasDate() false until the user picks a date (a click on any day, the framed one included, a
+    // key or the navigation bar) or code sets one. Qt's own delegate cannot hand a NULL string to this property (the
     // conversion fails and the previous row's date would stay): bind with CalendarDelegate
     // (calendardelegate.h), which sets no date for a NULL and never writes one back.
     void setDate(const QDate& date);
