@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "control/calendar.h"
-#include "control/calendar_options.h"
+#include "state/calendar_options.h"
 #include "host/date_services.h"
 #include "host/qt/control_host.h"
 #include "host/qt/form_file.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "control/calendar_setting.h"
-#include "control/calendar_state.h"
-#include "control/calendar_widgets.h"
+#include "state/calendar_state.h"
+#include "state/calendar_widgets.h"
 #include "control/res_loader.h"
 #include "host/control_site.h"
 #include "render/painted_picture.h"
@@ -98,7 +98,7 @@ public:
     // Date changes that may be in progress at once, the outer one and those its handlers make.
     static constexpr int kMaxNestedDateChanges = 16;
 
-    // The host's options (calendar_options.h); a range that leaves the selected date out moves
+    // The host's options (state/calendar_options.h); a range that leaves the selected date out moves
     // it to the nearest date in the range through SetDate.
     const CalendarOptions& Options() const { return m_state.Options; }
     void SetOptions(const CalendarOptions& options);

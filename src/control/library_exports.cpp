@@ -1,5 +1,5 @@
 // What the library serves: the Calendar control and its Appearance property page.
-#include "host/served_classes.h"
+#include "host/server.h"
 
 #include "control/calendar_object.h"
 #include "host/type_library.h"

@@ -9,7 +9,7 @@
 
 #include "host/automation.h"
 #include "host/ref_counted.h"
-#include "host/served_classes.h"
+#include "host/server.h"
 #include "host/server_objects.h"
 #include "host/type_library.h"
 #include "platform/registry.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "control/calendar_state.h"
+#include "state/calendar_state.h"
 #include "host/date_services.h"
 
 namespace bv {

@@ -13,7 +13,7 @@
 
 #include "host/type_library.h"
 #include "platform/automation_error.h"
-#include "platform/gdi_qt.h"
+#include "platform/qt/gdi_qt.h"
 #include "platform/std_font.h"
 
 namespace bv {
