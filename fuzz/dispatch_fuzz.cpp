@@ -12,7 +12,7 @@
 #include "fuzz_support.h"
 #include "host/automation.h"
 #include "host/qt/sited_object.h"
-#include "host/type_library.h"
+#include "automation/calendar_interface.h"
 #include "platform/automation_error.h"
 
 namespace {

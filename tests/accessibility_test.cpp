@@ -18,7 +18,7 @@
 #include "case_names.h"
 #include "host/qt/accessible_calendar.h"
 #include "host/qt/sited_object.h"
-#include "host/type_library.h"
+#include "automation/calendar_interface.h"
 #include "input_fixture.h"
 
 namespace bv::test {

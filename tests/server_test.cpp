@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "automation/calendar_interface.h"
+#include "control/library_exports.h"
 #include "host/automation.h"
 #include "host/type_library.h"
 #include "platform/registry.h"

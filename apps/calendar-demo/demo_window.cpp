@@ -15,7 +15,7 @@
 #include "host/qt/form_file.h"
 #include "host/qt/property_page_frame.h"
 #include "host/qt/sited_object.h"
-#include "host/type_library.h"
+#include "automation/calendar_interface.h"
 #include "option_boxes.h"
 #include "platform/variant.h"
 

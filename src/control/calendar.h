@@ -11,28 +11,13 @@
 #include "control/calendar_setting.h"
 #include "state/calendar_state.h"
 #include "state/calendar_widgets.h"
+#include "automation/calendar_interface.h"
 #include "control/res_loader.h"
 #include "host/control_site.h"
 #include "render/painted_picture.h"
 #include "host/lifetime.h"
 
 namespace bv {
-
-// Event dispatch identifiers of the control's event interface.
-enum CalendarEvent : int32_t {
-    kEventDateChange = 1,
-    kEventWillChangeDate = 2,
-    kEventDblClick = 3,
-    kEventClick = 4,
-};
-
-// CalendarAreas
-enum CalendarArea : int32_t {
-    calNavigationArea = 0,
-    calDayNameArea = 1,
-    calDateArea = 2,
-    calUnknownArea = 3,
-};
 
 class Calendar : public HostedControl {
 public:

@@ -160,7 +160,7 @@ protected:
     ~IConnectionPoint() = default;
 };
 
-// Interface identifiers of the ABI itself (the control's own are in type_library.h).
+// Interface identifiers of the ABI itself; a server declares its own.
 extern const IID IID_IUnknown;
 extern const IID IID_IDispatch;
 extern const IID IID_IClassFactory;
@@ -170,10 +170,3 @@ extern const IID IID_NULL;
 
 }  // namespace bv
 
-// The library's exports, with C linkage so a host finds them with dlsym.
-extern "C" {
-bv::HRESULT DllGetClassObject(const bv::CLSID& clsid, const bv::IID& iid, void** object);
-bv::HRESULT DllCanUnloadNow();
-bv::HRESULT DllRegisterServer();
-bv::HRESULT DllUnregisterServer();
-}

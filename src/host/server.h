@@ -1,33 +1,47 @@
-// The classes the library serves, as its exports see them (host/server.cpp). The control defines
-// ServedClasses (control/served_classes.cpp), so the exports create its objects without a
-// header of theirs.
+// The engine of an in-process server's exports: a class factory for each class it serves, the
+// unload question, self-registration of its classes, their programmatic identifiers and its
+// type library in the registry store, and its type library itself. The server describes what it
+// serves (a ServerModule) and its exports hand that description here; the engine knows no class.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "host/automation.h"
-#include "host/server_objects.h"
+#include "host/held_interface.h"
+#include "host/type_library.h"
 
 namespace bv {
 
 struct ServedClass {
     CLSID clsid;
-    std::string name;    // the class's name in the registry, "Calendar"
+    std::string name;    // the class's name in the registry
     std::string progId;  // its programmatic identifier; empty when it has none
     bool isControl = false;
-    // Makes an object with one reference and hands out `iid` of it; may throw.
-    HRESULT (*create)(const IID& iid, void** object) = nullptr;
+    // Makes an object over the server's type library, with one reference, and hands out `iid`
+    // of it; may throw.
+    HRESULT (*create)(const LibraryRef& library, const IID& iid, void** object) = nullptr;
 };
 
-std::vector<ServedClass> ServedClasses();
+struct ServerModule {
+    LibraryRef library;  // its type library, which describes every class below
+    std::vector<ServedClass> classes;
+};
 
-// ServedClass::create for an object made with one reference, which it gives up for the answer.
+// ServedClass::create for an object made over the library with one reference, which it gives up
+// for the answer.
 template <typename Object>
-HRESULT CreateServedObject(const IID& iid, void** object)
+HRESULT CreateServedObject(const LibraryRef& library, const IID& iid, void** object)
 {
-    const HeldInterface<Object> created(new Object());
+    const HeldInterface<Object> created(new Object(library));
     return created->QueryInterface(iid, object);
 }
+
+// What the server's exports answer, from its description.
+HRESULT ServeClassObject(const ServerModule& module, const CLSID& clsid, const IID& iid, void** object);
+HRESULT ServeCanUnloadNow();
+HRESULT ServeRegistration(const ServerModule& module);
+HRESULT ServeUnregistration(const ServerModule& module);
+HRESULT ServeTypeLib(const ServerModule& module, ITypeLib** typeLib);
 
 }  // namespace bv

@@ -24,7 +24,7 @@
 #include "host/qt/property_page_frame.h"
 #include "host/qt/site_widget.h"
 #include "host/qt/sited_object.h"
-#include "host/type_library.h"
+#include "automation/calendar_interface.h"
 #include "platform/automation_error.h"
 #include "platform/gdi.h"
 #include "platform/std_font.h"

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <memory>
 
-#include "host/type_library.h"
+#include "automation/calendar_interface.h"
 #include "platform/automation_error.h"
 #include "platform/qt/gdi_qt.h"
 #include "platform/std_font.h"

@@ -58,8 +58,8 @@ public:
     Label& AddLabel(const std::string& name, Frame* frame, double left, double top, const std::string& caption) override;
     DropDownList& AddDropDownList(const std::string& name, Frame* frame, double left, double top, double width,
                                   double height) override;
-    IDispatch* AddCalendar(const std::string& name, Frame* frame, double left, double top, double width,
-                           double height, PropertyBag& saved) override;
+    IDispatch* AddControl(const std::string& name, const CLSID& clsid, Frame* frame, double left, double top,
+                          double width, double height, PropertyBag& saved) override;
     void SetDirty(bool isDirty) override;
     std::vector<IDispatch*> SelectedObjects() override { return m_selection; }
     void ReportError(HRESULT hr, const ExcepInfo& error) override;

@@ -7,9 +7,10 @@
 #include <memory>
 #include <utility>
 
+#include "control/library_exports.h"
 #include "host/automation.h"
+#include "host/held_interface.h"
 #include "host/qt/control_host.h"
-#include "host/server_objects.h"
 
 namespace bv {
 

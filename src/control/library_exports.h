@@ -1,0 +1,16 @@
+// The library's exports, with C linkage so that a host finds them with dlsym: the class
+// objects of the Calendar and its Appearance page, the unload question, self-registration, and
+// the type library.
+#pragma once
+
+#include "host/automation.h"
+#include "host/type_info.h"
+
+extern "C" {
+bv::HRESULT DllGetClassObject(const bv::CLSID& clsid, const bv::IID& iid, void** object);
+bv::HRESULT DllCanUnloadNow();
+bv::HRESULT DllRegisterServer();
+bv::HRESULT DllUnregisterServer();
+// As the type library resource of the designed platform is loaded.
+bv::HRESULT DllGetTypeLib(bv::ITypeLib** typeLib);
+}
