@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 #include <QResizeEvent>
 
@@ -18,10 +19,12 @@
 #include <exception>
 #include <utility>
 
+#include "automation/calendar_interface.h"
 #include "control/calendar.h"
 #include "host/qt/control_host.h"
 #include "host/qt/form_window.h"
 #include "host/qt/property_page_frame.h"
+#include "host/qt/qt_picture_button.h"
 #include "host/qt/site_widget.h"
 #include "host/qt/sited_object.h"
 #include "automation/calendar_interface.h"
@@ -29,6 +32,7 @@
 #include "platform/gdi.h"
 #include "platform/std_font.h"
 #include "platform/variant.h"
+#include "resources/about_icon.h"
 
 namespace brookvale {
 
@@ -703,7 +707,7 @@ void CalendarWidget::showPropertyPages(QWidget* dialogParent)
 
 QWidget* CalendarWidget::controlWindow() const { return d->host->siteWidget(); }
 
-bv::ControlHost& CalendarWidget::controlHost() const { return *d->host; }
+QIcon CalendarWidget::calendarIcon() { return QIcon(QPixmap::fromImage(bv::ImageOfPicture(bv::AboutIconPicture()))); }
 
 QSize CalendarWidget::sizeHint() const { return {kDesignedWidth, kDesignedHeight}; }
 

@@ -27,4 +27,8 @@ private:
     bool m_isPressed{};  // a press began on the surface; its release over it is a click
 };
 
+// The host whose control window `window` is (what a CalendarWidget's controlWindow() returns);
+// nullptr for any other widget.
+ControlHost* ControlHostOf(QWidget* window);
+
 }  // namespace bv

@@ -7,16 +7,13 @@
 #include <QColor>
 #include <QDate>
 #include <QFont>
+#include <QIcon>
 #include <QMap>
 #include <QPoint>
 #include <QTextCharFormat>
 #include <QWidget>
 
 #include <memory>
-
-namespace bv {
-class ControlHost;
-}
 
 namespace brookvale {
 
@@ -173,8 +170,8 @@ public:
     // The window the control is sited in (for accessibility and Designer support): a child of
     // this widget covering it, whose children are the control's navigation widgets.
     QWidget* controlWindow() const;
-    // The container's host of the sited control, for in-tree tools; not a stable API.
-    bv::ControlHost& controlHost() const;
+    // The control's icon, the picture its About box shows, for tools that list the widget.
+    static QIcon calendarIcon();
 
     // The designed 232 x 176.
     QSize sizeHint() const override;
