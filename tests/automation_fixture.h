@@ -117,11 +117,9 @@ inline std::vector<FuncInfo> EventMembers()
 {
     ITypeLib* lib = nullptr;
     if (Failed(DllGetTypeLib(&lib))) return {};
-    const HeldInterface<ITypeLib> heldLib(lib);
-    ITypeInfo* info = nullptr;
-    if (Failed(lib->GetTypeInfoOfGuid(DIID___Calendar, &info))) return {};
-    const HeldInterface<ITypeInfo> heldInfo(info);
-    return FuncsOf(*info);
+    const HeldInterface<ITypeLib> held(lib);
+    const HeldInterface<ITypeInfo> info = TypeInfoOfGuid(*held, DIID___Calendar);
+    return info ? FuncsOf(*info) : std::vector<FuncInfo>{};
 }
 
 class AutomationTest : public ::testing::Test {

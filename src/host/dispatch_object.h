@@ -59,9 +59,9 @@ protected:
     const Dispatcher& Members() const { return m_dispatcher; }
 
 private:
-    static ITypeInfo* RequiredTypeInfo(const LibraryRef& library, const IID& iid)
+    static HeldInterface<ITypeInfo> RequiredTypeInfo(const LibraryRef& library, const IID& iid)
     {
-        ITypeInfo* info = TypeInfoOf(library, iid);
+        HeldInterface<ITypeInfo> info = TypeInfoOf(library, iid);
         if (info == nullptr) throw std::runtime_error("the type library lacks an interface of " + GuidToString(iid));
         return info;
     }

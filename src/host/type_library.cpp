@@ -56,7 +56,7 @@ private:
 
 class TypeInfoObject final : public RefCounted<TypeInfoObject, ITypeInfo> {
 public:
-    TypeInfoObject(TypeLibObject& lib, const TypeDesc& type) : m_lib(lib), m_type(type) { m_lib.AddRef(); }
+    TypeInfoObject(TypeLibObject& lib, const TypeDesc& type) : m_lib(Retain(&lib)), m_type(type) {}
 
     HRESULT GetTypeAttr(TypeAttr* attr) override { return Copy(m_type.attr, attr); }
     HRESULT GetFuncDesc(uint32_t index, FuncInfo* func) override { return CopyAt(m_type.funcs, index, func); }
@@ -68,7 +68,7 @@ public:
 
 private:
     friend RefCounted;
-    ~TypeInfoObject() { m_lib.Release(); }
+    ~TypeInfoObject() = default;
 
     auto Interfaces()
     {
@@ -91,7 +91,7 @@ private:
         return S_OK;
     }
 
-    TypeLibObject& m_lib;
+    const HeldInterface<TypeLibObject> m_lib;  // keeps the description m_type lies in
     const TypeDesc& m_type;
     ServerObject m_counted;
 };
@@ -153,14 +153,19 @@ std::vector<FuncInfo> FuncsOf(ITypeInfo& info)
     return funcs;
 }
 
-ITypeInfo* TypeInfoOf(const LibraryRef& library, const GUID& guid)
+HeldInterface<ITypeInfo> TypeInfoOfGuid(ITypeLib& typeLib, const GUID& guid)
+{
+    ITypeInfo* info = nullptr;
+    if (Failed(typeLib.GetTypeInfoOfGuid(guid, &info))) info = nullptr;
+    return HeldInterface<ITypeInfo>(info);
+}
+
+HeldInterface<ITypeInfo> TypeInfoOf(const LibraryRef& library, const GUID& guid)
 {
     ITypeLib* lib = nullptr;
     if (Failed(NewTypeLib(library, &lib))) return nullptr;
     const HeldInterface<ITypeLib> held(lib);
-    ITypeInfo* info = nullptr;
-    lib->GetTypeInfoOfGuid(guid, &info);
-    return info;
+    return TypeInfoOfGuid(*held, guid);
 }
 
 }  // namespace bv

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/automation.h"
+#include "host/held_interface.h"
 #include "host/type_info.h"
 
 namespace bv {
@@ -41,8 +42,10 @@ std::vector<FuncInfo> FuncsOf(ITypeInfo& info);
 // A type library object over `library`, with one reference for the caller; E_POINTER, or
 // E_FAIL when it cannot be made.
 HRESULT NewTypeLib(LibraryRef library, ITypeLib** typeLib);
-// The description of `guid` in `library`, with a reference for the caller; nullptr when absent.
-ITypeInfo* TypeInfoOf(const LibraryRef& library, const GUID& guid);
+// The description of `guid` in `library`; empty when absent.
+HeldInterface<ITypeInfo> TypeInfoOf(const LibraryRef& library, const GUID& guid);
+// The description of `guid` that `typeLib` gives; empty when it has none.
+HeldInterface<ITypeInfo> TypeInfoOfGuid(ITypeLib& typeLib, const GUID& guid);
 // The members of the type `guid` in `library`, in order, sharing the library; nullptr when the
 // library lacks the type.
 std::shared_ptr<const std::vector<FuncInfo>> FuncsOf(const LibraryRef& library, const GUID& guid);

@@ -52,18 +52,15 @@ QtPageSite::~QtPageSite()
 
 void QtPageSite::setSelection(const std::vector<IDispatch*>& objects)
 {
-    for (IDispatch* object : objects) {
-        if (object != nullptr) object->AddRef();
-    }
+    std::vector<HeldInterface<IDispatch>> taken = RetainAll(objects);
     releaseSelection();
-    m_selection = objects;
+    m_selection = std::move(taken);
 }
 
 void QtPageSite::releaseSelection()
 {
-    for (IDispatch* object : std::exchange(m_selection, {})) {
-        if (object != nullptr) object->Release();
-    }
+    // Released once the site no longer lists them: a last Release may call back.
+    const std::vector<HeldInterface<IDispatch>> leaving = std::exchange(m_selection, {});
 }
 
 Widget* QtPageSite::widget(const std::string& name) const

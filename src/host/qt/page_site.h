@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/held_interface.h"
 #include "host/property_page.h"
 #include "host/qt/sited_object.h"
 #include "platform/std_font.h"
@@ -61,7 +62,7 @@ public:
     IDispatch* AddControl(const std::string& name, const CLSID& clsid, Frame* frame, double left, double top,
                           double width, double height, PropertyBag& saved) override;
     void SetDirty(bool isDirty) override;
-    std::vector<IDispatch*> SelectedObjects() override { return m_selection; }
+    std::vector<IDispatch*> SelectedObjects() override { return Borrowed(m_selection); }
     void ReportError(HRESULT hr, const ExcepInfo& error) override;
     DateServices& Dates() override { return m_dates; }
 
@@ -94,7 +95,7 @@ private:
     ClassObjectGetter m_getClassObject;
     std::vector<Part> m_parts;
     std::vector<Nested> m_nested;
-    std::vector<IDispatch*> m_selection;
+    std::vector<HeldInterface<IDispatch>> m_selection;
     bool m_isDirty{};
     QLabel* m_unattachedLabel{};  // the label last placed, until a part follows it
 };

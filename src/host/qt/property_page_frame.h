@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/held_interface.h"
 #include "host/property_page.h"
 #include "host/qt/page_site.h"
 
@@ -55,7 +56,7 @@ public:
 private:
     struct Page {
         QtPageSite* site = nullptr;   // an object's page, with the page sited on it
-        IPropertyPage* page = nullptr;  // a reference of the frame's
+        HeldInterface<IPropertyPage> page;
         StandardPage* standard = nullptr;
     };
 
@@ -66,7 +67,7 @@ private:
     void showError(const QString& where, HRESULT hr, const ExcepInfo& error);
     void closePages();
 
-    std::vector<IDispatch*> m_objects;
+    std::vector<HeldInterface<IDispatch>> m_objects;  // the selection, none of them null
     std::vector<Page> m_pages;  // parallel to the tabs
     QTabWidget* m_tabs;
     QLabel* m_error;
