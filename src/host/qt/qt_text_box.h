@@ -14,8 +14,9 @@ namespace bv {
 
 // The platform's virtual-key code of a Qt key (0 for keys the control cannot name).
 int16_t VirtualKeyOf(int qtKey);
-// The platform's modifier bits: 1 Shift, 2 Ctrl, 4 Alt.
+// The platform's shift bits (host/key_codes.h) of Qt's modifiers, and back.
 int16_t ShiftBitsOf(Qt::KeyboardModifiers modifiers);
+Qt::KeyboardModifiers ModifiersOfShiftBits(int16_t shift);
 
 class QtTextBox : public QtWidget<TextBox, QLineEdit> {
 public:
