@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "state/calendar_state.h"
 #include "host/date_services.h"
+#include "state/calendar_state.h"
 
 namespace bv {
 
