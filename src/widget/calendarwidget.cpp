@@ -26,6 +26,7 @@
 #include "host/qt/property_page_frame.h"
 #include "host/qt/qt_picture_button.h"
 #include "host/qt/site_widget.h"
+#include "host/qt/sited_calendar.h"
 #include "host/qt/sited_object.h"
 #include "automation/calendar_interface.h"
 #include "platform/automation_error.h"
@@ -104,7 +105,7 @@ public:
         host = &form->addControl("Calendar", bv::SitedObject::Factory(bv::CLSID_Calendar), kDesignedWidth,
                                  kDesignedHeight, 0, 0);
         object = bv::SitedObject::Of(host->control());
-        calendar = dynamic_cast<bv::Calendar*>(&object->Callbacks());
+        calendar = bv::CalendarOf(*host);
         host->addEventListener([this](int32_t dispid, std::vector<bv::Variant>& args) { onEvent(dispid, args); });
         host->addSettingListener([this](int32_t setting) { onSettingChanged(static_cast<bv::CalendarSetting>(setting)); });
         form->installEventFilter(&widget);
