@@ -13,13 +13,14 @@
 #include "control/res_loader.h"
 #include "host/control_site.h"
 #include "host/lifetime.h"
+#include "platform/export.h"
 #include "render/painted_picture.h"
 #include "state/calendar_state.h"
 #include "state/calendar_widgets.h"
 
 namespace bv {
 
-class Calendar : public HostedControl {
+class BV_EXPORT Calendar : public HostedControl {
 public:
     // Creates the child widgets at their designed places through the site.
     explicit Calendar(ControlSite& site);

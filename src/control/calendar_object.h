@@ -18,6 +18,7 @@
 #include "host/member_table.h"
 #include "host/server_objects.h"
 #include "host/type_info.h"
+#include "platform/export.h"
 
 namespace bv {
 
@@ -68,7 +69,8 @@ protected:
 
 class CalendarEventSite;
 
-class CalendarObject final : public DispatchObject<CalendarObject, I_Calendar, ISitedObject, IConnectionPoint> {
+class BV_EXPORT CalendarObject final
+    : public DispatchObject<CalendarObject, I_Calendar, ISitedObject, IConnectionPoint> {
 public:
     // Made by the class factory over the library's type library with one reference, which the
     // caller owns.

@@ -5,12 +5,13 @@
 
 #include "host/automation.h"
 #include "host/type_info.h"
+#include "platform/export.h"
 
 extern "C" {
-bv::HRESULT DllGetClassObject(const bv::CLSID& clsid, const bv::IID& iid, void** object);
-bv::HRESULT DllCanUnloadNow();
-bv::HRESULT DllRegisterServer();
-bv::HRESULT DllUnregisterServer();
+BV_EXPORT bv::HRESULT DllGetClassObject(const bv::CLSID& clsid, const bv::IID& iid, void** object);
+BV_EXPORT bv::HRESULT DllCanUnloadNow();
+BV_EXPORT bv::HRESULT DllRegisterServer();
+BV_EXPORT bv::HRESULT DllUnregisterServer();
 // As the type library resource of the designed platform is loaded.
-bv::HRESULT DllGetTypeLib(bv::ITypeLib** typeLib);
+BV_EXPORT bv::HRESULT DllGetTypeLib(bv::ITypeLib** typeLib);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/export.h"
 #include "platform/variant.h"
 
 namespace bv {
@@ -18,9 +19,9 @@ inline constexpr const char* kControlErrorSource = "Tarnwick";
 
 // The text of string-table entry `stringId`; overflow (6) outside 16 bits, the missing-resource
 // error for an id without an entry.
-std::string LoadResString(int32_t stringId);
+BV_EXPORT std::string LoadResString(int32_t stringId);
 // Raises `errorId` with its message filled from `params`: for each element in order, the first
 // occurrence of its two-character placeholder in the text as it stands is replaced.
-[[noreturn]] void RaiseUserError(int32_t errorId, const std::vector<Variant>& params);
+[[noreturn]] BV_EXPORT void RaiseUserError(int32_t errorId, const std::vector<Variant>& params);
 
 }  // namespace bv

@@ -11,6 +11,7 @@
 #include "host/automation.h"
 #include "host/held_interface.h"
 #include "host/type_info.h"
+#include "platform/export.h"
 
 namespace bv {
 
@@ -38,19 +39,19 @@ using LibraryRef = std::shared_ptr<const LibraryDesc>;
 VarType VarTypeOfName(const std::string& typeName);
 
 // Every member of a type description, in order; empty when the description has none.
-std::vector<FuncInfo> FuncsOf(ITypeInfo& info);
+BV_EXPORT std::vector<FuncInfo> FuncsOf(ITypeInfo& info);
 // A type library object over `library`, with one reference for the caller; E_POINTER, or
 // E_FAIL when it cannot be made.
 HRESULT NewTypeLib(LibraryRef library, ITypeLib** typeLib);
 // The description of `guid` in `library`; empty when absent.
 HeldInterface<ITypeInfo> TypeInfoOf(const LibraryRef& library, const GUID& guid);
 // The description of `guid` that `typeLib` gives; empty when it has none.
-HeldInterface<ITypeInfo> TypeInfoOfGuid(ITypeLib& typeLib, const GUID& guid);
+BV_EXPORT HeldInterface<ITypeInfo> TypeInfoOfGuid(ITypeLib& typeLib, const GUID& guid);
 // The members of the type `guid` in `library`, in order, sharing the library; nullptr when the
 // library lacks the type.
-std::shared_ptr<const std::vector<FuncInfo>> FuncsOf(const LibraryRef& library, const GUID& guid);
+BV_EXPORT std::shared_ptr<const std::vector<FuncInfo>> FuncsOf(const LibraryRef& library, const GUID& guid);
 
 // The library as IDL-like text: the library block, enumerations, interfaces, classes.
-std::string TypeLibraryText(ITypeLib& typeLib);
+BV_EXPORT std::string TypeLibraryText(ITypeLib& typeLib);
 
 }  // namespace bv

@@ -15,6 +15,7 @@
 #include "host/held_interface.h"
 #include "host/property_page.h"
 #include "host/qt/sited_object.h"
+#include "platform/export.h"
 #include "platform/std_font.h"
 
 namespace bv {
@@ -22,7 +23,7 @@ namespace bv {
 class ControlHost;
 class FormWindow;
 
-class QtPageSite : public QWidget, public PropertyPageSite {
+class BV_EXPORT QtPageSite : public QWidget, public PropertyPageSite {
 public:
     // Where the classes of nested controls come from: the library's export, or that of a library
     // the host loaded itself.

@@ -15,6 +15,7 @@
 #include "host/held_interface.h"
 #include "host/property_page.h"
 #include "host/qt/page_site.h"
+#include "platform/export.h"
 
 class QLabel;
 class QPushButton;
@@ -24,7 +25,7 @@ namespace bv {
 
 class StandardPage;
 
-class PropertyPageFrame : public QDialog {
+class BV_EXPORT PropertyPageFrame : public QDialog {
 public:
     using ClassObjectGetter = QtPageSite::ClassObjectGetter;
 

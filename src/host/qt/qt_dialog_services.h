@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/dialog_services.h"
+#include "platform/export.h"
 
 class QDialog;
 class QWidget;
@@ -53,7 +54,7 @@ private:
     std::vector<Part> m_parts;
 };
 
-class QtDialogServices : public QObject, public DialogServices {
+class BV_EXPORT QtDialogServices : public QObject, public DialogServices {
     Q_OBJECT
 
 public:

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "host/qt/qt_widget.h"
+#include "platform/export.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -13,10 +14,10 @@ class QMouseEvent;
 namespace bv {
 
 // The platform's virtual-key code of a Qt key (0 for keys the control cannot name).
-int16_t VirtualKeyOf(int qtKey);
+BV_EXPORT int16_t VirtualKeyOf(int qtKey);
 // The platform's shift bits (host/key_codes.h) of Qt's modifiers, and back.
-int16_t ShiftBitsOf(Qt::KeyboardModifiers modifiers);
-Qt::KeyboardModifiers ModifiersOfShiftBits(int16_t shift);
+BV_EXPORT int16_t ShiftBitsOf(Qt::KeyboardModifiers modifiers);
+BV_EXPORT Qt::KeyboardModifiers ModifiersOfShiftBits(int16_t shift);
 
 class QtTextBox : public QtWidget<TextBox, QLineEdit> {
 public:

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "platform/export.h"
+
 namespace bv {
 
 class ControlHost;
@@ -29,6 +31,6 @@ private:
 
 // The host whose control window `window` is (what a CalendarWidget's controlWindow() returns);
 // nullptr for any other widget.
-ControlHost* ControlHostOf(QWidget* window);
+BV_EXPORT ControlHost* ControlHostOf(QWidget* window);
 
 }  // namespace bv

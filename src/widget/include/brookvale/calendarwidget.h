@@ -15,9 +15,11 @@
 
 #include <memory>
 
+#include <brookvale/export.h>
+
 namespace brookvale {
 
-class CalendarWidget : public QWidget {
+class BROOKVALE_WIDGET_EXPORT CalendarWidget : public QWidget {
     Q_OBJECT
     // The picked date. An invalid QDate means "no date": see setDate.
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged USER true)
