@@ -10,6 +10,7 @@
 #include "host/automation.h"
 #include "host/held_interface.h"
 #include "host/type_library.h"
+#include "platform/export.h"
 
 namespace bv {
 
@@ -38,10 +39,10 @@ HRESULT CreateServedObject(const LibraryRef& library, const IID& iid, void** obj
 }
 
 // What the server's exports answer, from its description.
-HRESULT ServeClassObject(const ServerModule& module, const CLSID& clsid, const IID& iid, void** object);
-HRESULT ServeCanUnloadNow();
-HRESULT ServeRegistration(const ServerModule& module);
-HRESULT ServeUnregistration(const ServerModule& module);
-HRESULT ServeTypeLib(const ServerModule& module, ITypeLib** typeLib);
+BV_EXPORT HRESULT ServeClassObject(const ServerModule& module, const CLSID& clsid, const IID& iid, void** object);
+BV_EXPORT HRESULT ServeCanUnloadNow();
+BV_EXPORT HRESULT ServeRegistration(const ServerModule& module);
+BV_EXPORT HRESULT ServeUnregistration(const ServerModule& module);
+BV_EXPORT HRESULT ServeTypeLib(const ServerModule& module, ITypeLib** typeLib);
 
 }  // namespace bv

@@ -1,10 +1,12 @@
 // What keeps the library in use: its live objects and the hosts' locks (DllCanUnloadNow).
 #pragma once
 
+#include "platform/export.h"
+
 namespace bv {
 
 // A member of every object the library hands out: counted while it lives.
-class ServerObject {
+class BV_EXPORT ServerObject {
 public:
     ServerObject();
     ~ServerObject();
