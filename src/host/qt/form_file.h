@@ -78,15 +78,15 @@ struct FormControlRecord {
 
 // The form as a JSON document. A control of no registered class, or an entry a form file
 // cannot hold (an object that is no font, a number that is not finite), is a FormFileError.
-QJsonDocument FormDocument(const FormWindow& form, const ControlRegistry& registry);
+BV_EXPORT QJsonDocument FormDocument(const FormWindow& form, const ControlRegistry& registry);
 // Writes the form whole or not at all (file_write.h): the file is replaced only once the whole
 // text is on the disk, and a failure (a full disk, say) is a FormFileError that says why. A form
 // that ParseForm would refuse (too large, too many controls or pixels) is refused, not written.
 BV_EXPORT void SaveForm(const FormWindow& form, const QString& path, const ControlRegistry& registry);
 
 // Checks a form file's text in full; fileName is for the messages only.
-std::vector<FormControlRecord> ParseForm(const QByteArray& text, const QString& fileName,
-                                         const ControlRegistry& registry);
+BV_EXPORT std::vector<FormControlRecord> ParseForm(const QByteArray& text, const QString& fileName,
+                                                   const ControlRegistry& registry);
 BV_EXPORT std::vector<FormControlRecord> ReadFormFile(const QString& path, const ControlRegistry& registry);
 // Sites the records in order, each through its class's factory and ReadProperties with a bag
 // of its entries. A name already on the form is refused before anything is sited; a factory
