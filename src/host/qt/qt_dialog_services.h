@@ -25,7 +25,7 @@ class QWidget;
 namespace bv {
 
 // Drives one Qt dialog through its named parts.
-class QtModalDriver : public ModalDriver {
+class BV_EXPORT QtModalDriver : public ModalDriver {
 public:
     struct Part {
         std::string name;
