@@ -467,7 +467,7 @@ TEST_F(PaintedOptionsTest, MarkingOneDateRepaintsOnlyWhenTheGridShowsIt)
         {D(1997, 1, 25), {}, 0},  // not marked
         {D(1997, 3, 8), {}, 1},
     };
-    bv::ControlHost& host = widget.controlHost();
+    bv::ControlHost& host = HostOf(widget);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.date.toString(Qt::ISODate).toStdString());
         const int before = host.paintCount();

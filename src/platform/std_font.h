@@ -32,7 +32,7 @@ inline constexpr int64_t kMaxFontPoints = 2048;
 inline constexpr size_t kMaxFontNameCharacters = 255;
 
 // Whether a font object takes `name` as its name: 1 to kMaxFontNameCharacters characters (UTF-8).
-bool IsFontName(std::string_view name);
+BV_EXPORT bool IsFontName(std::string_view name);
 
 class BV_EXPORT StdFont : public Dispatchable {
 public:
