@@ -245,12 +245,12 @@ TEST_F(CalendarWidgetTest, TheLastHasDateNoticeMatchesHasDateWhenAHandlerChanges
 TEST_F(CalendarWidgetTest, WithNoDateNoDayIsDrawnOrReportedSelected)
 {
     const bv::Calendar& control = ControlOf(widget);
-    QWidget* focusBox = widget.controlHost().qtWidget("ctlFocus");
+    QWidget* focusBox = HostOf(widget).qtWidget("ctlFocus");
     focusBox->clearFocus();
     ASSERT_FALSE(focusBox->hasFocus()) << "no focus frame in the pictures";
     const auto cellOf = [&](int day) {
         const bv::CalendarState& state = control.State();
-        const bv::Rect cell = bv::CellBounds(state, bv::ShownMonthGrid(state, widget.controlHost().Dates()).CellOfDay(day));
+        const bv::Rect cell = bv::CellBounds(state, bv::ShownMonthGrid(state, HostOf(widget).Dates()).CellOfDay(day));
         return QRect(QPoint(cell.Left, cell.Top), QPoint(cell.Right - 1, cell.Bottom - 1));
     };
     // The region where two pictures differ, as the smallest rectangle holding it.
@@ -267,12 +267,12 @@ TEST_F(CalendarWidgetTest, WithNoDateNoDayIsDrawnOrReportedSelected)
     ASSERT_NE(table, nullptr);
 
     widget.setDate(kFeb14.addDays(-1));
-    const QImage the13th = widget.controlHost().windowImage();
+    const QImage the13th = HostOf(widget).windowImage();
     widget.setDate(kFeb14);
-    const QImage the14th = widget.controlHost().windowImage();
+    const QImage the14th = HostOf(widget).windowImage();
     ASSERT_EQ(table->selectedCellCount(), 1);
     widget.setDate(QDate());
-    const QImage none = widget.controlHost().windowImage();
+    const QImage none = HostOf(widget).windowImage();
 
     EXPECT_NE(none, the14th);
     EXPECT_TRUE(cellOf(14).contains(differences(none, the14th))) << "only the 14th changed";
@@ -282,7 +282,7 @@ TEST_F(CalendarWidgetTest, WithNoDateNoDayIsDrawnOrReportedSelected)
 
     QTest::keyClick(&widget, Qt::Key_Left);  // from the 14th, where the focus frame stays
     EXPECT_EQ(widget.date(), kFeb14.addDays(-1));
-    EXPECT_EQ(widget.controlHost().windowImage(), the13th) << "picked: drawn selected again";
+    EXPECT_EQ(HostOf(widget).windowImage(), the13th) << "picked: drawn selected again";
     EXPECT_EQ(table->selectedCellCount(), 1);
     EXPECT_TRUE(table->cellAt(2, 4)->state().selected);
 }

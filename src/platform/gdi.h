@@ -66,7 +66,7 @@ BV_EXPORT bool DrawFocusRect(HDC dc, const Rect* rect);
 
 // The bytes of pixels the drawing calls have written into images since the process began: what a
 // paint costs in memory traffic, for the benchmarks.
-uint64_t PixelBytesWritten();
+BV_EXPORT uint64_t PixelBytesWritten();
 
 // The system color table; its default is the classic 3-D scheme.
 BV_EXPORT COLORREF GetSysColor(int index);
