@@ -27,6 +27,7 @@
 #include "host/qt/control_host.h"
 #include "host/qt/site_widget.h"
 #include "platform/automation_error.h"
+#include "widget_host.h"
 
 namespace bv::test {
 namespace {
@@ -80,7 +81,7 @@ Connector On(void (CalendarWidget::*signal)(Args...))
     };
 }
 
-QWidget* ChildOf(CalendarWidget& widget, const char* name) { return widget.controlHost().qtWidget(name); }
+QWidget* ChildOf(CalendarWidget& widget, const char* name) { return HostOf(widget).qtWidget(name); }
 
 const Action kSetDate = [](CalendarWidget& w) { w.setDate(kFeb14.addDays(3)); };
 const Action kClickDay = [](CalendarWidget& w) { Click(w.controlWindow(), kFeb3); };

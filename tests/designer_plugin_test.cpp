@@ -26,6 +26,7 @@
 #include "host/qt/control_host.h"
 #include "host/qt/page_site.h"
 #include "host/qt/property_page_frame.h"
+#include "widget_host.h"
 
 namespace {
 
@@ -208,10 +209,10 @@ TEST(DesignerPlugin, QUiLoaderBuildsHugeCalendarsThatKeepOnlyWhatCanBeShown)
     for (CalendarWidget* calendar : calendars) {
         SCOPED_TRACE(calendar->objectName().toStdString());
         EXPECT_EQ(calendar->size(), QSize(65535, 65535));
-        const QImage& framebuffer = calendar->controlHost().framebuffer();
+        const QImage& framebuffer = HostOf(*calendar).framebuffer();
         EXPECT_FALSE(framebuffer.isNull());
         EXPECT_LE(qint64(framebuffer.width()) * framebuffer.height(), qint64(screen.width() + 1) * (screen.height() + 1));
-        EXPECT_TRUE(calendar->controlHost().framebufferArea().contains(QRect(0, 0, 400, 300)))
+        EXPECT_TRUE(HostOf(*calendar).framebufferArea().contains(QRect(0, 0, 400, 300)))
             << "it keeps what the form shows of it";
     }
 }

@@ -55,13 +55,6 @@ Calendar::Calendar(ControlSite& site) : m_site(site), m_dates(site.Dates())
     m_widgets.btnPrev->onClick = [this] { OnStepMonth(-1); };
 }
 
-void Calendar::RaiseUserError(int32_t errorId, const std::vector<Variant>& params) const
-{
-    // Initialize creates the loader first; a control used without it still reports its errors.
-    const ResLoader fallback;
-    (m_resLoader ? *m_resLoader : fallback).RaiseUserError(errorId, params);
-}
-
 void Calendar::Resize()
 {
     IgnoringAnyError([&] {
@@ -104,7 +97,7 @@ void Calendar::MouseDown(int16_t /*button*/, int16_t /*shift*/, float x, float y
         if (isOnDay) ShowYearInBox();
         const Lifetime::Tracker alive = m_lifetime.Track();
         if (isOnDay && m_state.Locked == 0 && hit.date != selected)
-            SetDate(m_dates.DayOf(hit.date), m_dates.MonthOf(hit.date), m_dates.YearOf(hit.date));
+            SetDate(hit.date);
         if (!alive) return;
         if (m_site.FocusedChild() != m_widgets.ctlFocus) m_widgets.ctlFocus->SetFocus();
     });

@@ -8,33 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include "automation/calendar_interface.h"
 #include "control/calendar_setting.h"
-#include "control/calendar_state.h"
-#include "control/calendar_widgets.h"
 #include "control/res_loader.h"
 #include "host/control_site.h"
-#include "render/painted_picture.h"
 #include "host/lifetime.h"
+#include "platform/export.h"
+#include "render/painted_picture.h"
+#include "state/calendar_state.h"
+#include "state/calendar_widgets.h"
 
 namespace bv {
 
-// Event dispatch identifiers of the control's event interface.
-enum CalendarEvent : int32_t {
-    kEventDateChange = 1,
-    kEventWillChangeDate = 2,
-    kEventDblClick = 3,
-    kEventClick = 4,
-};
-
-// CalendarAreas
-enum CalendarArea : int32_t {
-    calNavigationArea = 0,
-    calDayNameArea = 1,
-    calDateArea = 2,
-    calUnknownArea = 3,
-};
-
-class Calendar : public HostedControl {
+class BV_EXPORT Calendar : public HostedControl {
 public:
     // Creates the child widgets at their designed places through the site.
     explicit Calendar(ControlSite& site);
@@ -94,11 +80,13 @@ public:
 
     // The one path of every date change: veto, edit request, clamp, update, repaint, notify.
     void SetDate(int32_t day, int32_t month, int32_t year);
+    // The same for the day, month and year of an automation date.
+    void SetDate(double date);
     static int32_t DaysInMonth(int32_t month, int32_t year);
     // Date changes that may be in progress at once, the outer one and those its handlers make.
     static constexpr int kMaxNestedDateChanges = 16;
 
-    // The host's options (calendar_options.h); a range that leaves the selected date out moves
+    // The host's options (state/calendar_options.h); a range that leaves the selected date out moves
     // it to the nearest date in the range through SetDate.
     const CalendarOptions& Options() const { return m_state.Options; }
     void SetOptions(const CalendarOptions& options);
@@ -168,7 +156,6 @@ private:
     // Tells the site that the setting changed; called once the change is complete.
     void Announce(CalendarSetting setting);
     void RaiseWillChangeDate(double newDate, bool& cancel);
-    [[noreturn]] void RaiseUserError(int32_t errorId, const std::vector<Variant>& params) const;
     // FocusRect := the selected day's cell inset by one pixel.
     void PlaceFocusRect();
 
@@ -189,6 +176,7 @@ private:
     // SetDate for a step of the user's; a target outside the date range becomes the nearest date
     // in it, and a step that cannot leave the selected date is no step: false, nothing raised.
     bool StepTo(int32_t day, int32_t month, int32_t year);
+    bool StepTo(double date);
     double NearestInDateRange(double date) const;
     // The arrows for the layout's direction: previous points right in a right-to-left bar.
     void PointArrowsOutward();
@@ -196,7 +184,6 @@ private:
     ControlSite& m_site;
     DateServices& m_dates;
     CalendarWidgets m_widgets;
-    std::unique_ptr<ResLoader> m_resLoader;
     CalendarState m_state;
     // What the window shows; a change that does not repaint marks it stale, so that the next
     // paint is whole, not only the cells a date change invalidates.

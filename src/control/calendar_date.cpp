@@ -36,10 +36,9 @@ double Calendar::Value() const
     return m_dates.MakeDate(m_state.Year, m_state.Month, m_state.Day);
 }
 
-void Calendar::LetValue(double value)
-{
-    SetDate(m_dates.DayOf(value), m_dates.MonthOf(value), m_dates.YearOf(value));
-}
+void Calendar::LetValue(double value) { SetDate(value); }
+
+void Calendar::SetDate(double date) { SetDate(m_dates.DayOf(date), m_dates.MonthOf(date), m_dates.YearOf(date)); }
 
 void Calendar::RaiseWillChangeDate(double newDate, bool& cancel)
 {

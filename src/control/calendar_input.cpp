@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "host/guard.h"
+#include "host/key_codes.h"
 #include "platform/automation_error.h"
 #include "platform/checked_math.h"
 #include "platform/gdi.h"
@@ -15,13 +16,6 @@
 namespace bv {
 
 namespace {
-
-constexpr int16_t kShiftBit = 1;
-constexpr int16_t kCtrlBit = 2;
-constexpr int16_t kEnter = 13;
-constexpr int16_t kEscape = 27;
-
-enum VirtualKey : int16_t { kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40 };
 
 // One row per key and modifier, tested top to bottom within a key; the first match decides.
 enum class KeyAction { Step, StartOfMonth, EndOfMonth, StartOfYear, EndOfYear };
@@ -35,22 +29,22 @@ struct KeyRule {
     bool pageKey = false;  // only with the PageKeysMoveMonths option
 };
 constexpr std::array<KeyRule, 16> kKeyTable{{
-    {kLeft, kShiftBit, KeyAction::Step, DateStep::Month, -1},
-    {kLeft, kCtrlBit, KeyAction::Step, DateStep::Year, -1},
-    {kLeft, 0, KeyAction::Step, DateStep::Day, -1},
-    {kRight, kShiftBit, KeyAction::Step, DateStep::Month, +1},
-    {kRight, kCtrlBit, KeyAction::Step, DateStep::Year, +1},
-    {kRight, 0, KeyAction::Step, DateStep::Day, +1},
-    {kUp, 0, KeyAction::Step, DateStep::Week, -1},
-    {kDown, 0, KeyAction::Step, DateStep::Week, +1},
-    {kHome, kCtrlBit, KeyAction::StartOfYear, DateStep::None, 0},
-    {kHome, 0, KeyAction::StartOfMonth, DateStep::None, 0},
-    {kEnd, kCtrlBit, KeyAction::EndOfYear, DateStep::None, 0},
-    {kEnd, 0, KeyAction::EndOfMonth, DateStep::None, 0},
-    {kPageUp, kShiftBit, KeyAction::Step, DateStep::Year, -1, true},
-    {kPageUp, 0, KeyAction::Step, DateStep::Month, -1, true},
-    {kPageDown, kShiftBit, KeyAction::Step, DateStep::Year, +1, true},
-    {kPageDown, 0, KeyAction::Step, DateStep::Month, +1, true},
+    {kKeyLeft, kShiftBit, KeyAction::Step, DateStep::Month, -1},
+    {kKeyLeft, kCtrlBit, KeyAction::Step, DateStep::Year, -1},
+    {kKeyLeft, 0, KeyAction::Step, DateStep::Day, -1},
+    {kKeyRight, kShiftBit, KeyAction::Step, DateStep::Month, +1},
+    {kKeyRight, kCtrlBit, KeyAction::Step, DateStep::Year, +1},
+    {kKeyRight, 0, KeyAction::Step, DateStep::Day, +1},
+    {kKeyUp, 0, KeyAction::Step, DateStep::Week, -1},
+    {kKeyDown, 0, KeyAction::Step, DateStep::Week, +1},
+    {kKeyHome, kCtrlBit, KeyAction::StartOfYear, DateStep::None, 0},
+    {kKeyHome, 0, KeyAction::StartOfMonth, DateStep::None, 0},
+    {kKeyEnd, kCtrlBit, KeyAction::EndOfYear, DateStep::None, 0},
+    {kKeyEnd, 0, KeyAction::EndOfMonth, DateStep::None, 0},
+    {kKeyPageUp, kShiftBit, KeyAction::Step, DateStep::Year, -1, true},
+    {kKeyPageUp, 0, KeyAction::Step, DateStep::Month, -1, true},
+    {kKeyPageDown, kShiftBit, KeyAction::Step, DateStep::Year, +1, true},
+    {kKeyPageDown, 0, KeyAction::Step, DateStep::Month, +1, true},
 }};
 
 // The interval of the date services that moves a date by one step.
@@ -170,8 +164,8 @@ Calendar::PointHit Calendar::HitAt(int32_t x, int32_t y) const
 void Calendar::OnFocusKeyDown(int16_t keyCode, int16_t shift)
 {
     // Right to left, the day after lies to the left: the arrows trade their steps, modifiers and all.
-    if (m_state.Options.RightToLeft && (keyCode == kLeft || keyCode == kRight))
-        keyCode = keyCode == kLeft ? kRight : kLeft;
+    if (m_state.Options.RightToLeft && (keyCode == kKeyLeft || keyCode == kKeyRight))
+        keyCode = keyCode == kKeyLeft ? kKeyRight : kKeyLeft;
     const KeyRule* rule = FindKeyRule(keyCode, shift, m_state.Options.PageKeysMoveMonths);
     if (!rule) return;
     IgnoringAnyError([&] {
@@ -179,8 +173,7 @@ void Calendar::OnFocusKeyDown(int16_t keyCode, int16_t shift)
         switch (rule->action) {
         case KeyAction::Step: {
             // At the date range's edge a step stops there; the arithmetic's own limits still fail.
-            const double moved = m_dates.AddToDate(IntervalOf(rule->step), rule->amount, Value());
-            StepTo(m_dates.DayOf(moved), m_dates.MonthOf(moved), m_dates.YearOf(moved));
+            StepTo(m_dates.AddToDate(IntervalOf(rule->step), rule->amount, Value()));
             break;
         }
         case KeyAction::StartOfMonth: StepTo(1, m_state.Month, year); break;
@@ -238,7 +231,7 @@ void Calendar::ShowYearInBox()
 void Calendar::OnYearKeyPress(int16_t& keyAscii)
 {
     if (m_state.SyncingNavigation) return;
-    if (keyAscii == kEscape) {
+    if (keyAscii == kKeyEscape) {
         // Escape cancels an unfinished year: the shown one comes back, selected, and nothing is
         // taken. With nothing to cancel it goes on as any other key (to close a dialog, say).
         if (m_widgets.txtYear->Text() == std::to_string(m_state.Year)) return;
@@ -249,7 +242,7 @@ void Calendar::OnYearKeyPress(int16_t& keyAscii)
         keyAscii = 0;
         return;
     }
-    if (keyAscii != kEnter) return;
+    if (keyAscii != kKeyReturn) return;
     IgnoringAnyError([&] { TakeTypedYear(DateServices::LeadingNumber(m_widgets.txtYear->Text())); });
     keyAscii = 0;
 }
@@ -276,7 +269,7 @@ void Calendar::OnStepMonth(int32_t amount)
     IgnoringAnyError([&] {
         const double moved = m_dates.AddToDate(IntervalOf(DateStep::Month), amount, Value());
         const Lifetime::Tracker alive = m_lifetime.Track();
-        StepTo(m_dates.DayOf(moved), m_dates.MonthOf(moved), m_dates.YearOf(moved));
+        StepTo(moved);
         if (alive) m_widgets.ctlFocus->SetFocus();
     });
 }

@@ -22,7 +22,6 @@ std::string FirstCharacter(const std::string& text)
 void Calendar::Initialize()
 {
     IgnoringAnyError([&] {
-        m_resLoader = std::make_unique<ResLoader>();
         LoadMonthNames();
         PlaceBands(m_state, m_widgets, m_site.TextHeight("A"));
         // Locked buttons keep their arrows: the disabled picture is the picture itself.

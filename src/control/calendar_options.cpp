@@ -79,8 +79,7 @@ void Calendar::SetOptions(const CalendarOptions& options)
     try {
         // Before the first date (a control still being created) there is nothing to move.
         if (m_state.Year != 0 && !IsInDateRange(Value())) {
-            const double nearest = NearestInDateRange(Value());
-            SetDate(m_dates.DayOf(nearest), m_dates.MonthOf(nearest), m_dates.YearOf(nearest));
+            SetDate(NearestInDateRange(Value()));
         }
     } catch (...) {
         announce();
@@ -140,8 +139,13 @@ bool Calendar::StepTo(int32_t day, int32_t month, int32_t year)
     }
     const double nearest = NearestInDateRange(target);
     if (nearest == Value()) return false;
-    SetDate(m_dates.DayOf(nearest), m_dates.MonthOf(nearest), m_dates.YearOf(nearest));
+    SetDate(nearest);
     return true;
+}
+
+bool Calendar::StepTo(double date)
+{
+    return StepTo(m_dates.DayOf(date), m_dates.MonthOf(date), m_dates.YearOf(date));
 }
 
 }  // namespace bv

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/export.h"
+
 namespace bv {
 
 // A date operation outside the years 100..9999 raises this platform error.
@@ -27,10 +29,10 @@ public:
 };
 
 // The locale named like "en_US"; an empty name is the user's locale from the environment.
-std::shared_ptr<const LocaleInfo> MakeLocale(const std::string& name = {});
+BV_EXPORT std::shared_ptr<const LocaleInfo> MakeLocale(const std::string& name = {});
 
 // The local date today as an automation date.
-double SystemToday();
+BV_EXPORT double SystemToday();
 
 struct YearMonthDay {
     int32_t year = 0;
@@ -38,7 +40,7 @@ struct YearMonthDay {
     int32_t day = 0;
 };
 
-class DateServices {
+class BV_EXPORT DateServices {
 public:
     DateServices();  // the user's locale and the real clock
     DateServices(std::shared_ptr<const LocaleInfo> locale, std::function<double()> clock);

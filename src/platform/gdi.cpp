@@ -14,7 +14,7 @@
 // it, and everything drawn is placed by the whole window's coordinates and clipped to that part. A color bitmap
 // whose pixels are all one color (a new one is black) keeps that color unwritten until a call
 // needs its pixels, so a paint that fills its surface and then most of it again writes each pixel
-// once. The font bridge is in gdi_qt.cpp.
+// once. The font bridge is in qt/gdi_qt.cpp.
 #include "platform/gdi.h"
 
 #include <QGuiApplication>
@@ -27,7 +27,7 @@
 #include <utility>
 
 #include "platform/gdi_bitmap.h"
-#include "platform/gdi_qt.h"
+#include "platform/qt/gdi_qt.h"
 #include "platform/text_stamps.h"
 
 namespace bv {

@@ -3,8 +3,8 @@
 // the client area (on every size change). Painting and hit testing only read what these compute.
 #pragma once
 
-#include "control/calendar_state.h"
-#include "control/calendar_widgets.h"
+#include "state/calendar_state.h"
+#include "state/calendar_widgets.h"
 
 namespace bv {
 

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "host/picture.h"
+#include "platform/export.h"
 
 namespace bv {
 
-Picture NextArrowPicture();      // 13 x 12, pointing right
-Picture PreviousArrowPicture();  // 12 x 12, pointing left
+BV_EXPORT Picture NextArrowPicture();      // 13 x 12, pointing right
+BV_EXPORT Picture PreviousArrowPicture();  // 12 x 12, pointing left
 
 }  // namespace bv

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 #include <QResizeEvent>
 
@@ -18,17 +19,21 @@
 #include <exception>
 #include <utility>
 
+#include "automation/calendar_interface.h"
 #include "control/calendar.h"
 #include "host/qt/control_host.h"
 #include "host/qt/form_window.h"
 #include "host/qt/property_page_frame.h"
+#include "host/qt/qt_picture_button.h"
 #include "host/qt/site_widget.h"
+#include "host/qt/sited_calendar.h"
 #include "host/qt/sited_object.h"
-#include "host/type_library.h"
+#include "automation/calendar_interface.h"
 #include "platform/automation_error.h"
 #include "platform/gdi.h"
 #include "platform/std_font.h"
 #include "platform/variant.h"
+#include "resources/about_icon.h"
 
 namespace brookvale {
 
@@ -100,7 +105,7 @@ public:
         host = &form->addControl("Calendar", bv::SitedObject::Factory(bv::CLSID_Calendar), kDesignedWidth,
                                  kDesignedHeight, 0, 0);
         object = bv::SitedObject::Of(host->control());
-        calendar = dynamic_cast<bv::Calendar*>(&object->Callbacks());
+        calendar = bv::CalendarOf(*host);
         host->addEventListener([this](int32_t dispid, std::vector<bv::Variant>& args) { onEvent(dispid, args); });
         host->addSettingListener([this](int32_t setting) { onSettingChanged(static_cast<bv::CalendarSetting>(setting)); });
         form->installEventFilter(&widget);
@@ -703,7 +708,7 @@ void CalendarWidget::showPropertyPages(QWidget* dialogParent)
 
 QWidget* CalendarWidget::controlWindow() const { return d->host->siteWidget(); }
 
-bv::ControlHost& CalendarWidget::controlHost() const { return *d->host; }
+QIcon CalendarWidget::calendarIcon() { return QIcon(QPixmap::fromImage(bv::ImageOfPicture(bv::AboutIconPicture()))); }
 
 QSize CalendarWidget::sizeHint() const { return {kDesignedWidth, kDesignedHeight}; }
 

@@ -30,6 +30,7 @@
 
 #include "host/control_site.h"
 #include "host/qt/listener_list.h"
+#include "platform/export.h"
 #include "platform/gdi.h"
 
 class QPalette;
@@ -40,7 +41,7 @@ namespace bv {
 class FormWindow;
 class SiteWidget;
 
-class ControlHost : public ControlSite, public ControlWindow {
+class BV_EXPORT ControlHost : public ControlSite, public ControlWindow {
 public:
     using ControlFactory = std::function<std::unique_ptr<HostedControl>(ControlSite&)>;
     using EventListener = std::function<void(int32_t dispid, std::vector<Variant>& args)>;

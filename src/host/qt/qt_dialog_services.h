@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/dialog_services.h"
+#include "platform/export.h"
 
 class QDialog;
 class QWidget;
@@ -24,7 +25,7 @@ class QWidget;
 namespace bv {
 
 // Drives one Qt dialog through its named parts.
-class QtModalDriver : public ModalDriver {
+class BV_EXPORT QtModalDriver : public ModalDriver {
 public:
     struct Part {
         std::string name;
@@ -53,7 +54,7 @@ private:
     std::vector<Part> m_parts;
 };
 
-class QtDialogServices : public QObject, public DialogServices {
+class BV_EXPORT QtDialogServices : public QObject, public DialogServices {
     Q_OBJECT
 
 public:

@@ -6,10 +6,11 @@
 #include <QToolButton>
 
 #include "host/qt/qt_widget.h"
+#include "platform/export.h"
 
 namespace bv {
 
-class QtPictureButton : public QtWidget<PictureButton, QToolButton> {
+class BV_EXPORT QtPictureButton : public QtWidget<PictureButton, QToolButton> {
 public:
     QtPictureButton(std::string name, FontRef font, QWidget* parent);
 
@@ -29,6 +30,6 @@ private:
 };
 
 // The picture as a QImage with its alpha channel; an empty picture gives a null image.
-QImage ImageOfPicture(const Picture& picture);
+BV_EXPORT QImage ImageOfPicture(const Picture& picture);
 
 }  // namespace bv

@@ -16,7 +16,7 @@
 #include "host/qt/widget_event.h"
 #include "host/widgets.h"
 #include "platform/automation_error.h"
-#include "platform/gdi_qt.h"
+#include "platform/qt/gdi_qt.h"
 
 namespace bv {
 

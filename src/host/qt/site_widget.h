@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "platform/export.h"
+
 namespace bv {
 
 class ControlHost;
@@ -26,5 +28,9 @@ private:
     ControlHost& m_host;
     bool m_isPressed{};  // a press began on the surface; its release over it is a click
 };
+
+// The host whose control window `window` is (what a CalendarWidget's controlWindow() returns);
+// nullptr for any other widget.
+BV_EXPORT ControlHost* ControlHostOf(QWidget* window);
 
 }  // namespace bv

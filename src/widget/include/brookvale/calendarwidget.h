@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDate>
 #include <QFont>
+#include <QIcon>
 #include <QMap>
 #include <QPoint>
 #include <QTextCharFormat>
@@ -14,13 +15,11 @@
 
 #include <memory>
 
-namespace bv {
-class ControlHost;
-}
+#include <brookvale/export.h>
 
 namespace brookvale {
 
-class CalendarWidget : public QWidget {
+class BROOKVALE_WIDGET_EXPORT CalendarWidget : public QWidget {
     Q_OBJECT
     // The picked date. An invalid QDate means "no date": see setDate.
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged USER true)
@@ -173,8 +172,8 @@ public:
     // The window the control is sited in (for accessibility and Designer support): a child of
     // this widget covering it, whose children are the control's navigation widgets.
     QWidget* controlWindow() const;
-    // The container's host of the sited control, for in-tree tools; not a stable API.
-    bv::ControlHost& controlHost() const;
+    // The control's icon, the picture its About box shows, for tools that list the widget.
+    static QIcon calendarIcon();
 
     // The designed 232 x 176.
     QSize sizeHint() const override;

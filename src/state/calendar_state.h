@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "control/calendar_options.h"
 #include "platform/gdi_types.h"
 #include "platform/std_font.h"
+#include "state/calendar_options.h"
 
 namespace bv {
 
