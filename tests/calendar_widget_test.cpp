@@ -313,6 +313,7 @@ TEST_F(CalendarWidgetTest, EverySettingIsAQtPropertyWithItsNotifySignal)
         {"yearReadOnly", true},
         {"locked", true},
         {"paletteColors", true},
+        {"navigationBarVisible", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.property);
@@ -343,6 +344,7 @@ TEST_F(CalendarWidgetTest, EverySettingIsAQtPropertyWithItsNotifySignal)
     EXPECT_TRUE(control.Locked());
     EXPECT_FALSE(widget.controlHost().qtWidget("btnNext")->isVisible());
     EXPECT_FALSE(widget.controlHost().qtWidget("cbxMonth")->isVisible());
+    EXPECT_TRUE(control.Options().NavigationBarHidden);
 }
 
 // A number outside an enum, through the setter, the property system or another enum's key, is

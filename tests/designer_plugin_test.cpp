@@ -248,7 +248,8 @@ TEST(AppearanceEdit, WritesOnlyTheCalendarsOwnStoredProperties)
     EXPECT_EQ(names, (QStringList{"date", "firstDayOfWeek", "dayNameFormat", "dayFont", "dayNameFont", "dayColor",
                                   "dayNameColor", "navigationButtonsShown", "monthReadOnly", "yearReadOnly",
                                   "locked", "pageKeysMoveMonths", "minimumDate", "maximumDate", "todayMarked",
-                                  "weekNumbersShown", "weekNumbering", "paletteColors"}));
+                                  "weekNumbersShown", "weekNumbering", "paletteColors",
+                                  "navigationBarVisible"}));
 }
 
 // A calendar with settings of its own, as a form holds it.

@@ -35,6 +35,7 @@ const std::map<CalendarSetting, std::string> kSettingNames{
     {CalendarSetting::WeekNumbers, "WeekNumbers"},
     {CalendarSetting::RightToLeft, "RightToLeft"},
     {CalendarSetting::SelectionHidden, "SelectionHidden"},
+    {CalendarSetting::NavigationBarHidden, "NavigationBarHidden"},
 };
 
 // 14 February 1997, Sunday first; notices recorded among the events by their names.

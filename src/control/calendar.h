@@ -118,6 +118,12 @@ public:
         bool isWeekNumber{};
     };
     PointHit HitAt(int32_t x, int32_t y) const;
+    // What the navigation bar does, for a host's own calls: a step of months (12 for a year) as
+    // the bar's buttons step, or a month of a year to show as the month list and the year box
+    // show it; the day is kept or clamped, the date range applies, the veto is asked, the focus
+    // stays where it is. False when the date did not change (refused, vetoed, or no month).
+    bool StepMonths(int32_t amount);
+    bool ShowMonth(int32_t month, int32_t year);
 
     const CalendarState& State() const { return m_state; }
     const CalendarWidgets& Widgets() const { return m_widgets; }

@@ -10,6 +10,7 @@
 #include "platform/automation_error.h"
 #include "platform/checked_math.h"
 #include "platform/gdi.h"
+#include "render/layout.h"
 #include "render/month_grid.h"
 
 namespace bv {
@@ -110,7 +111,7 @@ void Calendar::HitTest(int32_t x, int32_t y, int32_t& area, double& hitDate) con
     const auto& grid = m_state.DateArea;
     if (x > nav.Right) {
         area = calUnknownArea;
-    } else if (nav.Top <= y && y <= nav.Bottom) {
+    } else if (IsNavigationBarShown(m_state) && nav.Top <= y && y <= nav.Bottom) {
         area = calNavigationArea;
     } else if (names.Top <= y && y <= names.Bottom) {
         area = calDayNameArea;
@@ -274,11 +275,29 @@ void Calendar::OnYearGotFocus()
 void Calendar::OnStepMonth(int32_t amount)
 {
     IgnoringAnyError([&] {
-        const double moved = m_dates.AddToDate(IntervalOf(DateStep::Month), amount, Value());
         const Lifetime::Tracker alive = m_lifetime.Track();
-        StepTo(m_dates.DayOf(moved), m_dates.MonthOf(moved), m_dates.YearOf(moved));
+        StepMonths(amount);
         if (alive) m_widgets.ctlFocus->SetFocus();
     });
+}
+
+bool Calendar::StepMonths(int32_t amount)
+{
+    const double before = Value();
+    const double moved = m_dates.AddToDate(IntervalOf(DateStep::Month), amount, before);
+    const Lifetime::Tracker alive = m_lifetime.Track();
+    StepTo(m_dates.DayOf(moved), m_dates.MonthOf(moved), m_dates.YearOf(moved));
+    return alive && Value() != before;  // a handler may have closed the control
+}
+
+bool Calendar::ShowMonth(int32_t month, int32_t year)
+{
+    if (month < 1 || month > 12 || year < 100 || year > 9999) return false;
+    if (month == m_state.Month && year == m_state.Year) return false;
+    const double before = Value();
+    const Lifetime::Tracker alive = m_lifetime.Track();
+    StepTo(m_state.Day, month, year);
+    return alive && Value() != before;
 }
 
 }  // namespace bv

@@ -33,6 +33,7 @@ std::vector<CalendarSetting> ChangedOptions(const CalendarOptions& was, const Ca
         {was.WeekNumbers != is.WeekNumbers, CalendarSetting::WeekNumbers},
         {was.RightToLeft != is.RightToLeft, CalendarSetting::RightToLeft},
         {was.SelectionHidden != is.SelectionHidden, CalendarSetting::SelectionHidden},
+        {was.NavigationBarHidden != is.NavigationBarHidden, CalendarSetting::NavigationBarHidden},
     };
     std::vector<CalendarSetting> changed;
     for (const auto& [differs, setting] : fields)
@@ -61,7 +62,8 @@ void Calendar::SetOptions(const CalendarOptions& options)
     if (taken == m_state.Options) return;
     const std::vector<CalendarSetting> changed = ChangedOptions(m_state.Options, taken);
     const bool mirrors = taken.RightToLeft != m_state.Options.RightToLeft;
-    const bool relayout = mirrors || taken.WeekNumbersShown != m_state.Options.WeekNumbersShown;
+    const bool relayout = mirrors || taken.WeekNumbersShown != m_state.Options.WeekNumbersShown ||
+                          taken.NavigationBarHidden != m_state.Options.NavigationBarHidden;
     m_state.Options = std::move(taken);
     m_picture.isStale = true;
     if (mirrors) PointArrowsOutward();

@@ -55,6 +55,9 @@ struct CalendarOptions {
     // No day is drawn selected: the host holds no date (a NULL from a model), though the control
     // keeps one. The focus frame stays on it, the day the keys move from.
     bool SelectionHidden{};
+    // No navigation bar: its widgets hidden, the day names at the top and the grid taking the
+    // bar's height.
+    bool NavigationBarHidden{};
 
     bool operator==(const CalendarOptions&) const = default;
 };

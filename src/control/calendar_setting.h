@@ -30,6 +30,7 @@ enum class CalendarSetting : int32_t {
     WeekNumbers,
     RightToLeft,
     SelectionHidden,
+    NavigationBarHidden,
 };
 
 }  // namespace bv

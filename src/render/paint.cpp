@@ -2,6 +2,7 @@
 
 #include "platform/checked_math.h"
 #include "platform/gdi.h"
+#include "render/layout.h"
 #include "render/month_grid.h"
 #include "render/offscreen_dc.h"
 
@@ -352,7 +353,7 @@ void PaintWhole(const CalendarState& state, const CalendarWidgets& widgets, Cont
     surface.FillRect(block.Right, 0, width - block.Right, std::min(block.Bottom, height), back, {}, 0);
     surface.FillRect(0, block.Bottom, width, height - block.Bottom, back, {}, 0);
     DrawnRects bar;
-    DrawNavigationBar(state, widgets, surface, bar);
+    if (IsNavigationBarShown(state)) DrawNavigationBar(state, widgets, surface, bar);
     DrawnRects rows;
     DrawDayNameRow(state, dates, surface, rows);
     GridCells(state, dates, surface).DrawAll(rows);

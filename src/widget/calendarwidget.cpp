@@ -109,6 +109,8 @@ public:
             child->installEventFilter(&widget);
         }
         reportedDate = controlDate();
+        reportedPage = shownPage();
+        focusBox = focusChild();
     }
 
     // Runs a call on the control; an automation error it raises changes nothing the widget
@@ -165,6 +167,9 @@ public:
         case CalendarSetting::DateLooks:
         case CalendarSetting::RightToLeft:
         case CalendarSetting::SelectionHidden: break;
+        case CalendarSetting::NavigationBarHidden:
+            emit q.navigationBarVisibleChanged(!options.NavigationBarHidden);
+            break;
         }
     }
 
@@ -180,6 +185,7 @@ public:
         if (!hadDate) showSelection(true);
         if (alive) emit q.dateChanged(date, previous);
         if (alive) announceHasDate();
+        if (alive) announcePage();
     }
 
     void onEvent(int32_t dispid, std::vector<bv::Variant>& args)
@@ -212,12 +218,12 @@ public:
             const QPointer<CalendarWidget> alive(&q);
             pickShownDateIfNone();
             if (alive) {
-                emit q.clicked();
+                emit q.clicked(pressedDate);
             }
             break;
         }
         case bv::kEventDblClick:
-            emit q.doubleClicked();
+            announceDoubleClick(pressedDate);
             break;
         default:
             break;
@@ -229,6 +235,39 @@ public:
     void showSelection(bool isShown)
     {
         changeOptions([&](bv::CalendarOptions& options) { options.SelectionHidden = !isShown; });
+    }
+
+    // The signals of the widget's own that follow a change or an input; each emits nothing more
+    // once a handler has deleted the widget.
+    // The month on show, as year * 12 + month.
+    int shownPage() const { return calendar->Year() * 12 + calendar->Month(); }
+
+    void announcePage()
+    {
+        const int page = shownPage();
+        if (page == std::exchange(reportedPage, page)) return;
+        emit q.currentPageChanged(calendar->Year(), calendar->Month());
+    }
+
+    void announceDoubleClick(QDate date)
+    {
+        const QPointer<CalendarWidget> alive(&q);
+        emit q.doubleClicked(date);
+        if (alive && date.isValid() && hasDate && date == controlDate()) emit q.activated(date);
+    }
+
+    void announceActivation()
+    {
+        if (hasDate) emit q.activated(controlDate());
+    }
+
+    // The day under a point that a click can pick: in the grid or on a week number, and available.
+    QDate pickableDateAt(QPoint point) const
+    {
+        const HitResult hit = q.hitTest(point);
+        if (hit.area != Area::Dates && hit.area != Area::WeekNumbers) return {};
+        if (!hit.date.isValid() || !calendar->IsInDateRange(SerialOf(hit.date))) return {};
+        return hit.date;
     }
 
     // Without a date, a click on the day the control still holds picks it: the control sees no change
@@ -334,12 +373,16 @@ public:
     bool announcedHasDate{true};  // what hasDateChanged last said
     bool isValueNoticeReported{};  // the control's coming notice of the date is reported already
     bool isShowingStoredDate{};  // the next date offered is a model's: the veto is not asked
+    int reportedPage{};  // what currentPageChanged last reported, as shownPage() counts
     QPoint lastPress;
+    QDate pressedDate;  // what the last press was on, taken before the control saw the press
     bool isForwardingKey{};
     bool isKeyUsed{};  // the key forwarded to the focus box did not come back up
     // The key last passed up through the form: the form takes no keys, so this widget is the next
     // to see it, at once.
     const QEvent* keyFromForm{};
+    // Compared with, never asked: the filter sees its events also while the form is being deleted.
+    QObject* focusBox{};
     QMap<QDate, QTextCharFormat> formats;  // as given; the control holds their descriptions
     bool paletteColors{};
 };
@@ -489,6 +532,51 @@ void CalendarWidget::setLocked(bool locked)
 }
 
 bool CalendarWidget::paletteColors() const { return d->paletteColors; }
+
+bool CalendarWidget::isNavigationBarVisible() const { return !d->calendar->Options().NavigationBarHidden; }
+
+void CalendarWidget::setNavigationBarVisible(bool visible)
+{
+    d->changeOptions([&](bv::CalendarOptions& options) { options.NavigationBarHidden = !visible; });
+}
+
+int CalendarWidget::yearShown() const { return d->calendar->Year(); }
+
+int CalendarWidget::monthShown() const { return d->calendar->Month(); }
+
+void CalendarWidget::showNextMonth()
+{
+    d->change([&] { d->calendar->StepMonths(1); });
+}
+
+void CalendarWidget::showPreviousMonth()
+{
+    d->change([&] { d->calendar->StepMonths(-1); });
+}
+
+void CalendarWidget::showNextYear()
+{
+    d->change([&] { d->calendar->StepMonths(12); });
+}
+
+void CalendarWidget::showPreviousYear()
+{
+    d->change([&] { d->calendar->StepMonths(-12); });
+}
+
+void CalendarWidget::showToday()
+{
+    const bv::DateServices& dates = d->form->dates();
+    const double today = dates.Today();
+    d->change([&] { d->calendar->ShowMonth(dates.MonthOf(today), dates.YearOf(today)); });
+}
+
+void CalendarWidget::showSelectedDate() {}
+
+void CalendarWidget::setCurrentPage(int year, int month)
+{
+    d->change([&] { d->calendar->ShowMonth(month, year); });
+}
 
 void CalendarWidget::setPaletteColors(bool on)
 {
@@ -738,14 +826,19 @@ bool CalendarWidget::eventFilter(QObject* watched, QEvent* event)
     if (!d->form) {
         return QWidget::eventFilter(watched, event);
     }
+    const QEvent::Type type = event->type();
     if (watched == d->form) {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
             d->keyFromForm = event;
         }
-    } else if (watched == d->host->siteWidget() && event->type() == QEvent::MouseButtonPress) {
+    } else if (watched == d->host->siteWidget() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
         d->lastPress = static_cast<QMouseEvent*>(event)->position().toPoint();
-    } else if (event->type() == QEvent::FocusOut && watched != d->host->siteWidget()) {
+        d->pressedDate = d->pickableDateAt(d->lastPress);
+    } else if (type == QEvent::FocusOut && watched != d->host->siteWidget()) {
         d->forwardFocusLeaving(static_cast<QFocusEvent*>(event)->reason());
+    } else if (watched == d->focusBox && type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) d->announceActivation();
     }
     return QWidget::eventFilter(watched, event);
 }

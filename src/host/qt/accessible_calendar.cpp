@@ -265,8 +265,10 @@ void EnableCalendarAccessibility(ControlHost& host)
         DayGridAccessible* grid = GridOf(focusBox);
         if (!grid) return;
         switch (static_cast<CalendarSetting>(setting)) {
+        // The cells move with the week column, the direction and the bar.
         case CalendarSetting::WeekNumbersShown:
         case CalendarSetting::RightToLeft:
+        case CalendarSetting::NavigationBarHidden:
             grid->announceTableReshaped(static_cast<CalendarSetting>(setting) == CalendarSetting::WeekNumbersShown);
             break;
         // What the cells say of themselves and whether they can be picked.

@@ -47,6 +47,9 @@ class CalendarWidget : public QWidget {
     Q_PROPERTY(WeekNumbering weekNumbering READ weekNumbering WRITE setWeekNumbering NOTIFY weekNumberingChanged)
     // Off by default (the classic system colors); see setPaletteColors.
     Q_PROPERTY(bool paletteColors READ paletteColors WRITE setPaletteColors NOTIFY paletteColorsChanged)
+    // On by default; off, the day names and the grid take the bar's room.
+    Q_PROPERTY(bool navigationBarVisible READ isNavigationBarVisible WRITE setNavigationBarVisible
+                   NOTIFY navigationBarVisibleChanged)
 
 public:
     // The enums of properties are plain enums: Qt Designer saves their values as
@@ -112,6 +115,15 @@ public:
     // application's palette or a dark theme; colors set as RGB stay as they are.
     bool paletteColors() const;
     void setPaletteColors(bool on);
+    // Without the bar (its buttons, month list and year box) the day names move to the top and
+    // the grid takes the bar's height; the keys and the calls below still move the month.
+    bool isNavigationBarVisible() const;
+    void setNavigationBarVisible(bool visible);
+
+    // The month on show, which is always the month of the selected date (or of the date shown
+    // while the widget holds none).
+    int yearShown() const;
+    int monthShown() const;
 
     // Per day number 1..31, in every month; false for a day outside that range. The setters do not
     // repaint (as the control's members), so a caller changing many days calls refresh() after.
@@ -192,6 +204,20 @@ public Q_SLOTS:
     // (calendardelegate.h), which sets no date for a NULL and never writes one back.
     void setDate(const QDate& date);
 
+    // What the navigation bar does, by a call: each moves the date as the bar's buttons, the
+    // month list and the year box move it, keeping the day (clamped to the month's length, and
+    // within the date range), through the veto; the focus stays where it is. setCurrentPage with
+    // a month outside 1..12 or a year outside 100..9999 changes nothing. showToday shows today's
+    // month that way, the day kept; showSelectedDate shows the selected date's month, which is
+    // already on show, so it changes nothing.
+    void showNextMonth();
+    void showPreviousMonth();
+    void showNextYear();
+    void showPreviousYear();
+    void showToday();
+    void showSelectedDate();
+    void setCurrentPage(int year, int month);
+
 Q_SIGNALS:
     // After every change of the date; `previous` is invalid when the widget held no date.
     void dateChanged(QDate date, QDate previous);
@@ -205,8 +231,16 @@ Q_SIGNALS:
     // handler that changes the date again makes no notice that the state then takes back: the
     // last notice heard is always what hasDate() says.
     void hasDateChanged(bool hasDate);
-    void clicked();
-    void doubleClicked();
+    // After a click or a double click on the calendar (after the date it selected, if any,
+    // changed): the day clicked, or an invalid date when the click was not on a day the user can
+    // pick (the bar, the day names, a day outside the date range or refused by the date filter).
+    // A week number is the day a click on it selects.
+    void clicked(QDate date);
+    void doubleClicked(QDate date);
+    // Return or Enter on the grid, or a double click on the selected day: the date is chosen.
+    void activated(QDate date);
+    // After the month on show changed, after dateChanged.
+    void currentPageChanged(int year, int month);
     void firstDayOfWeekChanged(brookvale::CalendarWidget::FirstDayOfWeek day);
     void dayNameFormatChanged(brookvale::CalendarWidget::DayNameFormat format);
     void dayFontChanged(const QFont& font);
@@ -223,6 +257,7 @@ Q_SIGNALS:
     void weekNumbersShownChanged(bool shown);
     void weekNumberingChanged(brookvale::CalendarWidget::WeekNumbering rule);
     void paletteColorsChanged(bool on);
+    void navigationBarVisibleChanged(bool visible);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
