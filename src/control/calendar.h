@@ -118,6 +118,9 @@ public:
         bool isWeekNumber{};
     };
     PointHit HitAt(int32_t x, int32_t y) const;
+    // The host's locale services now give another locale: the month list and the day names are
+    // read again from them, and the calendar repaints (the first weekday may have changed too).
+    void LocaleChanged();
     // What the navigation bar does, for a host's own calls: a step of months (12 for a year) as
     // the bar's buttons step, or a month of a year to show as the month list and the year box
     // show it; the day is kept or clamped, the date range applies, the veto is asked, the focus

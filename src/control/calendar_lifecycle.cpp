@@ -67,6 +67,19 @@ void Calendar::LoadMonthNames()
     }
 }
 
+void Calendar::LocaleChanged()
+{
+    {
+        SyncingScope syncing(m_state);
+        m_widgets.cbxMonth->Clear();
+        LoadMonthNames();
+        m_widgets.cbxMonth->SetListIndex(m_state.Month - 1);
+    }
+    BuildDayNames();
+    PlaceFocusRect();
+    m_site.Refresh();
+}
+
 void Calendar::BuildDayNames()
 {
     const int32_t format = m_state.DayNameFormat;

@@ -211,6 +211,7 @@ class GridCells {
 public:
     GridCells(const CalendarState& state, const DateServices& dates, OffScreenDC& surface)
         : m_state(state),
+          m_dates(dates),
           m_saved(RequiredFont(state.DayFont)),
           m_surface(surface),
           m_font(m_saved.Font()),
@@ -278,7 +279,7 @@ public:
         const FrameStyle style =
             isSelected ? FrameStyle::Pushed : (isUnavailable ? FrameStyle::Flat : FrameStyle::Raised);
         const Rect bounds = CellBounds(m_state, k);
-        const std::string text = std::to_string(cell.day);
+        const std::string text = m_dates.LocaleNumber(cell.day);
         if (look && look->HasBackground && !isSelected && !isUnavailable) {
             Draw3DRectNoted(m_surface, drawn, bounds.Left, bounds.Top, m_state.CellWidth, m_state.CellHeight, {},
                             style);
@@ -293,6 +294,7 @@ public:
 
 private:
     const CalendarState& m_state;
+    const DateServices& m_dates;
     DayFontCopy m_saved;
     OffScreenDC& m_surface;
     StdFont& m_font;
@@ -317,7 +319,7 @@ void DrawWeekNumbers(const CalendarState& state, const DateServices& dates, OffS
     for (int32_t r = 0; r < kGridRows; ++r) {
         const int32_t week = WeekNumberOfRow(state, dates, grid, r);
         Draw3DRectNoted(surface, drawn, left, CheckedAdd(state.DateArea.Top, CheckedMul(r, state.CellHeight)),
-                        state.CellWidth, state.CellHeight, week > 0 ? std::to_string(week) : std::string(),
+                        state.CellWidth, state.CellHeight, week > 0 ? dates.LocaleNumber(week) : std::string(),
                         FrameStyle::Raised);
     }
 }

@@ -22,6 +22,7 @@
 #include "host/qt/control_host.h"
 #include "host/qt/form_window.h"
 #include "host/qt/property_page_frame.h"
+#include "host/qt/qt_locale.h"
 #include "host/qt/site_widget.h"
 #include "host/qt/sited_object.h"
 #include "host/type_library.h"
@@ -97,6 +98,8 @@ public:
         form = new bv::FormWindow(&widget);
         form->setObjectName(QStringLiteral("calendarForm"));
         form->setGeometry(0, 0, kDesignedWidth, kDesignedHeight);
+        // The control reads its names when it is created: the widget's locale comes first.
+        form->dates().SetLocale(bv::LocaleInfoOf(widget.locale()));
         host = &form->addControl("Calendar", bv::SitedObject::Factory(bv::CLSID_Calendar), kDesignedWidth,
                                  kDesignedHeight, 0, 0);
         object = bv::SitedObject::Of(host->control());
@@ -329,6 +332,13 @@ public:
     {
         const bool rightToLeft = q.layoutDirection() == Qt::RightToLeft;
         changeOptions([&](bv::CalendarOptions& options) { options.RightToLeft = rightToLeft; });
+    }
+
+    // The widget's locale, set, inherited or the default, is the control's locale services'.
+    void followLocale()
+    {
+        form->dates().SetLocale(bv::LocaleInfoOf(q.locale()));
+        change([&] { calendar->LocaleChanged(); });
     }
 
     void applyPalette()
@@ -810,6 +820,9 @@ void CalendarWidget::changeEvent(QEvent* event)
     }
     if (event->type() == QEvent::LayoutDirectionChange) {
         d->followLayoutDirection();
+    }
+    if (event->type() == QEvent::LocaleChange) {
+        d->followLocale();
     }
     QWidget::changeEvent(event);
 }

@@ -372,7 +372,7 @@ QString DayGridAccessible::rowHeaderName(int row) const
     try {
         const DateServices& dates = m_host.Dates();
         const int week = WeekNumberOfRow(control->State(), dates, ShownMonthGrid(control->State(), dates), row);
-        return week > 0 ? QString::number(week) : QString();
+        return week > 0 ? QString::fromStdString(dates.LocaleNumber(week)) : QString();
     } catch (...) {
         return {};
     }

@@ -173,6 +173,11 @@ public:
     // numbers right of the grid, the previous-month button at the right edge of the bar pointing
     // right, the month list beside it and the year box left of the list, and the Left and Right
     // keys stepping the way they point. Texts themselves are not mirrored.
+    //
+    // The widget's locale() (set on it, inherited from its parent, or the default when the widget
+    // was made) gives the month and day names, the digits of the day and week numbers, the first
+    // weekday while firstDayOfWeek is UseSystem, the Locale week numbering and the names screen
+    // readers hear; a change of it repaints.
 
     // The control's own hit test, for the widget's present size (also one given while hidden); a
     // point outside the widget, or one whose date would leave the years 100..9999, is Area::Unknown.
