@@ -36,6 +36,7 @@ const std::map<CalendarSetting, std::string> kSettingNames{
     {CalendarSetting::RightToLeft, "RightToLeft"},
     {CalendarSetting::SelectionHidden, "SelectionHidden"},
     {CalendarSetting::NavigationBarHidden, "NavigationBarHidden"},
+    {CalendarSetting::DateFilter, "DateFilter"},
 };
 
 // 14 February 1997, Sunday first; notices recorded among the events by their names.

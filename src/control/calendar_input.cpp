@@ -153,7 +153,7 @@ bool Calendar::HitWeekNumber(int32_t x, int32_t y, double& firstDay) const
         if (shown.Cell(k).month != CellMonth::Shown) continue;
         const YearMonthDay date = shown.DateOf(k);
         const double serial = m_dates.MakeDate(date.year, date.month, date.day);
-        if (!IsInDateRange(serial)) continue;
+        if (!IsAvailableDate(serial)) continue;
         firstDay = serial;
         return true;
     }
@@ -181,13 +181,15 @@ void Calendar::OnFocusKeyDown(int16_t keyCode, int16_t shift)
         case KeyAction::Step: {
             // At the date range's edge a step stops there; the arithmetic's own limits still fail.
             const double moved = m_dates.AddToDate(IntervalOf(rule->step), rule->amount, Value());
-            StepTo(m_dates.DayOf(moved), m_dates.MonthOf(moved), m_dates.YearOf(moved));
+            // A day or a week step passes over refused days; a month or a year step looks in its month.
+            const bool isDayStep = rule->step == DateStep::Day || rule->step == DateStep::Week;
+            StepTo(m_dates.DayOf(moved), m_dates.MonthOf(moved), m_dates.YearOf(moved), isDayStep ? rule->amount : 0);
             break;
         }
-        case KeyAction::StartOfMonth: StepTo(1, m_state.Month, year); break;
-        case KeyAction::EndOfMonth: StepTo(DaysInMonth(m_state.Month, year), m_state.Month, year); break;
-        case KeyAction::StartOfYear: StepTo(1, 1, year); break;
-        case KeyAction::EndOfYear: StepTo(31, 12, year); break;
+        case KeyAction::StartOfMonth: StepTo(1, m_state.Month, year, +1); break;
+        case KeyAction::EndOfMonth: StepTo(DaysInMonth(m_state.Month, year), m_state.Month, year, -1); break;
+        case KeyAction::StartOfYear: StepTo(1, 1, year, +1); break;
+        case KeyAction::EndOfYear: StepTo(31, 12, year, -1); break;
         }
     });
 }

@@ -79,11 +79,7 @@ void Calendar::SetOptions(const CalendarOptions& options)
         }
     };
     try {
-        // Before the first date (a control still being created) there is nothing to move.
-        if (m_state.Year != 0 && !IsInDateRange(Value())) {
-            const double nearest = NearestInDateRange(Value());
-            SetDate(m_dates.DayOf(nearest), m_dates.MonthOf(nearest), m_dates.YearOf(nearest));
-        }
+        MoveOffUnavailableDate();
     } catch (...) {
         announce();
         throw;
@@ -133,16 +129,16 @@ void Calendar::PointArrowsOutward()
     });
 }
 
-bool Calendar::StepTo(int32_t day, int32_t month, int32_t year)
+bool Calendar::StepTo(int32_t day, int32_t month, int32_t year, int32_t direction)
 {
     const double target = m_dates.MakeDate(year, month, std::min(day, DaysInMonth(month, year)));
-    if (IsInDateRange(target)) {
+    if (IsAvailableDate(target)) {
         SetDate(day, month, year);
         return true;
     }
-    const double nearest = NearestInDateRange(target);
-    if (nearest == Value()) return false;
-    SetDate(m_dates.DayOf(nearest), m_dates.MonthOf(nearest), m_dates.YearOf(nearest));
+    const std::optional<double> landing = LandingDay(target, direction);
+    if (!landing || *landing == Value()) return false;
+    SetDate(m_dates.DayOf(*landing), m_dates.MonthOf(*landing), m_dates.YearOf(*landing));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -29,6 +30,10 @@ struct DateLook {
 
     bool operator==(const DateLook&) const = default;
 };
+
+// A host's rule for days that are never available (weekends, holidays): false refuses the
+// automation date. Refused days are drawn and treated as the days outside the date range are.
+using DateFilter = std::function<bool(double date)>;
 
 struct CalendarOptions {
     // Automation dates of 1 January 100 and 31 December 9999, the years the date model holds.

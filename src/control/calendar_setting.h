@@ -31,6 +31,7 @@ enum class CalendarSetting : int32_t {
     RightToLeft,
     SelectionHidden,
     NavigationBarHidden,
+    DateFilter,  // the host's filter of days never available, set or read again
 };
 
 }  // namespace bv

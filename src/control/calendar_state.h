@@ -42,6 +42,7 @@ struct CalendarState {
     // cells alone while the picture is current (render/painted_picture.h), else everything.
     bool RepaintChangedOnly{};
     CalendarOptions Options{};           // set by a host through SetOptions, never by automation
+    DateFilter DayFilter{};              // set by a host through SetDateFilter; empty refuses nothing
 };
 
 }  // namespace bv

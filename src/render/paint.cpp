@@ -268,7 +268,8 @@ public:
         }
 
         const bool isSelected = isShown && cell.day == m_state.Day && !options.SelectionHidden;
-        const bool isUnavailable = cell.isInDateRange && (date < options.MinimumDate || date > options.MaximumDate);
+        const bool isUnavailable = cell.isInDateRange && (date < options.MinimumDate || date > options.MaximumDate ||
+                                                          !IsAllowedByFilter(m_state, date));
         COLORREF color = isShown ? m_dayColor : kNeighbourGrey;
         if (isUnavailable)
             color = kUnavailableGrey;

@@ -169,7 +169,8 @@ public:
         case CalendarSetting::DayItalic:
         case CalendarSetting::DateLooks:
         case CalendarSetting::RightToLeft:
-        case CalendarSetting::SelectionHidden: break;
+        case CalendarSetting::SelectionHidden:
+        case CalendarSetting::DateFilter: break;
         case CalendarSetting::NavigationBarHidden:
             emit q.navigationBarVisibleChanged(!options.NavigationBarHidden);
             break;
@@ -269,7 +270,7 @@ public:
     {
         const HitResult hit = q.hitTest(point);
         if (hit.area != Area::Dates && hit.area != Area::WeekNumbers) return {};
-        if (!hit.date.isValid() || !calendar->IsInDateRange(SerialOf(hit.date))) return {};
+        if (!hit.date.isValid() || !calendar->IsAvailableDate(SerialOf(hit.date))) return {};
         return hit.date;
     }
 
@@ -628,7 +629,27 @@ void CalendarWidget::setDayItalic(int day, bool italic)
 
 void CalendarWidget::refresh()
 {
-    d->change([&] { d->calendar->Refresh(); });
+    d->change([&] {
+        if (d->calendar->State().DayFilter)
+            d->calendar->DateFilterChanged();
+        else
+            d->calendar->Refresh();
+    });
+}
+
+void CalendarWidget::setDateFilter(std::function<bool(QDate)> filter)
+{
+    bv::DateFilter rule;
+    if (filter) {
+        rule = [filter = std::move(filter)](double date) {
+            try {
+                return filter(DateOfSerial(date));
+            } catch (...) {
+                return true;
+            }
+        };
+    }
+    d->change([&] { d->calendar->SetDateFilter(std::move(rule)); });
 }
 
 bool CalendarWidget::pageKeysMoveMonths() const { return d->calendar->Options().PageKeysMoveMonths; }

@@ -275,6 +275,7 @@ void EnableCalendarAccessibility(ControlHost& host)
         case CalendarSetting::DateRange:
         case CalendarSetting::TodayMarked:
         case CalendarSetting::DateLooks:
+        case CalendarSetting::DateFilter:
             grid->announceCellsRestated();
             break;
         case CalendarSetting::SelectionHidden:

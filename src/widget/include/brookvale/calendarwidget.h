@@ -12,6 +12,7 @@
 #include <QTextCharFormat>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace bv {
@@ -126,7 +127,8 @@ public:
     int monthShown() const;
 
     // Per day number 1..31, in every month; false for a day outside that range. The setters do not
-    // repaint (as the control's members), so a caller changing many days calls refresh() after.
+    // repaint (as the control's members), so a caller changing many days calls refresh() after;
+    // refresh() also reads the date filter again.
     bool dayBold(int day) const;
     void setDayBold(int day, bool bold);
     bool dayItalic(int day) const;
@@ -148,6 +150,15 @@ public:
     QDate maximumDate() const;
     void setMaximumDate(const QDate& date);
     void setDateRange(const QDate& minimum, const QDate& maximum);
+    // Days that are never available (weekends, holidays): a day the filter returns false for is
+    // drawn and behaves as a day outside the date range, and screen readers hear "unavailable"
+    // in its description. The bar's steps, the month list, the year box and the month keys land
+    // on the nearest available day of the target month (ties to the earlier), the day and week
+    // keys, Home and End pass over refused days in their direction. A filter that refuses the
+    // date moves it so, through the veto and dateChanged; an empty function clears the filter.
+    // Call refresh() when the rule itself changes. The veto still has the last word. A filter
+    // that throws refuses nothing.
+    void setDateFilter(std::function<bool(QDate)> filter);
     // A frame around today's cell, also among the neighbouring months' days: dark red, solid, two
     // pixels inside the cell, so that it stands beside the dotted focus frame and the pushed look.
     bool isTodayMarked() const;
