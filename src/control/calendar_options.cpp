@@ -62,11 +62,12 @@ void Calendar::SetOptions(const CalendarOptions& options)
     if (taken == m_state.Options) return;
     const std::vector<CalendarSetting> changed = ChangedOptions(m_state.Options, taken);
     const bool mirrors = taken.RightToLeft != m_state.Options.RightToLeft;
+    const bool greys = taken.Disabled != m_state.Options.Disabled;
     const bool relayout = mirrors || taken.WeekNumbersShown != m_state.Options.WeekNumbersShown ||
                           taken.NavigationBarHidden != m_state.Options.NavigationBarHidden;
     m_state.Options = std::move(taken);
     m_picture.isStale = true;
-    if (mirrors) PointArrowsOutward();
+    if (mirrors || greys) PointArrowsOutward();
     if (relayout) Resize();
     m_site.Refresh();
     // The change is complete once the date is back in the range; the options are announced
@@ -116,14 +117,16 @@ void Calendar::SetDateLook(int32_t date, const DateLook* look)
 void Calendar::PointArrowsOutward()
 {
     IgnoringAnyError([&] {
-        // Each button's arrow points to its own edge of the bar; locked, it keeps its arrow.
+        // Each button's arrow points to its own edge of the bar; locked, it keeps its arrow, and
+        // only in a disabled window is it greyed.
         const bool mirrored = m_state.Options.RightToLeft;
         const Picture previous = mirrored ? NextArrowPicture() : PreviousArrowPicture();
         const Picture next = mirrored ? PreviousArrowPicture() : NextArrowPicture();
+        const bool disabled = m_state.Options.Disabled;
         m_widgets.btnPrev->SetPicture(previous);
-        m_widgets.btnPrev->SetDisabledPicture(previous);
+        m_widgets.btnPrev->SetDisabledPicture(disabled ? DisabledPictureOf(previous) : previous);
         m_widgets.btnNext->SetPicture(next);
-        m_widgets.btnNext->SetDisabledPicture(next);
+        m_widgets.btnNext->SetDisabledPicture(disabled ? DisabledPictureOf(next) : next);
         // The left-to-right layout leaves this button where it was designed, so it goes back there.
         if (!mirrored) m_widgets.btnPrev->SetLeft(m_state.NavigationArea.Left);
     });

@@ -63,6 +63,9 @@ struct CalendarOptions {
     // No navigation bar: its widgets hidden, the day names at the top and the grid taking the
     // bar's height.
     bool NavigationBarHidden{};
+    // The host's window is disabled: the grid's, the day names' and the week numbers' texts in the
+    // system's grey text, the arrows in their disabled pictures. Refusing input is the host's.
+    bool Disabled{};
 
     bool operator==(const CalendarOptions&) const = default;
 };

@@ -28,6 +28,12 @@ COLORREF Translated(OLE_COLOR color)
     return rgb;
 }
 
+// A text color as a disabled window draws it: every text in the system's grey.
+COLORREF DrawnTextColor(const CalendarState& state, COLORREF color)
+{
+    return state.Options.Disabled ? GetSysColor(COLOR_GRAYTEXT) : color;
+}
+
 // The paint's own copy of the day font, which the grid restyles cell by cell: the state's font
 // object may be shared with the day names, other controls or the host, and is never changed here.
 // The copy shares the font's handle until a cell needs another style. Bold goes back as the exact
@@ -216,7 +222,8 @@ public:
           m_surface(surface),
           m_font(m_saved.Font()),
           m_grid(ShownMonthGrid(state, dates)),
-          m_dayColor(Translated(state.DayColor)),
+          m_dayColor(DrawnTextColor(state, Translated(state.DayColor))),
+          m_neighbourColor(DrawnTextColor(state, kNeighbourGrey)),
           m_hasLooks(!state.Options.DateLooks.empty()),
           // The options need each cell's date; cell k is k days after the first cell's.
           m_firstCell(dates.MakeDate(state.Year, state.Month, 1) - m_grid.LeadingCells()),
@@ -229,7 +236,7 @@ public:
 
     void DrawAll(DrawnRects& drawn)
     {
-        m_surface.SetTextColor(kNeighbourGrey);
+        m_surface.SetTextColor(m_neighbourColor);
         m_surface.SetFont(m_saved.Ref());
         CellMonth previous = CellMonth::Previous;
         for (int32_t k = 0; k < kGridCells; ++k) {
@@ -270,11 +277,11 @@ public:
         const bool isSelected = isShown && cell.day == m_state.Day && !options.SelectionHidden;
         const bool isUnavailable = cell.isInDateRange && (date < options.MinimumDate || date > options.MaximumDate ||
                                                           !IsAllowedByFilter(m_state, date));
-        COLORREF color = isShown ? m_dayColor : kNeighbourGrey;
+        COLORREF color = isShown ? m_dayColor : m_neighbourColor;
         if (isUnavailable)
             color = kUnavailableGrey;
         else if (isShown && look && look->HasForeground)
-            color = look->Foreground;
+            color = DrawnTextColor(m_state, look->Foreground);
         if (color != m_surface.TextColor()) m_surface.SetTextColor(color);
 
         const FrameStyle style =
@@ -301,6 +308,7 @@ private:
     StdFont& m_font;
     const MonthGrid m_grid;
     const COLORREF m_dayColor;
+    const COLORREF m_neighbourColor;
     const bool m_hasLooks;
     const double m_firstCell;
     const double m_today;
@@ -314,7 +322,7 @@ void DrawWeekNumbers(const CalendarState& state, const DateServices& dates, OffS
     const int32_t left = WeekColumnLeft(state);
     const auto& names = state.DayNameArea;
     surface.SetFont(state.DayNameFont);
-    surface.SetTextColor(Translated(state.DayNameColor));
+    surface.SetTextColor(DrawnTextColor(state, Translated(state.DayNameColor)));
     Draw3DRectNoted(surface, drawn, left, names.Top + 1, state.CellWidth,
                     CheckedSub(CheckedSub(names.Bottom, names.Top), 2), {}, FrameStyle::Raised);
     for (int32_t r = 0; r < kGridRows; ++r) {
@@ -347,7 +355,7 @@ void PaintWhole(const CalendarState& state, const CalendarWidgets& widgets, Cont
     const int32_t width = RoundToLong(site.ScaleWidth());
     const int32_t height = RoundToLong(site.ScaleHeight());
     surface.Initialize(site.Window().Dc(), width, height);
-    surface.SetTextColor(Translated(state.DayNameColor));
+    surface.SetTextColor(DrawnTextColor(state, Translated(state.DayNameColor)));
     // Everything drawn later lies inside the calendar block and leaves a one-pixel black outline;
     // the container's color goes around it.
     const Rect block{0, 0, CheckedAdd(state.NavigationArea.Right, 1),
@@ -377,7 +385,7 @@ void PaintChangedCells(const CalendarState& state, ControlSite& site, const Date
     OffScreenDC surface;
     surface.Initialize(site.Window().Dc(), RoundToLong(site.ScaleWidth()), RoundToLong(site.ScaleHeight()));
     GridCells cells(state, dates, surface);
-    surface.SetTextColor(Translated(state.DayColor));
+    surface.SetTextColor(DrawnTextColor(state, Translated(state.DayColor)));
     surface.SetFont(cells.Font());
     DrawnRects drawn;
     for (const int32_t day : state.ChangedDays) {

@@ -30,7 +30,35 @@ Picture FromArt(const std::array<std::string_view, Rows>& art)
     return picture;
 }
 
+constexpr uint32_t kClear = 0x00000000;
+constexpr uint32_t kEmbossWhite = 0xFFFFFFFF;
+constexpr uint32_t kShadowGrey = 0xFF808080;
+
+// Opaque and darker than the silver face: the pixels that draw the shape.
+bool IsInk(uint32_t pixel)
+{
+    if ((pixel >> 24) == 0) return false;
+    const uint32_t red = (pixel >> 16) & 0xFF;
+    const uint32_t green = (pixel >> 8) & 0xFF;
+    const uint32_t blue = pixel & 0xFF;
+    return red * 30 + green * 59 + blue * 11 < 160 * 100;
+}
+
 }  // namespace
+
+Picture DisabledPictureOf(const Picture& picture)
+{
+    Picture disabled{picture.width, picture.height, std::vector<uint32_t>(picture.pixels.size(), kClear)};
+    if (picture.pixels.size() != size_t(picture.width) * size_t(picture.height)) return disabled;
+    const auto at = [&](int32_t x, int32_t y) { return size_t(y) * size_t(picture.width) + size_t(x); };
+    for (int32_t y = 0; y + 1 < picture.height; ++y)
+        for (int32_t x = 0; x + 1 < picture.width; ++x)
+            if (IsInk(picture.pixels[at(x, y)])) disabled.pixels[at(x + 1, y + 1)] = kEmbossWhite;
+    for (int32_t y = 0; y < picture.height; ++y)
+        for (int32_t x = 0; x < picture.width; ++x)
+            if (IsInk(picture.pixels[at(x, y)])) disabled.pixels[at(x, y)] = kShadowGrey;
+    return disabled;
+}
 
 Picture NextArrowPicture()
 {

@@ -335,6 +335,14 @@ public:
         changeOptions([&](bv::CalendarOptions& options) { options.RightToLeft = rightToLeft; });
     }
 
+    // A widget disabled, itself or through a parent, draws its texts and arrows disabled; Qt
+    // keeps the input from it and its children.
+    void followEnabled()
+    {
+        const bool disabled = !q.isEnabled();
+        changeOptions([&](bv::CalendarOptions& options) { options.Disabled = disabled; });
+    }
+
     // The widget's locale, set, inherited or the default, is the control's locale services'.
     void followLocale()
     {
@@ -404,7 +412,9 @@ CalendarWidget::CalendarWidget(QWidget* parent) : QWidget(parent), d(std::make_u
     setFocusProxy(d->focusChild());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     resize(kDesignedWidth, kDesignedHeight);
-    d->followLayoutDirection();  // a parent's direction came before this object could hear of it
+    // A parent's direction and enabled state came before this object could hear of them.
+    d->followLayoutDirection();
+    d->followEnabled();
 }
 
 CalendarWidget::~CalendarWidget()
@@ -844,6 +854,9 @@ void CalendarWidget::changeEvent(QEvent* event)
     }
     if (event->type() == QEvent::LocaleChange) {
         d->followLocale();
+    }
+    if (event->type() == QEvent::EnabledChange) {
+        d->followEnabled();
     }
     QWidget::changeEvent(event);
 }
