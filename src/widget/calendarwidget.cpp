@@ -148,8 +148,14 @@ public:
             break;
         case CalendarSetting::StartOfWeek: emit q.firstDayOfWeekChanged(q.firstDayOfWeek()); break;
         case CalendarSetting::DayNameFormat: emit q.dayNameFormatChanged(q.dayNameFormat()); break;
-        case CalendarSetting::DayFont: emit q.dayFontChanged(q.dayFont()); break;
-        case CalendarSetting::DayNameFont: emit q.dayNameFontChanged(q.dayNameFont()); break;
+        case CalendarSetting::DayFont:
+            isDayFontSet = isDayFontSet || !isFollowingFont;  // the property pages, automation
+            emit q.dayFontChanged(q.dayFont());
+            break;
+        case CalendarSetting::DayNameFont:
+            isDayNameFontSet = isDayNameFontSet || !isFollowingFont;
+            emit q.dayNameFontChanged(q.dayNameFont());
+            break;
         case CalendarSetting::DayColor: emit q.dayColorChanged(q.dayColor()); break;
         case CalendarSetting::DayNameColor: emit q.dayNameColorChanged(q.dayNameColor()); break;
         case CalendarSetting::ShowIterrationButtons:
@@ -343,6 +349,32 @@ public:
         changeOptions([&](bv::CalendarOptions& options) { options.Disabled = disabled; });
     }
 
+    // A font set on the widget or an ancestor, or by a style sheet, is the day and day-name font
+    // (the names bold, as designed), unless the application set those fonts themselves; the
+    // application's default font alone leaves the designed fonts, and so do fonts set and then
+    // taken away.
+    void followFont()
+    {
+        const QFont font = q.font();
+        const bool isSet = font.resolveMask() != 0;
+        if (!isSet && !followsFont) return;
+        followsFont = isSet;
+        const auto designed = [this] {
+            auto copy = bv::StdFont::Create();
+            bv::CopyFont(*form->containerFont(), *copy);
+            return copy;
+        };
+        const bv::FontRef day = isSet ? FontObjectOf(font) : designed();
+        const bv::FontRef names = isSet ? FontObjectOf(font) : designed();
+        names->SetBold(true);
+        isFollowingFont = true;
+        change([&] {
+            if (!isDayFontSet) calendar->SetDayFont(day);
+            if (!isDayNameFontSet) calendar->SetDayNameFont(names);
+        });
+        isFollowingFont = false;
+    }
+
     // The widget's locale, set, inherited or the default, is the control's locale services'.
     void followLocale()
     {
@@ -403,6 +435,10 @@ public:
     // Compared with, never asked: the filter sees its events also while the form is being deleted.
     QObject* focusBox{};
     QMap<QDate, QTextCharFormat> formats;  // as given; the control holds their descriptions
+    bool followsFont{};       // the day fonts are the widget's own font
+    bool isDayFontSet{};      // by the application or the property pages: no longer followed
+    bool isDayNameFontSet{};
+    bool isFollowingFont{};   // the fonts being changed are the widget's own font
     bool paletteColors{};
 };
 
@@ -415,6 +451,7 @@ CalendarWidget::CalendarWidget(QWidget* parent) : QWidget(parent), d(std::make_u
     // A parent's direction and enabled state came before this object could hear of them.
     d->followLayoutDirection();
     d->followEnabled();
+    d->followFont();
 }
 
 CalendarWidget::~CalendarWidget()
@@ -488,6 +525,7 @@ QFont CalendarWidget::dayFont() const { return QFontOfObject(d->calendar->DayFon
 
 void CalendarWidget::setDayFont(const QFont& font)
 {
+    d->isDayFontSet = true;
     d->change([&] { d->calendar->SetDayFont(FontObjectOf(font)); });
 }
 
@@ -495,6 +533,7 @@ QFont CalendarWidget::dayNameFont() const { return QFontOfObject(d->calendar->Da
 
 void CalendarWidget::setDayNameFont(const QFont& font)
 {
+    d->isDayNameFontSet = true;
     d->change([&] { d->calendar->SetDayNameFont(FontObjectOf(font)); });
 }
 
@@ -857,6 +896,9 @@ void CalendarWidget::changeEvent(QEvent* event)
     }
     if (event->type() == QEvent::EnabledChange) {
         d->followEnabled();
+    }
+    if (event->type() == QEvent::FontChange) {
+        d->followFont();
     }
     QWidget::changeEvent(event);
 }
