@@ -87,6 +87,7 @@ TEST(CalendarWidgetEnabled, ADisabledCalendarDrawsItsTextsAndArrowsDisabledAndTa
         std::function<void(CalendarWidget&)> setUp;
         bool throughParent;
         QRgb greyText;
+        QRgb text = qRgb(0, 0, 0);  // while enabled
     };
     const Case cases[] = {
         {"itself", [](CalendarWidget&) {}, false, qRgb(128, 128, 128)},
@@ -102,7 +103,7 @@ TEST(CalendarWidgetEnabled, ADisabledCalendarDrawsItsTextsAndArrowsDisabledAndTa
              w.setPalette(DarkPalette());
              w.setPaletteColors(true);
          },
-         true, qRgb(127, 127, 127)},
+         true, qRgb(127, 127, 127), qRgb(255, 255, 255)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,13 +120,13 @@ TEST(CalendarWidgetEnabled, ADisabledCalendarDrawsItsTextsAndArrowsDisabledAndTa
         auto* next = static_cast<QToolButton*>(widget->controlHost().qtWidget("btnNext"));
         const QImage enabled = widget->controlHost().windowImage();
         const QImage enabledArrow = next->grab().toImage();
-        ASSERT_GT(CountInDay(*widget, enabled, qRgb(0, 0, 0), kFeb3), 0) << "black text while enabled";
+        ASSERT_GT(CountInDay(*widget, enabled, c.text, kFeb3), 0) << "the text while enabled";
         ASSERT_GT(CountInImage(enabledArrow, qRgb(0, 0, 0)), 0) << "the arrow's black outline";
 
         (c.throughParent ? static_cast<QWidget&>(parent) : *widget).setEnabled(false);
         const QImage disabled = widget->controlHost().windowImage();
-        EXPECT_EQ(CountInOtherDays(*widget, disabled, qRgb(0, 0, 0)), 0) << "no black text left";
-        EXPECT_LT(CountInDayNames(*widget, disabled, qRgb(0, 0, 0)), CountInDayNames(*widget, enabled, qRgb(0, 0, 0)));
+        EXPECT_EQ(CountInOtherDays(*widget, disabled, c.text), 0) << "none of the text's color left";
+        EXPECT_LT(CountInDayNames(*widget, disabled, c.text), CountInDayNames(*widget, enabled, c.text));
         EXPECT_GT(CountInDay(*widget, disabled, c.greyText, kFeb3), CountInDay(*widget, enabled, c.greyText, kFeb3));
         const QImage disabledArrow = next->grab().toImage();
         EXPECT_EQ(CountInImage(disabledArrow, qRgb(0, 0, 0)), 0) << "the arrow greyed";

@@ -66,6 +66,14 @@ struct CalendarOptions {
     // The host's window is disabled: the grid's, the day names' and the week numbers' texts in the
     // system's grey text, the arrows in their disabled pictures. Refusing input is the host's.
     bool Disabled{};
+    // Every color from the system colors (which a host may take from its palette): the outline in
+    // the 3-D dark shadow, the selected day on the highlight in the highlighted text, the today
+    // frame in the highlight, neighbouring and unavailable days in the grey text, each text made
+    // readable (4.5:1) on its face. With PaletteDayText and PaletteDayNameText the day and
+    // day-name texts are the button text rather than DayColor and DayNameColor.
+    bool PaletteLook{};
+    bool PaletteDayText{};
+    bool PaletteDayNameText{};
 
     bool operator==(const CalendarOptions&) const = default;
 };

@@ -156,8 +156,17 @@ public:
             isDayNameFontSet = isDayNameFontSet || !isFollowingFont;
             emit q.dayNameFontChanged(q.dayNameFont());
             break;
-        case CalendarSetting::DayColor: emit q.dayColorChanged(q.dayColor()); break;
-        case CalendarSetting::DayNameColor: emit q.dayNameColorChanged(q.dayNameColor()); break;
+        // A color set any way is the application's: it wins over the palette's text.
+        case CalendarSetting::DayColor:
+            isDayColorSet = true;
+            applyPaletteLook();
+            emit q.dayColorChanged(q.dayColor());
+            break;
+        case CalendarSetting::DayNameColor:
+            isDayNameColorSet = true;
+            applyPaletteLook();
+            emit q.dayNameColorChanged(q.dayNameColor());
+            break;
         case CalendarSetting::ShowIterrationButtons:
             emit q.navigationButtonsShownChanged(q.navigationButtonsShown());
             break;
@@ -386,6 +395,18 @@ public:
     {
         const QPalette palette = q.palette();
         host->setSystemColorsFromPalette(paletteColors ? &palette : nullptr);
+        applyPaletteLook();
+    }
+
+    // With palette colors every color comes from the palette, the texts too unless their colors
+    // were set.
+    void applyPaletteLook()
+    {
+        changeOptions([&](bv::CalendarOptions& options) {
+            options.PaletteLook = paletteColors;
+            options.PaletteDayText = paletteColors && !isDayColorSet;
+            options.PaletteDayNameText = paletteColors && !isDayNameColorSet;
+        });
     }
 
     void forwardKey(QKeyEvent* event)
@@ -439,6 +460,8 @@ public:
     bool isDayFontSet{};      // by the application or the property pages: no longer followed
     bool isDayNameFontSet{};
     bool isFollowingFont{};   // the fonts being changed are the widget's own font
+    bool isDayColorSet{};
+    bool isDayNameColorSet{};
     bool paletteColors{};
 };
 
@@ -544,6 +567,8 @@ void CalendarWidget::setDayColor(const QColor& color)
     if (color.isValid()) {
         const QColor rgb = color.toRgb();
         d->change([&] { d->calendar->LetDayColor(bv::Rgb(rgb.red(), rgb.green(), rgb.blue())); });
+        d->isDayColorSet = true;
+        d->applyPaletteLook();
     }
 }
 
@@ -554,6 +579,8 @@ void CalendarWidget::setDayNameColor(const QColor& color)
     if (color.isValid()) {
         const QColor rgb = color.toRgb();
         d->change([&] { d->calendar->LetDayNameColor(bv::Rgb(rgb.red(), rgb.green(), rgb.blue())); });
+        d->isDayNameColorSet = true;
+        d->applyPaletteLook();
     }
 }
 

@@ -114,9 +114,13 @@ public:
     // While locked the user cannot change the date; code still can.
     bool isLocked() const;
     void setLocked(bool locked);
-    // When on, the system colors the control paints with (3-D faces and edges, texts in system
-    // colors, the background) come from this widget's palette roles, so it follows the
-    // application's palette or a dark theme; colors set as RGB stay as they are.
+    // When on, every color of the picture comes from this widget's palette, followed as it changes
+    // (a dark theme): faces and frames from Button, Light, Dark and Shadow, the day and day-name
+    // texts from ButtonText unless dayColor or dayNameColor was set (in code, in Designer or on the
+    // property pages), neighbouring and unavailable days from the disabled Text, the selected day
+    // on Highlight in HighlightedText, the today frame in Highlight. Each palette text is made
+    // readable on its face (a contrast of at least 4.5:1), moved towards black or white as far as
+    // that needs. dayColor and dayNameColor read back as they were set.
     bool paletteColors() const;
     void setPaletteColors(bool on);
     // Without the bar (its buttons, month list and year box) the day names move to the top and
