@@ -50,7 +50,8 @@ Heard HeardOf(QWidget* controlWindow)
     return {Name(window->child(1)), table->columnDescription(0), Name(selected), week};
 }
 
-// A calendar sited the container's way, its locale given to its date services by name.
+// A calendar sited the container's way, its locale given to its date services by name, its texts
+// fitted to their cells as the widget fits them.
 QImage PictureWithServicesIn(const char* locale, bool weekNumbers)
 {
     bv::FormWindow form;
@@ -60,6 +61,7 @@ QImage PictureWithServicesIn(const char* locale, bool weekNumbers)
     calendar.LetValue(kMay15.toJulianDay() - QDate(1899, 12, 30).toJulianDay());
     bv::CalendarOptions options;
     options.WeekNumbersShown = weekNumbers;
+    options.FitText = true;
     calendar.SetOptions(options);
     form.show();
     return host.windowImage();

@@ -127,6 +127,11 @@ public:
         bool isWeekNumber{};
     };
     PointHit HitAt(int32_t x, int32_t y) const;
+    // The least client size at which the calendar's texts are whole in their cells, with the day
+    // names of its format; or, `shortest`, the least width at which the short names and the
+    // numbers are whole, with the bar, the day-name band and rows of 6 pixels: what a host's
+    // size hints are made of.
+    Size TextClientSize(bool shortest) const;
     // The host's locale services now give another locale: the month list and the day names are
     // read again from them, and the calendar repaints (the first weekday may have changed too).
     void LocaleChanged();

@@ -64,7 +64,8 @@ void Calendar::SetOptions(const CalendarOptions& options)
     const bool mirrors = taken.RightToLeft != m_state.Options.RightToLeft;
     const bool greys = taken.Disabled != m_state.Options.Disabled;
     const bool relayout = mirrors || taken.WeekNumbersShown != m_state.Options.WeekNumbersShown ||
-                          taken.NavigationBarHidden != m_state.Options.NavigationBarHidden;
+                          taken.NavigationBarHidden != m_state.Options.NavigationBarHidden ||
+                          taken.FitText != m_state.Options.FitText;
     m_state.Options = std::move(taken);
     m_picture.isStale = true;
     if (mirrors || greys) PointArrowsOutward();

@@ -74,6 +74,10 @@ struct CalendarOptions {
     bool PaletteLook{};
     bool PaletteDayText{};
     bool PaletteDayNameText{};
+    // Texts fit their cells: day names too wide for their cells are drawn in the next shorter
+    // format (the abbreviated names, then the short ones), and the day-name band is as tall as
+    // its font needs, never less than designed.
+    bool FitText{};
 
     bool operator==(const CalendarOptions&) const = default;
 };

@@ -53,6 +53,9 @@ COLORREF GetTextColor(HDC dc);
 // Width and height in pixels of the text in the selected font. The text is UTF-8; `count` is
 // its length in characters.
 bool GetTextExtentPoint32A(HDC dc, std::string_view text, int count, Size* size);
+// The columns [left, right) that the text's glyphs set, relative to where it is drawn, in logical
+// pixels: within its extent, or past it by a side bearing. False for a text without glyphs.
+bool GetTextInkColumns(HDC dc, std::string_view text, int count, int32_t* left, int32_t* right);
 // Draws the text with its top-left corner at (x, y); ETO_OPAQUE fills `rect` with the background
 // color first, ETO_CLIPPED clips the text to `rect`. `spacing` must be null.
 bool ExtTextOutA(HDC dc, int32_t x, int32_t y, uint32_t options, const Rect* rect, std::string_view text,

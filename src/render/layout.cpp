@@ -70,6 +70,12 @@ void ShowBarWidgets(const CalendarState& state, const CalendarWidgets& widgets)
 
 }  // namespace
 
+void SetDayNameBand(CalendarState& state, int32_t height)
+{
+    state.DayNameArea.Bottom = CheckedAdd(state.DayNameArea.Top, height);
+    state.DateArea.Top = state.DayNameArea.Bottom;
+}
+
 bool IsNavigationBarShown(const CalendarState& state) { return !state.Options.NavigationBarHidden; }
 
 void LayoutCalendar(CalendarState& state, const CalendarWidgets& widgets, double clientWidth, double clientHeight)

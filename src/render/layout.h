@@ -24,6 +24,9 @@ inline constexpr WidgetPlace kNextButtonPlace{184, 8, 17, 17};
 // own font, and the bar's widgets fitted to the bar's height. They stay for the instance's life.
 void PlaceBands(CalendarState& state, const CalendarWidgets& widgets, double textHeight);
 
+// The day-name band `height` pixels tall, the grid starting under it.
+void SetDayNameBand(CalendarState& state, int32_t height);
+
 // Whether the navigation bar is on show; without it the day names and the grid take its place.
 bool IsNavigationBarShown(const CalendarState& state);
 

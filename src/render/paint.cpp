@@ -6,6 +6,7 @@
 #include "render/month_grid.h"
 #include "render/offscreen_dc.h"
 #include "render/readable_color.h"
+#include "render/text_fit.h"
 
 #include <algorithm>
 #include <string_view>
@@ -187,10 +188,15 @@ void DrawDayNameRow(const CalendarState& state, const DateServices& dates, OffSc
     CheckedSub(row.Bottom, row.Top);
     int32_t weekday = FirstColumnWeekday(state, dates);
     const int32_t height = CheckedSub(CheckedSub(row.Bottom, row.Top), 2);
+    // Names too wide for their cells give way to a shorter format, the whole row at once.
+    const int32_t format =
+        state.Options.FitText ? FittingDayNameFormat(state, dates, state.CellWidth) : state.DayNameFormat;
     for (int32_t i = 0; i < kGridColumns; ++i) {
         const int32_t column = DrawnColumn(state, i);
+        const std::string name =
+            format == state.DayNameFormat ? state.DayNames[weekday - 1] : DayCaption(dates, weekday, format);
         Draw3DRectNoted(surface, drawn, CheckedAdd(row.Left, CheckedMul(column, state.CellWidth)), row.Top + 1,
-                        state.CellWidth, height, state.DayNames[weekday - 1], FrameStyle::Raised);
+                        state.CellWidth, height, name, FrameStyle::Raised);
         weekday = weekday % 7 + 1;
     }
     surface.SetFont(kept);

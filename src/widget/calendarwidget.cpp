@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "control/calendar.h"
@@ -127,6 +128,30 @@ public:
         }
     }
 
+    // The texts' sizes may have changed: the size hints are measured again, and a layout hears of it.
+    void textsChanged()
+    {
+        const QSize before = q.sizeHint();
+        hints.reset();
+        if (q.sizeHint() != before) q.updateGeometry();
+    }
+
+    // The size hints: the designed size, larger where the texts need it.
+    struct Hints {
+        QSize preferred;
+        QSize minimum;
+    };
+    const Hints& sizeHints() const
+    {
+        if (!hints) {
+            const bv::Size preferred = calendar->TextClientSize(false);
+            const bv::Size minimum = calendar->TextClientSize(true);
+            hints = Hints{QSize(std::max(kDesignedWidth, preferred.cx), std::max(kDesignedHeight, preferred.cy)),
+                          QSize(std::max(kDesignedWidth / 2, minimum.cx), std::max(kDesignedHeight / 2, minimum.cy))};
+        }
+        return *hints;
+    }
+
     QDate controlDate() const { return DateOfSerial(calendar->Value()); }
 
     template <class Edit>
@@ -147,13 +172,18 @@ public:
             if (!std::exchange(isValueNoticeReported, false)) reportDate();
             break;
         case CalendarSetting::StartOfWeek: emit q.firstDayOfWeekChanged(q.firstDayOfWeek()); break;
-        case CalendarSetting::DayNameFormat: emit q.dayNameFormatChanged(q.dayNameFormat()); break;
+        case CalendarSetting::DayNameFormat:
+            textsChanged();
+            emit q.dayNameFormatChanged(q.dayNameFormat());
+            break;
         case CalendarSetting::DayFont:
             isDayFontSet = isDayFontSet || !isFollowingFont;  // the property pages, automation
+            textsChanged();
             emit q.dayFontChanged(q.dayFont());
             break;
         case CalendarSetting::DayNameFont:
             isDayNameFontSet = isDayNameFontSet || !isFollowingFont;
+            textsChanged();
             emit q.dayNameFontChanged(q.dayNameFont());
             break;
         // A color set any way is the application's: it wins over the palette's text.
@@ -178,7 +208,10 @@ public:
             emit q.dateRangeChanged(DateOfSerial(options.MinimumDate), DateOfSerial(options.MaximumDate));
             break;
         case CalendarSetting::TodayMarked: emit q.todayMarkedChanged(options.TodayMarked); break;
-        case CalendarSetting::WeekNumbersShown: emit q.weekNumbersShownChanged(options.WeekNumbersShown); break;
+        case CalendarSetting::WeekNumbersShown:
+            textsChanged();
+            emit q.weekNumbersShownChanged(options.WeekNumbersShown);
+            break;
         case CalendarSetting::WeekNumbers: emit q.weekNumberingChanged(q.weekNumbering()); break;
         case CalendarSetting::DayBold:
         case CalendarSetting::DayItalic:
@@ -187,6 +220,7 @@ public:
         case CalendarSetting::SelectionHidden:
         case CalendarSetting::DateFilter: break;
         case CalendarSetting::NavigationBarHidden:
+            textsChanged();
             emit q.navigationBarVisibleChanged(!options.NavigationBarHidden);
             break;
         }
@@ -389,6 +423,7 @@ public:
     {
         form->dates().SetLocale(bv::LocaleInfoOf(q.locale()));
         change([&] { calendar->LocaleChanged(); });
+        textsChanged();
     }
 
     void applyPalette()
@@ -462,6 +497,7 @@ public:
     bool isFollowingFont{};   // the fonts being changed are the widget's own font
     bool isDayColorSet{};
     bool isDayNameColorSet{};
+    mutable std::optional<Hints> hints;
     bool paletteColors{};
 };
 
@@ -471,6 +507,8 @@ CalendarWidget::CalendarWidget(QWidget* parent) : QWidget(parent), d(std::make_u
     setFocusProxy(d->focusChild());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     resize(kDesignedWidth, kDesignedHeight);
+    // Names give way to shorter ones rather than being cut, and the band grows with its font.
+    d->changeOptions([](bv::CalendarOptions& options) { options.FitText = true; });
     // A parent's direction and enabled state came before this object could hear of them.
     d->followLayoutDirection();
     d->followEnabled();
@@ -900,9 +938,9 @@ QWidget* CalendarWidget::controlWindow() const { return d->host->siteWidget(); }
 
 bv::ControlHost& CalendarWidget::controlHost() const { return *d->host; }
 
-QSize CalendarWidget::sizeHint() const { return {kDesignedWidth, kDesignedHeight}; }
+QSize CalendarWidget::sizeHint() const { return d->sizeHints().preferred; }
 
-QSize CalendarWidget::minimumSizeHint() const { return {kDesignedWidth / 2, kDesignedHeight / 2}; }
+QSize CalendarWidget::minimumSizeHint() const { return d->sizeHints().minimum; }
 
 void CalendarWidget::resizeEvent(QResizeEvent* event)
 {

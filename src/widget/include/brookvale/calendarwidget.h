@@ -211,7 +211,11 @@ public:
     // The container's host of the sited control, for in-tree tools; not a stable API.
     bv::ControlHost& controlHost() const;
 
-    // The designed 232 x 176.
+    // The designed 232 x 176, and larger where the texts need it: the day numbers in the day font,
+    // the day names of the format (and locale) in the day-name font, the week numbers. At a size a
+    // layout gives that is too small for the names, they are drawn in the next shorter format
+    // (the abbreviated names, then the short ones), never cut; the minimum is the size at which
+    // the short names fit, at least 116 x 88. The day-name band grows with its font.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
