@@ -160,6 +160,13 @@ TEST(CalendarWidgetContrast, ExplicitDayColorsWinOverThePalette)
     const Measured measured = MeasureCell(picture, DayCell(widget, {1997, 2, 3}));
     EXPECT_EQ(measured.text, qRgb(255, 200, 0));
     EXPECT_EQ(measured.face, qRgb(53, 53, 53));
+
+    // The day-name color set on the control itself, as the property pages set it, wins too.
+    const bv::Rect& names = ControlOf(widget).State().DayNameArea;
+    const QRect firstName(names.Left, names.Top + 1, ControlOf(widget).State().CellWidth, names.Bottom - names.Top - 2);
+    EXPECT_EQ(MeasureCell(widget.controlHost().windowImage(), firstName).text, qRgb(255, 255, 255));
+    ControlOf(widget).LetDayNameColor(bv::Rgb(0, 200, 255));
+    EXPECT_EQ(MeasureCell(widget.controlHost().windowImage(), firstName).text, qRgb(0, 200, 255));
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 
 #include <brookvale/calendarwidget.h>
 
+#include "control/calendar.h"
 #include "host/qt/control_host.h"
+#include "host/qt/sited_object.h"
+#include "platform/std_font.h"
 
 namespace {
 
@@ -112,6 +115,21 @@ TEST(CalendarWidgetFonts, AFontTakenAwayBringsTheDesignedLookBackAndEachChangeNo
     EXPECT_EQ(dayFont.count(), 2);
     EXPECT_EQ(widget->dayFont().pointSizeF(), 8);
     EXPECT_EQ(widget->controlHost().windowImage(), designed);
+}
+
+// The property pages and automation by name set the control's font directly: that font stays too.
+TEST(CalendarWidgetFonts, ADayFontSetOnTheControlItselfIsNoLongerFollowed)
+{
+    QWidget parent;
+    auto* widget = new CalendarWidget(&parent);
+    auto& control = dynamic_cast<bv::Calendar&>(bv::SitedObject::Of(widget->controlHost().control())->Callbacks());
+    auto mono = bv::StdFont::Create();
+    mono->SetName("DejaVu Sans Mono");
+    mono->SetSize(100000);
+    control.SetDayFont(mono);
+    parent.setFont(QFont("DejaVu Serif", 12));
+    EXPECT_EQ(widget->dayFont().family(), "DejaVu Sans Mono");
+    EXPECT_EQ(widget->dayNameFont().family(), "DejaVu Serif") << "the names still follow";
 }
 
 // A font given in pixels takes the points of the same height at 96 dots per inch.
