@@ -60,7 +60,7 @@ int main(int argc, char** argv)
                                designed.dayColor() == QColor(128, 0, 0) && !designed.navigationButtonsShown() &&
                                designed.isYearReadOnly() && designed.weekNumbersShown() &&
                                designed.isTodayMarked() && designed.layoutDirection() == Qt::RightToLeft &&
-                               designed.isVisible();
+                               designed.locale().language() == QLocale::German && designed.isVisible();
         if (!formHolds) {
             std::fprintf(stderr, "the calendar of the uic form lacks a property the form sets\n");
         }
