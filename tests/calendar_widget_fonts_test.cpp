@@ -107,11 +107,14 @@ TEST(CalendarWidgetFonts, AFontTakenAwayBringsTheDesignedLookBackAndEachChangeNo
     QSignalSpy dayNameFont(widget, &CalendarWidget::dayNameFontChanged);
 
     parent.setFont(QFont("DejaVu Serif", 12));
+    EXPECT_EQ(dayFont.count(), 0) << "the fonts follow from the event loop";
+    QCoreApplication::processEvents();
     EXPECT_EQ(dayFont.count(), 1);
     EXPECT_EQ(dayNameFont.count(), 1);
     EXPECT_NE(widget->controlHost().windowImage(), designed);
 
     parent.setFont(QFont());
+    QCoreApplication::processEvents();
     EXPECT_EQ(dayFont.count(), 2);
     EXPECT_EQ(widget->dayFont().pointSizeF(), 8);
     EXPECT_EQ(widget->controlHost().windowImage(), designed);
@@ -128,6 +131,7 @@ TEST(CalendarWidgetFonts, ADayFontSetOnTheControlItselfIsNoLongerFollowed)
     mono->SetSize(100000);
     control.SetDayFont(mono);
     parent.setFont(QFont("DejaVu Serif", 12));
+    QCoreApplication::processEvents();
     EXPECT_EQ(widget->dayFont().family(), "DejaVu Sans Mono");
     EXPECT_EQ(widget->dayNameFont().family(), "DejaVu Serif") << "the names still follow";
 }
@@ -139,6 +143,7 @@ TEST(CalendarWidgetFonts, AFontInPixelsBecomesPoints)
     QFont pixels("DejaVu Sans");
     pixels.setPixelSize(16);
     widget.setFont(pixels);
+    QCoreApplication::processEvents();
     EXPECT_EQ(widget.dayFont().pointSizeF(), 12);
 }
 

@@ -114,7 +114,21 @@ public:
         }
         reportedDate = controlDate();
         reportedPage = shownPage();
-        focusBox = focusChild();
+        activateOnEnter();
+    }
+
+    // Return or Enter on the grid, which the control takes no step for, activates the date. It is
+    // heard where the control hears its keys, after the control: a handler may delete the widget
+    // there, as in any of the control's own key handlers.
+    void activateOnEnter()
+    {
+        constexpr int16_t kEnterKey = 13;
+        bv::TextBox& box = *calendar->Widgets().ctlFocus;
+        box.onKeyDown = [this, control = box.onKeyDown](int16_t& keyCode, int16_t& shift) {
+            const QPointer<CalendarWidget> alive(&q);
+            if (control) control(keyCode, shift);
+            if (alive && keyCode == kEnterKey) announceActivation();
+        };
     }
 
     // Runs a call on the control; an automation error it raises changes nothing the widget
@@ -410,12 +424,28 @@ public:
         const bv::FontRef day = isSet ? FontObjectOf(font) : designed();
         const bv::FontRef names = isSet ? FontObjectOf(font) : designed();
         names->SetBold(true);
+        const QPointer<CalendarWidget> alive(&q);  // a handler of a font's signal may delete the widget
         isFollowingFont = true;
         change([&] {
             if (!isDayFontSet) calendar->SetDayFont(day);
-            if (!isDayNameFontSet) calendar->SetDayNameFont(names);
+            if (alive && !isDayNameFontSet) calendar->SetDayNameFont(names);
         });
-        isFollowingFont = false;
+        if (alive) isFollowingFont = false;
+    }
+
+    // A font change comes while Qt hands it down the widget tree, where a handler of the font
+    // signals could not delete the widget: the fonts follow from the event loop, once for any
+    // number of changes.
+    void scheduleFontFollow()
+    {
+        if (std::exchange(isFontFollowPending, true)) return;
+        QMetaObject::invokeMethod(
+            &q,
+            [this] {
+                isFontFollowPending = false;
+                followFont();
+            },
+            Qt::QueuedConnection);
     }
 
     // The widget's locale, set, inherited or the default, is the control's locale services'.
@@ -488,13 +518,12 @@ public:
     // The key last passed up through the form: the form takes no keys, so this widget is the next
     // to see it, at once.
     const QEvent* keyFromForm{};
-    // Compared with, never asked: the filter sees its events also while the form is being deleted.
-    QObject* focusBox{};
     QMap<QDate, QTextCharFormat> formats;  // as given; the control holds their descriptions
     bool followsFont{};       // the day fonts are the widget's own font
     bool isDayFontSet{};      // by the application or the property pages: no longer followed
     bool isDayNameFontSet{};
     bool isFollowingFont{};   // the fonts being changed are the widget's own font
+    bool isFontFollowPending{};
     bool isDayColorSet{};
     bool isDayNameColorSet{};
     mutable std::optional<Hints> hints;
@@ -603,10 +632,12 @@ QColor CalendarWidget::dayColor() const { return QColorOf(d->calendar->DayColor(
 void CalendarWidget::setDayColor(const QColor& color)
 {
     if (color.isValid()) {
-        const QColor rgb = color.toRgb();
-        d->change([&] { d->calendar->LetDayColor(bv::Rgb(rgb.red(), rgb.green(), rgb.blue())); });
+        // Set, the color wins over the palette's text; the change is the last thing done here,
+        // since a handler of its signal may delete the widget.
         d->isDayColorSet = true;
         d->applyPaletteLook();
+        const QColor rgb = color.toRgb();
+        d->change([&] { d->calendar->LetDayColor(bv::Rgb(rgb.red(), rgb.green(), rgb.blue())); });
     }
 }
 
@@ -615,10 +646,12 @@ QColor CalendarWidget::dayNameColor() const { return QColorOf(d->calendar->DayNa
 void CalendarWidget::setDayNameColor(const QColor& color)
 {
     if (color.isValid()) {
-        const QColor rgb = color.toRgb();
-        d->change([&] { d->calendar->LetDayNameColor(bv::Rgb(rgb.red(), rgb.green(), rgb.blue())); });
+        // Set, the color wins over the palette's text; the change is the last thing done here,
+        // since a handler of its signal may delete the widget.
         d->isDayNameColorSet = true;
         d->applyPaletteLook();
+        const QColor rgb = color.toRgb();
+        d->change([&] { d->calendar->LetDayNameColor(bv::Rgb(rgb.red(), rgb.green(), rgb.blue())); });
     }
 }
 
@@ -963,7 +996,7 @@ void CalendarWidget::changeEvent(QEvent* event)
         d->followEnabled();
     }
     if (event->type() == QEvent::FontChange) {
-        d->followFont();
+        d->scheduleFontFollow();
     }
     QWidget::changeEvent(event);
 }
@@ -990,9 +1023,6 @@ bool CalendarWidget::eventFilter(QObject* watched, QEvent* event)
         d->pressedDate = d->pickableDateAt(d->lastPress);
     } else if (type == QEvent::FocusOut && watched != d->host->siteWidget()) {
         d->forwardFocusLeaving(static_cast<QFocusEvent*>(event)->reason());
-    } else if (watched == d->focusBox && type == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) d->announceActivation();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -93,7 +93,8 @@ public:
     // The widget gives the control a font object of its own; size in points at 96 dpi. A size the
     // control's fonts cannot take (above 2048 points, not above 0, no number) changes nothing.
     // Until they are set here (or on the property pages), both follow a font set on the widget or
-    // an ancestor, or by a style sheet (the day names bold); with none, or with only the
+    // an ancestor, or by a style sheet (the day names bold), once the event loop runs after the
+    // change (at once for a font the widget is made with); with none, or with only the
     // application's default font, they are the designed 8 pt of the default sans-serif family.
     QFont dayFont() const;
     void setDayFont(const QFont& font);
