@@ -79,6 +79,7 @@ void Calendar::Resize()
         }
         SetDayNameBand(m_state, band);
         LayoutCalendar(m_state, m_widgets, m_site.ScaleWidth(), m_site.ScaleHeight());
+        FitDayNames();
         PlaceFocusRect();
     });
 }

@@ -182,6 +182,9 @@ private:
 
     void LoadMonthNames();
     void BuildDayNames();
+    // The format the day names are drawn in: with FitText, the longest whose names fit the cells.
+    // Computed with the layout and the names, never while painting.
+    void FitDayNames();
     // The saved format's defaults, stored directly: those of every setting but the fonts.
     void StoreSavedDefaults();
     void SyncNavigation(int32_t month, int32_t year);

@@ -71,6 +71,14 @@ void Calendar::LocaleChanged()
 void Calendar::BuildDayNames()
 {
     for (int32_t i = 1; i <= 7; ++i) m_state.DayNames[i - 1] = DayCaption(m_dates, i, m_state.DayNameFormat);
+    FitDayNames();
+}
+
+void Calendar::FitDayNames()
+{
+    m_state.FittedDayNameFormat = m_state.Options.FitText
+                                      ? FittingDayNameFormat(m_state, m_dates, m_state.CellWidth)
+                                      : m_state.DayNameFormat;
 }
 
 }  // namespace bv

@@ -48,7 +48,7 @@ void Calendar::SetDayNameFont(FontRef font)
     if (!font) RaisePlatformError(kErrInvalidPropertyValue);
     const bool isChange = DrawsOtherwise(m_state.DayNameFont, *font);
     m_state.DayNameFont = std::move(font);
-    if (m_state.Options.FitText) Resize();  // the band follows the font
+    if (m_state.Options.FitText) Resize();  // the band and the names that fit follow the font
     m_site.Refresh();
     if (isChange) Announce(CalendarSetting::DayNameFont);
 }

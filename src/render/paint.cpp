@@ -189,8 +189,7 @@ void DrawDayNameRow(const CalendarState& state, const DateServices& dates, OffSc
     int32_t weekday = FirstColumnWeekday(state, dates);
     const int32_t height = CheckedSub(CheckedSub(row.Bottom, row.Top), 2);
     // Names too wide for their cells give way to a shorter format, the whole row at once.
-    const int32_t format =
-        state.Options.FitText ? FittingDayNameFormat(state, dates, state.CellWidth) : state.DayNameFormat;
+    const int32_t format = state.Options.FitText ? state.FittedDayNameFormat : state.DayNameFormat;
     for (int32_t i = 0; i < kGridColumns; ++i) {
         const int32_t column = DrawnColumn(state, i);
         const std::string name =
