@@ -485,6 +485,9 @@ TEST_F(PaintedOptionsTest, MarkingOneDateRepaintsOnlyWhenTheGridShowsIt)
 TEST_F(PaintedOptionsTest, EveryOptionOffAgainLeavesThePlainPicture)
 {
     const QImage plain = Snapshot();
+    // The widget's own choices beyond the designed control, which these options leave alone.
+    bv::CalendarOptions widgetOwn;
+    widgetOwn.FitText = true;
     QTextCharFormat holiday;
     holiday.setBackground(QColor(255, 255, 0));
     holiday.setFontUnderline(true);
@@ -501,7 +504,7 @@ TEST_F(PaintedOptionsTest, EveryOptionOffAgainLeavesThePlainPicture)
     widget.setDateTextFormat(QDate(), {});
     widget.setWeekNumbersShown(false);
     EXPECT_EQ(Snapshot(), plain);
-    EXPECT_EQ(ControlOf(widget).Options(), bv::CalendarOptions{});
+    EXPECT_EQ(ControlOf(widget).Options(), widgetOwn);
 }
 
 TEST_F(PaintedOptionsTest, WeekNumbersFollowTheChosenRule)

@@ -309,6 +309,7 @@ TEST_F(CalendarWidgetTest, EverySettingIsAQtPropertyWithItsNotifySignal)
         {"yearReadOnly", true},
         {"locked", true},
         {"paletteColors", true},
+        {"navigationBarVisible", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.property);
@@ -339,6 +340,7 @@ TEST_F(CalendarWidgetTest, EverySettingIsAQtPropertyWithItsNotifySignal)
     EXPECT_TRUE(control.Locked());
     EXPECT_FALSE(HostOf(widget).qtWidget("btnNext")->isVisible());
     EXPECT_FALSE(HostOf(widget).qtWidget("cbxMonth")->isVisible());
+    EXPECT_TRUE(control.Options().NavigationBarHidden);
 }
 
 // A number outside an enum, through the setter, the property system or another enum's key, is

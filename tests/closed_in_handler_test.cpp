@@ -174,6 +174,25 @@ const WidgetCase kWidgetCases[] = {
      [](CalendarWidget& w) { w.setWeekNumbering(CalendarWidget::Locale); }},
     {"paletteColorsChanged", On(&CalendarWidget::paletteColorsChanged),
      [](CalendarWidget& w) { w.setPaletteColors(true); }},
+    {"navigationBarVisibleChanged", On(&CalendarWidget::navigationBarVisibleChanged),
+     [](CalendarWidget& w) { w.setNavigationBarVisible(false); }},
+    {"currentPageChanged, the next-month button", On(&CalendarWidget::currentPageChanged), kNextMonth},
+    {"currentPageChanged, showNextYear", On(&CalendarWidget::currentPageChanged),
+     [](CalendarWidget& w) { w.showNextYear(); }},
+    {"currentPageChanged, setCurrentPage", On(&CalendarWidget::currentPageChanged),
+     [](CalendarWidget& w) { w.setCurrentPage(1997, 5); }},
+    {"dateChanged, a filter that moves the date", On(&CalendarWidget::dateChanged),
+     [](CalendarWidget& w) { w.setDateFilter([](QDate date) { return date != kFeb14; }); }},
+    {"doubleClicked, on a day", On(&CalendarWidget::doubleClicked),
+     [](CalendarWidget& w) { DoubleClick(w.controlWindow(), kFeb3); }},
+    {"activated, a double click on a day", On(&CalendarWidget::activated),
+     [](CalendarWidget& w) { DoubleClick(w.controlWindow(), kFeb3); }},
+    {"activated, Return", On(&CalendarWidget::activated), [](CalendarWidget& w) { Key(&w, Qt::Key_Return); }},
+    {"dayFontChanged, a parent's font followed", On(&CalendarWidget::dayFontChanged),
+     [](CalendarWidget& w) {
+         w.parentWidget()->setFont(QFont("DejaVu Serif", 12));
+         QCoreApplication::processEvents();  // the fonts follow from the event loop
+     }},
 };
 
 TEST(ClosedInHandler, TheWidgetOrItsWindowDeletedInAnyOfItsSignals)

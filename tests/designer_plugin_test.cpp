@@ -120,6 +120,11 @@ TEST(DesignerPlugin, QUiLoaderBuildsTheFormsCalendarWithItsProperties)
     const CalendarWidget::HitResult monday = calendar->hitTest(QPoint(192, 100));
     EXPECT_EQ(monday.area, CalendarWidget::Area::Dates);
     EXPECT_EQ(monday.date.dayOfWeek(), Qt::Monday);
+    // The form's locale, German, is the calendar's.
+    EXPECT_EQ(calendar->locale().language(), QLocale::German);
+    auto* month = calendar->findChild<QComboBox*>("cbxMonth");
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->currentText(), "Februar");
 }
 
 // A form file edited by hand can give an enum property any number, or another enum's key: each
@@ -249,7 +254,8 @@ TEST(AppearanceEdit, WritesOnlyTheCalendarsOwnStoredProperties)
     EXPECT_EQ(names, (QStringList{"date", "firstDayOfWeek", "dayNameFormat", "dayFont", "dayNameFont", "dayColor",
                                   "dayNameColor", "navigationButtonsShown", "monthReadOnly", "yearReadOnly",
                                   "locked", "pageKeysMoveMonths", "minimumDate", "maximumDate", "todayMarked",
-                                  "weekNumbersShown", "weekNumbering", "paletteColors"}));
+                                  "weekNumbersShown", "weekNumbering", "paletteColors",
+                                  "navigationBarVisible"}));
 }
 
 // A calendar with settings of its own, as a form holds it.

@@ -11,6 +11,7 @@
 #include "platform/automation_error.h"
 #include "platform/checked_math.h"
 #include "platform/gdi.h"
+#include "render/layout.h"
 #include "render/month_grid.h"
 
 namespace bv {
@@ -104,7 +105,7 @@ void Calendar::HitTest(int32_t x, int32_t y, int32_t& area, double& hitDate) con
     const auto& grid = m_state.DateArea;
     if (x > nav.Right) {
         area = calUnknownArea;
-    } else if (nav.Top <= y && y <= nav.Bottom) {
+    } else if (IsNavigationBarShown(m_state) && nav.Top <= y && y <= nav.Bottom) {
         area = calNavigationArea;
     } else if (names.Top <= y && y <= names.Bottom) {
         area = calDayNameArea;
@@ -146,7 +147,7 @@ bool Calendar::HitWeekNumber(int32_t x, int32_t y, double& firstDay) const
         if (shown.Cell(k).month != CellMonth::Shown) continue;
         const YearMonthDay date = shown.DateOf(k);
         const double serial = m_dates.MakeDate(date.year, date.month, date.day);
-        if (!IsInDateRange(serial)) continue;
+        if (!IsAvailableDate(serial)) continue;
         firstDay = serial;
         return true;
     }
@@ -173,13 +174,15 @@ void Calendar::OnFocusKeyDown(int16_t keyCode, int16_t shift)
         switch (rule->action) {
         case KeyAction::Step: {
             // At the date range's edge a step stops there; the arithmetic's own limits still fail.
-            StepTo(m_dates.AddToDate(IntervalOf(rule->step), rule->amount, Value()));
+            // A day or a week step passes over refused days; a month or a year step looks in its month.
+            const bool isDayStep = rule->step == DateStep::Day || rule->step == DateStep::Week;
+            StepTo(m_dates.AddToDate(IntervalOf(rule->step), rule->amount, Value()), isDayStep ? rule->amount : 0);
             break;
         }
-        case KeyAction::StartOfMonth: StepTo(1, m_state.Month, year); break;
-        case KeyAction::EndOfMonth: StepTo(DaysInMonth(m_state.Month, year), m_state.Month, year); break;
-        case KeyAction::StartOfYear: StepTo(1, 1, year); break;
-        case KeyAction::EndOfYear: StepTo(31, 12, year); break;
+        case KeyAction::StartOfMonth: StepTo(1, m_state.Month, year, +1); break;
+        case KeyAction::EndOfMonth: StepTo(DaysInMonth(m_state.Month, year), m_state.Month, year, -1); break;
+        case KeyAction::StartOfYear: StepTo(1, 1, year, +1); break;
+        case KeyAction::EndOfYear: StepTo(31, 12, year, -1); break;
         }
     });
 }
@@ -267,11 +270,29 @@ void Calendar::OnYearGotFocus()
 void Calendar::OnStepMonth(int32_t amount)
 {
     IgnoringAnyError([&] {
-        const double moved = m_dates.AddToDate(IntervalOf(DateStep::Month), amount, Value());
         const Lifetime::Tracker alive = m_lifetime.Track();
-        StepTo(moved);
+        StepMonths(amount);
         if (alive) m_widgets.ctlFocus->SetFocus();
     });
+}
+
+bool Calendar::StepMonths(int32_t amount)
+{
+    const double before = Value();
+    const double moved = m_dates.AddToDate(IntervalOf(DateStep::Month), amount, before);
+    const Lifetime::Tracker alive = m_lifetime.Track();
+    StepTo(moved);
+    return alive && Value() != before;  // a handler may have closed the control
+}
+
+bool Calendar::ShowMonth(int32_t month, int32_t year)
+{
+    if (month < 1 || month > 12 || year < 100 || year > 9999) return false;
+    if (month == m_state.Month && year == m_state.Year) return false;
+    const double before = Value();
+    const Lifetime::Tracker alive = m_lifetime.Track();
+    StepTo(m_state.Day, month, year);
+    return alive && Value() != before;
 }
 
 }  // namespace bv

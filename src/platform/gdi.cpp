@@ -777,6 +777,22 @@ bool GetTextExtentPoint32A(HDC dc, std::string_view text, int count, Size* size)
     return true;
 }
 
+bool GetTextInkColumns(HDC dc, std::string_view text, int count, int32_t* left, int32_t* right)
+{
+    if (dc == nullptr || left == nullptr || right == nullptr || count < 0 || !HasFonts()) return false;
+    const TextStamp* stamp = StampOfText(dc->font->desc, text, count, true, 1.0);
+    if (stamp == nullptr || !stamp->hasRuns || stamp->runs.empty()) return false;
+    int64_t first = stamp->runs.front().dx0;
+    int64_t last = stamp->runs.front().dx1;
+    for (const TextRun& run : stamp->runs) {
+        first = std::min<int64_t>(first, run.dx0);
+        last = std::max<int64_t>(last, run.dx1);
+    }
+    *left = static_cast<int32_t>(first);
+    *right = static_cast<int32_t>(last);
+    return true;
+}
+
 bool ExtTextOutA(HDC dc, int32_t x, int32_t y, uint32_t options, const Rect* rect, std::string_view text,
                  int count, const int* spacing)
 {

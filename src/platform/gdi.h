@@ -23,6 +23,7 @@ inline constexpr int COLOR_WINDOW = 5;
 inline constexpr int COLOR_WINDOWTEXT = 8;
 inline constexpr int COLOR_BTNFACE = 15;
 inline constexpr int COLOR_BTNSHADOW = 16;
+inline constexpr int COLOR_GRAYTEXT = 17;
 inline constexpr int COLOR_BTNTEXT = 18;
 inline constexpr int COLOR_BTNHIGHLIGHT = 20;
 inline constexpr int kSystemColorCount = 31;
@@ -53,6 +54,9 @@ BV_EXPORT COLORREF GetTextColor(HDC dc);
 // Width and height in pixels of the text in the selected font. The text is UTF-8; `count` is
 // its length in characters.
 BV_EXPORT bool GetTextExtentPoint32A(HDC dc, std::string_view text, int count, Size* size);
+// The columns [left, right) that the text's glyphs set, relative to where it is drawn, in logical
+// pixels: within its extent, or past it by a side bearing. False for a text without glyphs.
+BV_EXPORT bool GetTextInkColumns(HDC dc, std::string_view text, int count, int32_t* left, int32_t* right);
 // Draws the text with its top-left corner at (x, y); ETO_OPAQUE fills `rect` with the background
 // color first, ETO_CLIPPED clips the text to `rect`. `spacing` must be null.
 BV_EXPORT bool ExtTextOutA(HDC dc, int32_t x, int32_t y, uint32_t options, const Rect* rect, std::string_view text,

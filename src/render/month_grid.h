@@ -67,6 +67,10 @@ BV_EXPORT MonthGrid ShownMonthGrid(const CalendarState& state, const DateService
 BV_EXPORT int32_t WeekNumberOfRow(const CalendarState& state, const DateServices& dates, const MonthGrid& grid,
                                   int32_t row);
 
+// Whether the host's filter lets the user pick the date (no filter refuses nothing). A filter that
+// throws refuses nothing either: the day is drawn and treated as any other.
+BV_EXPORT bool IsAllowedByFilter(const CalendarState& state, double date);
+
 // Where a column of the grid (0 = the first weekday) is drawn, counted from DateArea Left: the
 // column itself, or in a right-to-left layout its mirror. The mirror is its own inverse, so it
 // also turns a drawn column back into the grid's.
