@@ -2,6 +2,10 @@
 // in a style sheet, unless they were set themselves; the application's default font alone keeps
 // the designed 8 pt look, and a font taken away brings it back to the pixel.
 #include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -149,3 +153,43 @@ TEST(CalendarWidgetFonts, AFontInPixelsBecomesPoints)
 }
 
 }  // namespace
+
+// A style sheet's font reaches the bar's own boxes as well: one too big for the room the control
+// gives them would cut the year to "026", so they keep the control's font; one that fits is theirs.
+TEST(CalendarWidgetFonts, TheBarKeepsItsTextsWholeUnderAStyleSheetFont)
+{
+    struct Case {
+        const char* sheet;
+        bool sheetFontKept;
+    };
+    const Case cases[] = {
+        {"* { font-family: 'DejaVu Serif'; font-size: 14pt; }", false},
+        {"* { font-size: 11pt; }", false},
+        {"* { font-family: 'DejaVu Serif'; font-size: 7pt; }", true},
+    };
+    CalendarWidget reference;
+    const QFontInfo own(HostOf(reference).qtWidget("txtYear")->font());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        QWidget parent;
+        auto* widget = new CalendarWidget(&parent);
+        widget->setDate(QDate(2026, 9, 14));
+        parent.setStyleSheet(c.sheet);
+        parent.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+        QCoreApplication::processEvents();
+        const auto* year = qobject_cast<QLineEdit*>(HostOf(*widget).qtWidget("txtYear"));
+        const auto* month = qobject_cast<QComboBox*>(HostOf(*widget).qtWidget("cbxMonth"));
+        ASSERT_TRUE(year && month);
+        EXPECT_EQ(year->text(), "2026");
+        const QFontMetrics yearText(year->font());
+        EXPECT_LE(yearText.horizontalAdvance(year->text()), year->width()) << "the year reads whole";
+        EXPECT_LE(yearText.height(), year->height());
+        const QFontMetrics monthText(month->font());
+        EXPECT_LE(monthText.horizontalAdvance("September"), month->width());
+        const QFontInfo shown(year->font());
+        const bool isOwn = shown.family() == own.family() && shown.pixelSize() == own.pixelSize();
+        EXPECT_EQ(!isOwn, c.sheetFontKept) << year->font().toString().toStdString();
+        EXPECT_EQ(widget->dayFont().pointSizeF() != 8, true) << "the grid follows the sheet either way";
+    }
+}

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
+#include <QSize>
 #include <QWidget>
 
 #include <cmath>
@@ -65,6 +68,7 @@ public:
         // nearbyint rounds halves to even, as the platform rounds pixels.
         this->setGeometry(static_cast<int>(std::nearbyint(left)), static_cast<int>(std::nearbyint(top)),
                           static_cast<int>(std::nearbyint(width)), static_cast<int>(std::nearbyint(height)));
+        keepTextWhole();
     }
 
     // The widget's own flag: a widget of a form not yet shown still counts as visible.
@@ -103,6 +107,44 @@ public:
     }
 
 protected:
+    // The room the widget's text takes in `font`: its widest text and a line. A widget without text
+    // needs none.
+    virtual QSize textExtent(const QFont& font) const
+    {
+        static_cast<void>(font);
+        return {};
+    }
+
+    // A style sheet's font reaches the control's own widgets too. One that needs more room than the
+    // control gave the widget would cut its text (the year box showed "026"), so the widget keeps its
+    // own font then; a font that fits, or needs no more than its own, stays. A sheet's font outranks
+    // setFont, so the widget's own sheet, which outranks every other, names its font.
+    void keepTextWhole()
+    {
+        if (!m_font || m_width <= 0 || m_height <= 0) return;
+        const QFont own = QFontOf(m_font->Desc());
+        if (this->font() == own) return;
+        constexpr int kFrame = 4;  // the frame and margins of a box around its text, either way
+        const QSize needed = textExtent(this->font());
+        const QSize ownNeeded = textExtent(own);
+        const bool wide = needed.width() > ownNeeded.width() && needed.width() + 2 * kFrame > m_width;
+        const bool tall = needed.height() > ownNeeded.height() && needed.height() + kFrame > m_height;
+        if (!wide && !tall) return;
+        const QString size = own.pointSizeF() > 0 ? QStringLiteral("%1pt").arg(own.pointSizeF())
+                                                   : QStringLiteral("%1px").arg(own.pixelSize());
+        const QString sheet = QStringLiteral("font-family: \"%1\"; font-size: %2; font-weight: %3; font-style: %4;")
+                                  .arg(own.family(), size)
+                                  .arg(own.weight())
+                                  .arg(own.italic() ? QStringLiteral("italic") : QStringLiteral("normal"));
+        if (this->styleSheet() != sheet) this->setStyleSheet(sheet);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QtBase::changeEvent(event);
+        if (event->type() == QEvent::FontChange) keepTextWhole();
+    }
+
     void focusInEvent(QFocusEvent* event) override
     {
         QtBase::focusInEvent(event);
