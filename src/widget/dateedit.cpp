@@ -83,7 +83,9 @@ public:
     QDate maximum = kLastDay;
     bool todayMarked = false;
     bool weekNumbers = false;
+    CalendarWidget::WeekNumbering weekNumbering = CalendarWidget::Iso8601;
     bool paletteColors = false;
+    std::function<bool(QDate)> filter;
 
     QString textOf(const QDate& date) const { return date.isValid() ? q.locale().toString(date, q.effectiveFormat()) : QString(); }
 
@@ -136,6 +138,10 @@ public:
             refuse(date, OutOfRange);
             return false;
         }
+        if (date.isValid() && !q.isDateAvailable(date)) {
+            refuse(date, Unavailable);
+            return false;
+        }
         bool accept = true;
         emit q.aboutToChangeDate(date, &accept);
         if (!accept) {
@@ -178,6 +184,7 @@ public:
         calendar->setDateRange(minimum, maximum);
         calendar->setTodayMarked(todayMarked);
         calendar->setWeekNumbersShown(weekNumbers);
+        calendar->setWeekNumbering(weekNumbering);
         calendar->setPaletteColors(paletteColors);
         calendar->setLocale(q.locale());
         popup->setLayoutDirection(q.layoutDirection());
@@ -377,6 +384,42 @@ void DateEdit::setWeekNumbersShown(bool shown)
     d->applyToCalendar();
 }
 
+CalendarWidget::WeekNumbering DateEdit::weekNumbering() const { return d->weekNumbering; }
+
+void DateEdit::setWeekNumbering(CalendarWidget::WeekNumbering rule)
+{
+    if (rule != CalendarWidget::Iso8601 && rule != CalendarWidget::Locale) {
+        return;
+    }
+    d->weekNumbering = rule;
+    d->applyToCalendar();
+}
+
+void DateEdit::setDateFilter(std::function<bool(QDate)> filter)
+{
+    d->filter = std::move(filter);
+    if (d->calendar) {
+        // The calendar asks the field, so that the field's own answer is the one both give; the
+        // move of a day the filter now refuses is the popup's own, no change to ask about.
+        d->opening = true;
+        d->calendar->setDateFilter(d->filter ? std::function<bool(QDate)>([this](QDate date) { return isDateAvailable(date); })
+                                             : std::function<bool(QDate)>());
+        d->opening = false;
+    }
+}
+
+bool DateEdit::isDateAvailable(const QDate& date) const
+{
+    if (!d->filter) {
+        return true;
+    }
+    try {
+        return d->filter(date);
+    } catch (...) {
+        return true;
+    }
+}
+
 bool DateEdit::paletteColors() const { return d->paletteColors; }
 
 void DateEdit::setPaletteColors(bool on)
@@ -394,6 +437,9 @@ CalendarWidget* DateEdit::calendarPopup() const
     if (!d->popup) {
         d->createPopup();
         d->applyToCalendar();
+        if (d->filter) {
+            d->calendar->setDateFilter([this](QDate date) { return isDateAvailable(date); });
+        }
     }
     return d->calendar;
 }
@@ -420,6 +466,9 @@ void DateEdit::showPopup()
     d->applyToCalendar();
     const QDate shown = d->held.isValid() ? d->held : std::clamp(QDate::currentDate(), d->minimum, d->maximum);
     d->opening = true;
+    if (d->filter) {
+        calendar->refresh();  // the application's rule may have changed since
+    }
     calendar->setDate(shown);
     d->opening = false;
     d->placePopup();

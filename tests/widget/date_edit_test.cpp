@@ -251,6 +251,7 @@ TEST(DateEditTyping, TheVetoAndTheRangeRefuseWithAReason)
         {"cleared, refused", "", true, held, DateEdit::Vetoed, true},
         {"no date", "15/05/20244", false, held, {}, false},
         {"the held date's own text", "15/05/2024", false, held, {}, false},
+        {"a day the filter refuses", "20/05/2024", false, held, DateEdit::Unavailable, false},
     };
     for (const bool byEnter : {true, false}) {
         for (const Case& c : cases) {
@@ -260,6 +261,7 @@ TEST(DateEditTyping, TheVetoAndTheRangeRefuseWithAReason)
             field.setDateRange({2024, 5, 1}, {2024, 5, 31});
             field.setDate(held);
             RefuseWeekends(field);
+            field.setDateFilter([](QDate date) { return date != QDate(2024, 5, 20); });
             bool asked = false;
             QObject::connect(&field, &DateEdit::aboutToChangeDate, [&](QDate date, bool* accept) {
                 asked = true;
@@ -306,21 +308,36 @@ TEST(DateEditPopup, MovesInThePopupAskTheFieldsVeto)
 // What the popup shows follows the field's properties, set before the popup exists and after.
 TEST(DateEditPopup, TakesTheFieldsCalendarProperties)
 {
+    const QDate sunday(2024, 5, 19);
+    QPalette dark;
+    dark.setColor(QPalette::Button, QColor(0x20, 0x20, 0x28));
+    dark.setColor(QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0));
     struct Case {
         const char* name;
         std::function<void(DateEdit&)> set;
-        std::function<bool(const CalendarWidget&)> shows;
+        std::function<bool(CalendarWidget&)> shows;
     };
     const Case cases[] = {
         {"first day", [](DateEdit& f) { f.setFirstDayOfWeek(CalendarWidget::Wednesday); },
-         [](const CalendarWidget& c) { return c.firstDayOfWeek() == CalendarWidget::Wednesday; }},
+         [](CalendarWidget& c) { return c.firstDayOfWeek() == CalendarWidget::Wednesday; }},
         {"range", [](DateEdit& f) { f.setDateRange({2020, 1, 1}, {2020, 12, 31}); },
-         [](const CalendarWidget& c) { return c.minimumDate() == QDate(2020, 1, 1) && c.maximumDate() == QDate(2020, 12, 31); }},
-        {"today marked", [](DateEdit& f) { f.setTodayMarked(true); }, [](const CalendarWidget& c) { return c.isTodayMarked(); }},
-        {"week numbers", [](DateEdit& f) { f.setWeekNumbersShown(true); }, [](const CalendarWidget& c) { return c.weekNumbersShown(); }},
-        {"palette colors", [](DateEdit& f) { f.setPaletteColors(true); }, [](const CalendarWidget& c) { return c.paletteColors(); }},
+         [](CalendarWidget& c) { return c.minimumDate() == QDate(2020, 1, 1) && c.maximumDate() == QDate(2020, 12, 31); }},
+        {"today marked", [](DateEdit& f) { f.setTodayMarked(true); }, [](CalendarWidget& c) { return c.isTodayMarked(); }},
+        {"week numbers", [](DateEdit& f) { f.setWeekNumbersShown(true); }, [](CalendarWidget& c) { return c.weekNumbersShown(); }},
+        {"week numbering", [](DateEdit& f) { f.setWeekNumbering(CalendarWidget::Locale); },
+         [](CalendarWidget& c) { return c.weekNumbering() == CalendarWidget::Locale; }},
+        {"palette colors", [](DateEdit& f) { f.setPaletteColors(true); }, [](CalendarWidget& c) { return c.paletteColors(); }},
+        {"palette", [&](DateEdit& f) { f.setPalette(dark); },
+         [&](CalendarWidget& c) { return c.palette().color(QPalette::Button) == dark.color(QPalette::Button); }},
         {"locale", [](DateEdit& f) { f.setLocale(QLocale(QLocale::German, QLocale::Germany)); },
-         [](const CalendarWidget& c) { return c.locale() == QLocale(QLocale::German, QLocale::Germany); }},
+         [](CalendarWidget& c) { return c.locale() == QLocale(QLocale::German, QLocale::Germany); }},
+        // The popup refuses the day as it refuses one outside the range: setDate leaves it.
+        {"date filter", [&](DateEdit& f) { f.setDateFilter([&](QDate date) { return date != sunday; }); },
+         [&](CalendarWidget& c) {
+             c.setDate(sunday.addDays(-1));
+             c.setDate(sunday);
+             return c.date() == sunday.addDays(-1);
+         }},
     };
     for (const Case& c : cases) {
         for (const bool popupFirst : {false, true}) {
@@ -335,6 +352,38 @@ TEST(DateEditPopup, TakesTheFieldsCalendarProperties)
             field.hidePopup();
         }
     }
+}
+
+// A filtered day in the popup cannot be picked by a click, and setDate refuses it with the reason;
+// a held day the filter comes to refuse stays held.
+TEST(DateEditPopup, TheDateFilterKeepsDaysFromBeingPicked)
+{
+    Form form;
+    DateEdit& field = *form.field;
+    field.setDate({2024, 5, 17});  // a Friday
+    const auto noWeekends = [](QDate date) { return date.dayOfWeek() < Qt::Saturday; };
+    field.setDateFilter(noWeekends);
+    ASSERT_TRUE(form.Show());
+    QSignalSpy refusals(&field, &DateEdit::dateRefused);
+    field.setDate({2024, 5, 18});
+    ASSERT_EQ(refusals.count(), 1);
+    EXPECT_EQ(refusals.at(0).at(1).value<DateEdit::RefusalReason>(), DateEdit::Unavailable);
+    EXPECT_EQ(Iso(field.date()), "2024-05-17");
+
+    field.showPopup();
+    CalendarWidget& calendar = *field.calendarPopup();
+    const QPoint saturday = PointOf(calendar, {2024, 5, 18});
+    ASSERT_NE(saturday.x(), -1);
+    QTest::mouseClick(calendar.controlWindow(), Qt::LeftButton, {}, saturday);
+    EXPECT_TRUE(field.isPopupShown());
+    EXPECT_EQ(Iso(field.date()), "2024-05-17");
+    field.hidePopup();
+
+    field.setDateFilter([](QDate date) { return date.day() != 17; });
+    EXPECT_EQ(Iso(field.date()), "2024-05-17");
+    EXPECT_FALSE(field.isDateAvailable({2024, 5, 17}));
+    field.setDateFilter([](QDate) -> bool { throw 1; });
+    EXPECT_TRUE(field.isDateAvailable({2024, 5, 18}));
 }
 
 const QString kConnection = QStringLiteral("dateedit");

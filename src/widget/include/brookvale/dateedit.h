@@ -8,8 +8,8 @@
 // years from twoDigitYearStart() on: with the default start, 80 years before this year, typed in
 // 2026 "26" is 2026, "45" is 2045 and "46" is 1946 (29 February of a year typed "00" is not read). While the text is no date the field is
 // marked (textValid() false) and nothing is committed. Enter or the focus leaving commits a date
-// typed: one outside the range, or one the veto refuses, restores the text of the held date and
-// emits dateRefused.
+// typed: one outside the range, one the date filter refuses, or one the veto refuses, restores
+// the text of the held date and emits dateRefused.
 //
 // The drop-down button, Alt+Down and F4 open the calendar below the field (above it where the
 // screen has no room below, and moved sideways to stay on the screen), showing the field's date
@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include <brookvale/calendarwidget.h>
@@ -47,11 +48,16 @@ class BROOKVALE_WIDGET_EXPORT DateEdit : public QWidget {
     Q_PROPERTY(QDate maximumDate READ maximumDate WRITE setMaximumDate)
     Q_PROPERTY(bool todayMarked READ isTodayMarked WRITE setTodayMarked)
     Q_PROPERTY(bool weekNumbersShown READ weekNumbersShown WRITE setWeekNumbersShown)
+    Q_PROPERTY(brookvale::CalendarWidget::WeekNumbering weekNumbering READ weekNumbering WRITE setWeekNumbering)
     Q_PROPERTY(bool paletteColors READ paletteColors WRITE setPaletteColors)
 
 public:
-    // Why a typed or set date was not taken.
-    enum RefusalReason : int { OutOfRange, Vetoed };
+    /// Why a typed or set date was not taken.
+    enum RefusalReason : int {
+        OutOfRange,  ///< before minimumDate or after maximumDate
+        Vetoed,      ///< a handler of aboutToChangeDate refused it
+        Unavailable  ///< the date filter refuses it
+    };
     Q_ENUM(RefusalReason)
 
     // No date, the locale's short format.
@@ -87,6 +93,18 @@ public:
     void setTodayMarked(bool marked);
     bool weekNumbersShown() const;
     void setWeekNumbersShown(bool shown);
+    /// How the popup numbers its weeks, as CalendarWidget::setWeekNumbering.
+    CalendarWidget::WeekNumbering weekNumbering() const;
+    /// A number outside the enum changes nothing.
+    void setWeekNumbering(CalendarWidget::WeekNumbering rule);
+    /// Days the user cannot pick, as CalendarWidget::setDateFilter: the popup draws them
+    /// unavailable and passes over them, and a date typed or set that the filter refuses is not
+    /// taken (dateRefused with Unavailable). The date already held stays, as does a stored date
+    /// shown through CalendarDelegate: the filter is a rule for choosing, not for what is kept.
+    /// An empty function clears it; one that throws refuses nothing.
+    void setDateFilter(std::function<bool(QDate)> filter);
+    /// Whether the date filter lets `date` be chosen (true without a filter).
+    bool isDateAvailable(const QDate& date) const;
     bool paletteColors() const;
     void setPaletteColors(bool on);
 
