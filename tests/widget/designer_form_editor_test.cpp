@@ -2,6 +2,7 @@
 // on), headless: a form with a calendar, "Edit Appearance..." from the calendar's task menu, and
 // what the user applies in the pages seen in the saved form and taken back by undo.
 #include <QAction>
+#include <QBuffer>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,12 +21,14 @@
 #include <QtDesigner/QDesignerPropertySheetExtension>
 #include <QtDesigner/QDesignerTaskMenuExtension>
 #include <QtDesigner/QExtensionManager>
+#include <QtDesigner/QDesignerWidgetDataBaseInterface>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include <brookvale/calendarwidget.h>
+#include <brookvale/dateedit.h>
 
 #include "host/qt/page_site.h"
 #include "host/qt/property_page_frame.h"
@@ -158,6 +161,54 @@ TEST_F(FormEditorTest, ThePropertyEditorShowsTheNewPropertiesAndItsLocaleWorks)
     EXPECT_EQ(form->commandHistory()->count(), steps + 1);
     form->commandHistory()->undo();
     EXPECT_EQ(month->currentText(), "Februar");
+}
+
+// The form editor's list of widgets, which the widget box shows, holds the date field under
+// "Brookvale" after the calendar; a form with one loads, takes a property from the editor as one
+// step of undo, and saves with the field's class and header.
+TEST_F(FormEditorTest, TheDateFieldIsTheSecondBrookvaleWidget)
+{
+    QDesignerWidgetDataBaseInterface* widgets = core->widgetDataBase();
+    const int calendarIndex = widgets->indexOfClassName("brookvale::CalendarWidget");
+    const int fieldIndex = widgets->indexOfClassName("brookvale::DateEdit");
+    ASSERT_GE(calendarIndex, 0);
+    ASSERT_GE(fieldIndex, 0) << "the date field is not in the form editor's widget list";
+    EXPECT_GT(fieldIndex, calendarIndex);
+    QDesignerWidgetDataBaseItemInterface* item = widgets->item(fieldIndex);
+    EXPECT_EQ(item->group(), "Brookvale");
+    EXPECT_EQ(item->includeFile(), "<brookvale/dateedit.h>");
+    EXPECT_FALSE(item->icon().isNull());
+    EXPECT_TRUE(item->isCustom());
+
+    QDesignerFormWindowInterface* fieldForm = core->formWindowManager()->createFormWindow(nullptr);
+    std::unique_ptr<QDesignerFormWindowInterface> owner(fieldForm);
+    QByteArray ui = R"(<ui version="4.0"><class>Form</class>
+ <widget class="QWidget" name="Form">
+  <property name="geometry"><rect><x>0</x><y>0</y><width>200</width><height>80</height></rect></property>
+  <widget class="brookvale::DateEdit" name="due">
+   <property name="geometry"><rect><x>4</x><y>6</y><width>140</width><height>24</height></rect></property>
+  </widget>
+ </widget>
+</ui>)";
+    QBuffer buffer(&ui);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    QString error;
+    ASSERT_TRUE(fieldForm->setContents(&buffer, &error)) << error.toStdString();
+    auto* field = fieldForm->mainContainer()->findChild<brookvale::DateEdit*>("due");
+    ASSERT_NE(field, nullptr) << "the form editor made no DateEdit from the form";
+    const int steps = fieldForm->commandHistory()->count();
+    fieldForm->clearSelection(false);
+    fieldForm->selectWidget(field, true);
+    fieldForm->cursor()->setProperty("displayFormat", QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(field->displayFormat(), "yyyy-MM-dd");
+    EXPECT_EQ(fieldForm->commandHistory()->count(), steps + 1);
+    const QString saved = fieldForm->contents();
+    for (const char* part : {R"(<widget class="brookvale::DateEdit" name="due">)", "<string>yyyy-MM-dd</string>",
+                             R"(<header location="global">brookvale/dateedit.h</header>)"}) {
+        EXPECT_TRUE(saved.contains(QString::fromUtf8(part))) << part << " not in\n" << saved.toStdString();
+    }
+    fieldForm->commandHistory()->undo();
+    EXPECT_EQ(field->displayFormat(), "");
 }
 
 TEST_F(FormEditorTest, EditAppearanceWritesWhatIsAppliedIntoTheFormAsOneUndoableStep)

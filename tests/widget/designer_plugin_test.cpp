@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPluginLoader>
 #include <QPushButton>
 #include <QScreen>
@@ -19,8 +20,10 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 #include <brookvale/calendarwidget.h>
+#include <brookvale/dateedit.h>
 
 #include "appearance_edit.h"
 #include "host/qt/control_host.h"
@@ -40,23 +43,25 @@ const QString kPluginFile = QStringLiteral(BROOKVALE_DESIGNER_PLUGIN);
 const QString kPluginDir = QStringLiteral(BROOKVALE_DESIGNER_PLUGIN_DIR);
 const QString kForm = QStringLiteral(BROOKVALE_CALENDAR_FORM);
 
-TEST(DesignerPlugin, DescribesTheCalendarForTheWidgetBox)
+// The widgets the plugin file offers, in the order the widget box lists them.
+QList<QDesignerCustomWidgetInterface*> Widgets(QPluginLoader& loader)
 {
-    QPluginLoader loader(kPluginFile);
-    auto* plugin = qobject_cast<QDesignerCustomWidgetInterface*>(loader.instance());
-    ASSERT_NE(plugin, nullptr) << loader.errorString().toStdString();
+    auto* collection = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(loader.instance());
+    return collection ? collection->customWidgets() : QList<QDesignerCustomWidgetInterface*>{};
+}
 
-    EXPECT_EQ(plugin->name(), "brookvale::CalendarWidget");
-    EXPECT_EQ(plugin->group(), "Brookvale");
-    EXPECT_EQ(plugin->includeFile(), "<brookvale/calendarwidget.h>");
-    EXPECT_FALSE(plugin->isContainer());
-    EXPECT_FALSE(plugin->toolTip().isEmpty());
-    const QPixmap icon = plugin->icon().pixmap(32, 32);
-    ASSERT_FALSE(icon.isNull());
-    EXPECT_EQ(icon.toImage().pixelColor(8, 28), QColor(0x80, 0, 0)) << "the About icon's maroon cover";
+QDesignerCustomWidgetInterface* WidgetNamed(QPluginLoader& loader, const QString& name)
+{
+    for (QDesignerCustomWidgetInterface* widget : Widgets(loader)) {
+        if (widget->name() == name) return widget;
+    }
+    return nullptr;
+}
 
-    // The widget box makes new calendars from this: our class, at the designed size.
-    QXmlStreamReader xml(plugin->domXml());
+// The class and the size of what the widget box makes from a plugin's domXml.
+std::pair<QString, QStringList> DomWidget(const QString& domXml)
+{
+    QXmlStreamReader xml(domXml);
     QString widgetClass;
     QStringList size;
     while (!xml.atEnd()) {
@@ -70,6 +75,26 @@ TEST(DesignerPlugin, DescribesTheCalendarForTheWidgetBox)
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return {widgetClass, size};
+}
+
+TEST(DesignerPlugin, DescribesTheCalendarForTheWidgetBox)
+{
+    QPluginLoader loader(kPluginFile);
+    auto* plugin = WidgetNamed(loader, "brookvale::CalendarWidget");
+    ASSERT_NE(plugin, nullptr) << loader.errorString().toStdString();
+
+    EXPECT_EQ(plugin->name(), "brookvale::CalendarWidget");
+    EXPECT_EQ(plugin->group(), "Brookvale");
+    EXPECT_EQ(plugin->includeFile(), "<brookvale/calendarwidget.h>");
+    EXPECT_FALSE(plugin->isContainer());
+    EXPECT_FALSE(plugin->toolTip().isEmpty());
+    const QPixmap icon = plugin->icon().pixmap(32, 32);
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.toImage().pixelColor(8, 28), QColor(0x80, 0, 0)) << "the About icon's maroon cover";
+
+    // The widget box makes new calendars from this: our class, at the designed size.
+    const auto [widgetClass, size] = DomWidget(plugin->domXml());
     EXPECT_EQ(widgetClass, plugin->name());
     EXPECT_EQ(size, (QStringList{"232", "176"}));
 
@@ -79,6 +104,91 @@ TEST(DesignerPlugin, DescribesTheCalendarForTheWidgetBox)
     std::unique_ptr<QWidget> widget(plugin->createWidget(nullptr));
     ASSERT_NE(widget, nullptr);
     EXPECT_STREQ(widget->metaObject()->className(), "brookvale::CalendarWidget");
+}
+
+// One plugin file, two widgets under "Brookvale": the calendar, then the date field, each made
+// by its own entry with its own header and icon.
+TEST(DesignerPlugin, OffersTheCalendarAndThenTheDateField)
+{
+    QPluginLoader loader(kPluginFile);
+    const QList<QDesignerCustomWidgetInterface*> widgets = Widgets(loader);
+    ASSERT_EQ(widgets.size(), 2) << loader.errorString().toStdString();
+    struct Row {
+        const char* name;
+        const char* include;
+        QStringList size;
+    };
+    const Row rows[] = {{"brookvale::CalendarWidget", "<brookvale/calendarwidget.h>", {"232", "176"}},
+                        {"brookvale::DateEdit", "<brookvale/dateedit.h>", {"120", "24"}}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(rows[i].name);
+        QDesignerCustomWidgetInterface& widget = *widgets[i];
+        EXPECT_EQ(widget.name(), rows[i].name);
+        EXPECT_EQ(widget.group(), "Brookvale");
+        EXPECT_EQ(widget.includeFile(), rows[i].include);
+        EXPECT_FALSE(widget.isContainer());
+        EXPECT_FALSE(widget.toolTip().isEmpty());
+        EXPECT_FALSE(widget.whatsThis().isEmpty());
+        const auto [widgetClass, size] = DomWidget(widget.domXml());
+        EXPECT_EQ(widgetClass, rows[i].name);
+        EXPECT_EQ(size, rows[i].size);
+        widget.initialize(nullptr);
+        EXPECT_TRUE(widget.isInitialized());
+        std::unique_ptr<QWidget> made(widget.createWidget(nullptr));
+        ASSERT_NE(made, nullptr);
+        EXPECT_STREQ(made->metaObject()->className(), rows[i].name);
+    }
+    // The field's own icon: drawn, sharp at the widget box's 16 pixels, and not the calendar's.
+    for (const int side : {16, 22, 32}) {
+        SCOPED_TRACE(side);
+        const QImage field = widgets[1]->icon().pixmap(side, side).toImage();
+        const QImage calendar = widgets[0]->icon().pixmap(side, side).toImage().convertToFormat(field.format());
+        ASSERT_EQ(field.size(), QSize(side, side));
+        EXPECT_NE(field, calendar);
+        std::set<QRgb> colors;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) colors.insert(field.pixel(x, y));
+        EXPECT_GE(colors.size(), 4u) << "a blank or one-color icon";
+        EXPECT_EQ(field.pixelColor(side / 2, side * 44 / 100).rgb(), QColor(0x80, 0, 0).rgb()) << "the page's binding";
+    }
+}
+
+// A form file with a date field, as Designer writes one: QUiLoader builds our field with its
+// date, format and the calendar properties of its popup, enums written as the calendar's.
+TEST(DesignerPlugin, QUiLoaderBuildsTheFormsDateField)
+{
+    QUiLoader loader;
+    loader.clearPluginPaths();
+    loader.addPluginPath(kPluginDir);
+    ASSERT_TRUE(loader.availableWidgets().contains("brookvale::DateEdit"));
+    QByteArray form = R"(<ui version="4.0"><class>Form</class>
+ <widget class="QWidget" name="Form">
+  <widget class="brookvale::DateEdit" name="due">
+   <property name="geometry"><rect><x>4</x><y>6</y><width>140</width><height>24</height></rect></property>
+   <property name="date"><date><year>2025</year><month>3</month><day>31</day></date></property>
+   <property name="displayFormat"><string>yyyy-MM-dd</string></property>
+   <property name="firstDayOfWeek"><enum>brookvale::CalendarWidget::Monday</enum></property>
+   <property name="weekNumbersShown"><bool>true</bool></property>
+   <property name="todayMarked"><bool>true</bool></property>
+   <property name="placeholderText"><string>no due date</string></property>
+  </widget>
+ </widget>
+ <customwidgets><customwidget><class>brookvale::DateEdit</class><extends>QWidget</extends>
+  <header location="global">brookvale/dateedit.h</header></customwidget></customwidgets>
+</ui>)";
+    QBuffer buffer(&form);
+    std::unique_ptr<QWidget> built(loader.load(&buffer));
+    ASSERT_NE(built, nullptr) << loader.errorString().toStdString();
+    auto* field = built->findChild<brookvale::DateEdit*>("due");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->geometry(), QRect(4, 6, 140, 24));
+    EXPECT_EQ(field->date(), QDate(2025, 3, 31));
+    EXPECT_EQ(field->lineEdit()->text(), "2025-03-31");
+    EXPECT_EQ(field->placeholderText(), "no due date");
+    EXPECT_EQ(field->firstDayOfWeek(), CalendarWidget::Monday);
+    EXPECT_TRUE(field->weekNumbersShown());
+    EXPECT_TRUE(field->isTodayMarked());
+    EXPECT_EQ(field->calendarPopup()->firstDayOfWeek(), CalendarWidget::Monday);
 }
 
 TEST(DesignerPlugin, QUiLoaderBuildsTheFormsCalendarWithItsProperties)
