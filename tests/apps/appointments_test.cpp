@@ -1,5 +1,6 @@
 // The appointments example driven as its user drives it: select a row, move the date with keys
 // on the calendar, press Save, then read the file back through a connection of its own.
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -12,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <brookvale/calendarwidget.h>
+#include <brookvale/dateedit.h>
 
+#include <functional>
 #include <optional>
 
 #include "appointment_store.h"
@@ -130,6 +133,73 @@ TEST_F(AppointmentsTest, ARowWithoutADateKeepsItsNullWhenAnotherFieldIsSaved)
     const QDate picked = window->calendar()->date();
     Save();
     EXPECT_EQ(ReadFresh(path, 3).date, std::optional<QString>(picked.toString(Qt::ISODate)));
+}
+
+// The date field beside the calendar: a date typed or picked in its popup is the calendar's too
+// and is what Save stores, a weekend is refused there as on the calendar, clearing stores NULL, and
+// a row's NULL stays NULL while only its title changes.
+TEST_F(AppointmentsTest, TheDateFieldBesideTheCalendarStoresWhatIsTypedOrPicked)
+{
+    brookvale::DateEdit& field = *window->dateField();
+    const auto type = [&](const QString& text) {
+        field.lineEdit()->selectAll();
+        QTest::keyClick(field.lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(field.lineEdit(), text);
+        QTest::keyClick(field.lineEdit(), Qt::Key_Return);
+    };
+    const auto typeDate = [&](QDate date) { type(field.locale().toString(date, field.effectiveFormat())); };
+    struct Case {
+        const char* name;
+        int row;
+        std::function<void()> edit;
+        std::optional<QString> stored;
+        bool refusedWeekend;
+    };
+    const Case cases[] = {
+        {"typed", 0, [&] { typeDate({2026, 1, 13}); }, "2026-01-13", false},
+        {"a Saturday typed", 3, [&] { typeDate({2026, 1, 17}); }, "2026-01-16", true},
+        {"picked in the popup", 1,
+         [&] {
+             QTest::keyClick(field.lineEdit(), Qt::Key_Down, Qt::AltModifier);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         },
+         "2026-01-15", false},
+        {"a key on the calendar", 0, [&] { QTest::keyClick(window->calendar(), Qt::Key_Down); }, "2026-01-20", false},
+        {"cleared", 1, [&] { type(""); }, std::nullopt, false},
+        {"typed into a row without a date", 2, [&] { typeDate({2026, 1, 21}); }, "2026-01-21", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectRow(c.row);
+        window->statusBar()->clearMessage();
+        field.setFocus(Qt::OtherFocusReason);
+        c.edit();
+        EXPECT_FALSE(field.isPopupShown());
+        EXPECT_EQ(window->statusBar()->currentMessage().contains("weekends"), c.refusedWeekend);
+        // The two show the same date, or both none.
+        EXPECT_EQ(field.date(), window->calendar()->date());
+        EXPECT_EQ(field.hasDate(), c.stored.has_value());
+        Save();
+        EXPECT_EQ(ReadFresh(path, c.row + 1).date, c.stored);
+    }
+}
+
+TEST_F(AppointmentsTest, ARowWithoutADateShowsAnEmptyFieldAndKeepsItsNull)
+{
+    SelectRow(0);
+    ASSERT_TRUE(window->dateField()->hasDate());
+    SelectRow(2);
+    EXPECT_FALSE(window->dateField()->hasDate());
+    EXPECT_TRUE(window->dateField()->lineEdit()->text().isEmpty());
+    EXPECT_EQ(window->dateField()->lineEdit()->placeholderText(), "not fixed yet");
+    QLineEdit* title = window->titleEdit();
+    title->selectAll();
+    QTest::keyClicks(title, "Call the landlord today");
+    Save();
+    const StoredRow stored = ReadFresh(path, 3);
+    EXPECT_EQ(stored.title, "Call the landlord today");
+    EXPECT_EQ(stored.date, std::nullopt);
 }
 
 TEST_F(AppointmentsTest, TheFileIsMadeWithItsRowsOnlyOnce)

@@ -1,7 +1,10 @@
 // brookvale::DateEdit: its popup opened and closed by every key and click, placed on the screen,
 // typing in three locales, the veto and the range, the properties the popup takes, and a NULL
 // column of a real SQLite file kept through CalendarDelegate and QDataWidgetMapper.
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDataWidgetMapper>
 #include <QLineEdit>
 #include <QScreen>
@@ -19,6 +22,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <brookvale/calendardelegate.h>
 #include <brookvale/dateedit.h>
@@ -184,6 +189,95 @@ TEST(DateEditPopup, StaysOnTheScreenAtItsEdges)
         else EXPECT_EQ(popup.right(), screen.right());
         field.hidePopup();
     }
+}
+
+// On each screen of a virtual desktop, at its corners, the middle of its edges and its middle:
+// below the field where that screen has room, else above it, else beside it (after it, else
+// before it), always on the field's own screen and never over the field.
+TEST(DateEditPopup, OnEachScreenBelowAboveOrBeside)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2) {
+        GTEST_SKIP() << "one screen here; CTest runs this again on a virtual desktop of two screens "
+                        "(the offscreen platform's configfile option)";
+    }
+    int placements[4] = {};  // below, above, after, before: each must be met somewhere
+    for (QScreen* screen : screens) {
+        const QRect room = screen->availableGeometry();
+        for (const double fx : {0.0, 0.5, 1.0}) {
+            for (const double fy : {0.0, 0.5, 1.0}) {
+                SCOPED_TRACE(screen->name().toStdString() + " at " + std::to_string(fx) + ", " + std::to_string(fy));
+                DateEdit field;
+                field.setDate({2024, 5, 15});
+                field.resize(160, field.sizeHint().height());
+                field.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+                const int x = room.left() + int(fx * (room.width() - field.width()));
+                const int y = room.top() + int(fy * (room.height() - field.height()));
+                field.setGeometry(x, y, field.width(), field.height());
+                const QRect at(field.mapToGlobal(QPoint(0, 0)), field.size());
+                ASSERT_TRUE(room.contains(at)) << "the platform did not place the window: " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+                field.showPopup();
+                ASSERT_TRUE(field.isPopupShown());
+                QWidget& popup = *field.calendarPopup()->window();
+                const QRect shown = popup.geometry();
+                EXPECT_EQ(popup.screen(), screen);
+                EXPECT_TRUE(room.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+                EXPECT_FALSE(shown.intersects(at));
+                const QSize size = shown.size();
+                if (room.bottom() - at.bottom() >= size.height()) {
+                    ++placements[0];
+                    EXPECT_EQ(shown.top(), at.bottom() + 1);
+                } else if (at.top() - room.top() >= size.height()) {
+                    ++placements[1];
+                    EXPECT_EQ(shown.bottom(), at.top() - 1);
+                } else if (room.right() - at.right() >= size.width()) {
+                    ++placements[2];
+                    EXPECT_EQ(shown.left(), at.right() + 1);
+                } else {
+                    ++placements[3];
+                    EXPECT_EQ(shown.right(), at.left() - 1);
+                }
+                field.hidePopup();
+            }
+        }
+    }
+    for (int placement = 0; placement < 4; ++placement) {
+        // At ratio 2 the low screen leaves no room above or below anywhere, so that both
+        // sides are met; at ratio 1 only its middle row is.
+        EXPECT_GT(placements[placement], 0) << "placement " << placement << " never met";
+    }
+}
+
+// At a device pixel ratio of 2 the popup is drawn at the device resolution: its picture holds
+// twice the pixels each way, and the text is sharper than pixels doubled.
+TEST(DateEditPopup, DrawnAtTheScreensPixelRatio)
+{
+    Form form;
+    DateEdit& field = *form.field;
+    field.setDate({2024, 5, 15});
+    ASSERT_TRUE(form.Show());
+    if (field.devicePixelRatioF() < 2) {
+        GTEST_SKIP() << "ratio " << field.devicePixelRatioF() << " here; CTest runs this again with QT_SCALE_FACTOR=2";
+    }
+    field.showPopup();
+    CalendarWidget& calendar = *field.calendarPopup();
+    EXPECT_EQ(calendar.window()->devicePixelRatioF(), field.devicePixelRatioF());
+    const QImage picture = calendar.grab().toImage();
+    ASSERT_EQ(picture.size(), calendar.size() * 2);
+    int unevenBlocks = 0;
+    for (int y = 0; y + 1 < picture.height(); y += 2)
+        for (int x = 0; x + 1 < picture.width(); x += 2) {
+            const QRgb c = picture.pixel(x, y);
+            if (picture.pixel(x + 1, y) != c || picture.pixel(x, y + 1) != c || picture.pixel(x + 1, y + 1) != c) ++unevenBlocks;
+        }
+    EXPECT_GT(unevenBlocks, 100) << "the picture is the ratio-1 picture enlarged";
+    // A click on a day, in logical pixels, picks that day.
+    const QPoint day = PointOf(calendar, {2024, 5, 22});
+    ASSERT_NE(day.x(), -1);
+    QTest::mouseClick(calendar.controlWindow(), Qt::LeftButton, {}, day);
+    EXPECT_FALSE(field.isPopupShown());
+    EXPECT_EQ(Iso(field.date()), "2024-05-22");
 }
 
 // Texts typed in each locale's short format, Enter committing them; two-digit years from 1950 on.
@@ -384,6 +478,101 @@ TEST(DateEditPopup, TheDateFilterKeepsDaysFromBeingPicked)
     EXPECT_FALSE(field.isDateAvailable({2024, 5, 17}));
     field.setDateFilter([](QDate) -> bool { throw 1; });
     EXPECT_TRUE(field.isDateAvailable({2024, 5, 18}));
+}
+
+// A screen reader meets the field as a combo box: the date read in full in the field's locale,
+// the popup's day grid as its first part (selected there, the same date), the text as its second,
+// and its "show menu" action opening and closing the popup.
+TEST(DateEditAccessibility, AComboBoxWhosePopupIsTheCalendarsTable)
+{
+    struct Case {
+        QLocale locale;
+        QDate date;
+        const char* spoken;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), {2024, 5, 17}, "Friday, 17 May 2024"},
+        {QLocale(QLocale::German, QLocale::Germany), {2024, 5, 17}, "Freitag, 17. Mai 2024"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), {1999, 12, 31}, "Friday, December 31, 1999"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), {}, "No date"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spoken);
+        Form form;
+        DateEdit& field = *form.field;
+        field.setLocale(c.locale);
+        field.setDate(c.date);
+        ASSERT_TRUE(form.Show());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&field);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::ComboBox);
+        EXPECT_EQ(face->text(QAccessible::Value).toStdString(), c.spoken);
+        EXPECT_EQ(face->text(QAccessible::Name).toStdString(), "Date");
+        EXPECT_TRUE(face->state().focused);
+        EXPECT_TRUE(face->state().collapsed);
+        ASSERT_EQ(face->childCount(), 2);
+        QAccessibleInterface* text = face->child(1);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->role(), QAccessible::EditableText);
+        EXPECT_EQ(face->indexOfChild(text), 1);
+
+        QAccessibleActionInterface* actions = face->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+        actions->doAction(QAccessibleActionInterface::showMenuAction());
+        ASSERT_TRUE(field.isPopupShown());
+        EXPECT_TRUE(face->state().expanded);
+        QAccessibleInterface* grid = face->child(0);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->role(), QAccessible::Table);
+        EXPECT_EQ(face->indexOfChild(grid), 0);
+        QAccessibleTableInterface* table = grid->tableInterface();
+        ASSERT_NE(table, nullptr);
+        const QDate shown = c.date.isValid() ? c.date : QDate::currentDate();
+        ASSERT_EQ(table->selectedCellCount(), 1);
+        EXPECT_EQ(table->selectedCells().value(0)->text(QAccessible::Name), c.locale.toString(shown, QLocale::LongFormat));
+        actions->doAction(QAccessibleActionInterface::showMenuAction());
+        EXPECT_FALSE(field.isPopupShown());
+        EXPECT_EQ(Iso(field.date()), Iso(c.date));
+    }
+}
+
+// What the bridge hears: the date in full after each change, and the popup's opening and closing.
+// Qt hands events over only while a bridge is active, which the offscreen platform has not.
+TEST(DateEditAccessibility, ChangesAreAnnounced)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+        GTEST_SKIP() << "no accessibility bridge on the offscreen platform; CTest runs this again on X11 with a private accessibility bus";
+    }
+    QAccessible::setActive(true);
+    QDeadlineTimer deadline(10000);
+    while (!QAccessible::isActive() && !deadline.hasExpired()) QTest::qWait(50);
+    if (!QAccessible::isActive()) GTEST_SKIP() << "the accessibility bridge did not reach a bus";
+
+    static std::vector<std::string>* heard = nullptr;
+    std::vector<std::string> events;
+    heard = &events;
+    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (!heard || !qobject_cast<DateEdit*>(event->object())) return;
+        if (event->type() == QAccessible::ValueChanged)
+            heard->push_back(static_cast<QAccessibleValueChangeEvent*>(event)->value().toString().toStdString());
+        else if (event->type() == QAccessible::StateChanged)
+            heard->push_back("expanded or collapsed");
+    });
+    {
+        Form form;
+        DateEdit& field = *form.field;
+        ASSERT_TRUE(form.Show());
+        field.setDate({2024, 5, 17});
+        field.showPopup();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        field.clear();
+        EXPECT_EQ(events, (std::vector<std::string>{"Friday, 17 May 2024", "expanded or collapsed", "expanded or collapsed",
+                                                    "Saturday, 18 May 2024", "No date"}));
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    heard = nullptr;
 }
 
 const QString kConnection = QStringLiteral("dateedit");

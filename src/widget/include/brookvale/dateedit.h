@@ -12,7 +12,8 @@
 // the text of the held date and emits dateRefused.
 //
 // The drop-down button, Alt+Down and F4 open the calendar below the field (above it where the
-// screen has no room below, and moved sideways to stay on the screen), showing the field's date
+// screen has no room below, beside it where neither has room, and moved along to stay on the
+// field's screen), showing the field's date
 // (today, or the range's nearest day, while there is none) with the focus on it. A click on a day or
 // Enter there picks the date (asking the veto) and closes the popup; Escape, F4, Alt+Up or a click outside
 // close it and change nothing; the click outside does nothing else. The popup's own moves ask the field's veto too.
