@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -59,7 +60,9 @@ AppointmentsWindow::AppointmentsWindow(const QSqlDatabase& db, QWidget* parent) 
     dates->addWidget(m_calendar);
     dates->addStretch(1);
     form->addRow(tr("&Title:"), m_title);
-    form->addRow(tr("&Date:"), dates);
+    auto* dateLabel = new QLabel(tr("&Date:"));
+    dateLabel->setBuddy(m_dateField);
+    form->addRow(dateLabel, dates);
     column->addLayout(form);
     m_save = new QPushButton(tr("&Save"));
     m_save->setObjectName("saveButton");
