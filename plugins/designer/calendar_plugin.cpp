@@ -1,7 +1,6 @@
 #include "calendar_plugin.h"
 
 #include <QIcon>
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtDesigner/QDesignerFormEditorInterface>
@@ -76,57 +75,41 @@ void CalendarPlugin::initialize(QDesignerFormEditorInterface* core)
 
 namespace {
 
-// Drawn rather than scaled from one picture, so that the widget box's small size stays sharp.
-class FieldIconEngine : public QIconEngine {
-public:
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
-    {
-        const int s = std::min(rect.width(), rect.height());
-        const QRectF box(rect.x() + (rect.width() - s) / 2.0, rect.y() + (rect.height() - s) / 2.0, s, s);
-        const auto at = [&](double x, double y, double w, double h) {
-            return QRectF(box.x() + x * s, box.y() + y * s, w * s, h * s);
-        };
-        const bool disabled = mode == QIcon::Disabled;
-        const QColor ink = disabled ? QColor(0x80, 0x80, 0x80) : QColor(0x20, 0x20, 0x20);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        // The page that drops down: a maroon binding over a white sheet with a grid of days.
-        const QRectF page = at(0.25, 0.38, 0.72, 0.6);
-        painter->fillRect(page, Qt::white);
-        painter->fillRect(at(0.25, 0.38, 0.72, 0.12), disabled ? QColor(0xa0, 0xa0, 0xa0) : QColor(0x80, 0, 0));
-        painter->setPen(QPen(ink, std::max(1.0, s / 32.0)));
-        painter->drawRect(page);
-        for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 4; ++column)
-                painter->fillRect(at(0.31 + column * 0.16, 0.56 + row * 0.13, 0.08, 0.07), ink);
-        // The field: a white box with its drop-down button at the right.
-        const QRectF field = at(0.02, 0.04, 0.96, 0.28);
-        painter->fillRect(field, Qt::white);
-        painter->drawRect(field);
-        const QRectF button = at(0.74, 0.04, 0.24, 0.28);
-        painter->fillRect(button, QColor(0xd4, 0xd0, 0xc8));
-        painter->drawRect(button);
-        QPainterPath arrow;
-        arrow.moveTo(at(0.80, 0.14, 0, 0).topLeft());
-        arrow.lineTo(at(0.92, 0.14, 0, 0).topLeft());
-        arrow.lineTo(at(0.86, 0.23, 0, 0).topLeft());
-        arrow.closeSubpath();
-        painter->fillPath(arrow, ink);
-        painter->fillRect(at(0.08, 0.12, 0.5, 0.1), ink);  // the date's text
-        painter->restore();
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        QPixmap picture(size);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        return picture;
-    }
-
-    QIconEngine* clone() const override { return new FieldIconEngine; }
-};
+// Drawn at each size the icon holds rather than scaled from one picture, so that the widget box's
+// small size stays sharp.
+QPixmap FieldPicture(int s, bool disabled)
+{
+    QPixmap picture(s, s);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const auto at = [&](double x, double y, double w, double h) { return QRectF(x * s, y * s, w * s, h * s); };
+    const QColor ink = disabled ? QColor(0x80, 0x80, 0x80) : QColor(0x20, 0x20, 0x20);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The page that drops down: a maroon binding over a white sheet with a grid of days.
+    const QRectF page = at(0.25, 0.38, 0.72, 0.6);
+    painter.fillRect(page, Qt::white);
+    painter.fillRect(at(0.25, 0.38, 0.72, 0.12), disabled ? QColor(0xa0, 0xa0, 0xa0) : QColor(0x80, 0, 0));
+    painter.setPen(QPen(ink, std::max(1.0, s / 32.0)));
+    painter.drawRect(page);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column)
+            painter.fillRect(at(0.31 + column * 0.16, 0.56 + row * 0.13, 0.08, 0.07), ink);
+    // The field: a white box with its drop-down button at the right.
+    const QRectF field = at(0.02, 0.04, 0.96, 0.28);
+    painter.fillRect(field, Qt::white);
+    painter.drawRect(field);
+    const QRectF button = at(0.74, 0.04, 0.24, 0.28);
+    painter.fillRect(button, QColor(0xd4, 0xd0, 0xc8));
+    painter.drawRect(button);
+    QPainterPath arrow;
+    arrow.moveTo(0.80 * s, 0.14 * s);
+    arrow.lineTo(0.92 * s, 0.14 * s);
+    arrow.lineTo(0.86 * s, 0.23 * s);
+    arrow.closeSubpath();
+    painter.fillPath(arrow, ink);
+    painter.fillRect(at(0.08, 0.12, 0.5, 0.1), ink);  // the date's text
+    return picture;
+}
 
 }  // namespace
 
@@ -148,13 +131,21 @@ QString DateEditPlugin::includeFile() const { return QStringLiteral("<brookvale/
 
 QIcon DateEditPlugin::icon() const { return fieldIcon(); }
 
-QIcon DateEditPlugin::fieldIcon() { return QIcon(new FieldIconEngine); }
+QIcon DateEditPlugin::fieldIcon()
+{
+    QIcon icon;
+    for (const int side : {16, 22, 24, 32, 48, 64}) {
+        icon.addPixmap(FieldPicture(side, false), QIcon::Normal);
+        icon.addPixmap(FieldPicture(side, true), QIcon::Disabled);
+    }
+    return icon;
+}
 
 bool DateEditPlugin::isContainer() const { return false; }
 
 QString DateEditPlugin::domXml() const
 {
-    return QStringLiteral(R"(<ui language="c++" displayname="Date Field">
+    return QStringLiteral(R"(<ui language="c++" displayname="Date Field with Calendar">
  <widget class="brookvale::DateEdit" name="dateEdit">
   <property name="geometry">
    <rect><x>0</x><y>0</y><width>120</width><height>24</height></rect>

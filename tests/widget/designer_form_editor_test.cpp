@@ -21,6 +21,7 @@
 #include <QtDesigner/QDesignerPropertySheetExtension>
 #include <QtDesigner/QDesignerTaskMenuExtension>
 #include <QtDesigner/QExtensionManager>
+#include <QtDesigner/QDesignerWidgetBoxInterface>
 #include <QtDesigner/QDesignerWidgetDataBaseInterface>
 
 #include <gtest/gtest.h>
@@ -161,6 +162,27 @@ TEST_F(FormEditorTest, ThePropertyEditorShowsTheNewPropertiesAndItsLocaleWorks)
     EXPECT_EQ(form->commandHistory()->count(), steps + 1);
     form->commandHistory()->undo();
     EXPECT_EQ(month->currentText(), "Februar");
+}
+
+// The widget box lists both under "Brookvale", each with its plugin's own icon, not the Qt logo
+// the box shows for a plugin whose icon it cannot use.
+TEST_F(FormEditorTest, TheWidgetBoxShowsBothWithTheirIcons)
+{
+    std::unique_ptr<QDesignerWidgetBoxInterface> box(QDesignerComponents::createWidgetBox(core, nullptr));
+    ASSERT_NE(box, nullptr);
+    QStringList names;
+    QStringList icons;
+    for (int c = 0; c < box->categoryCount(); ++c) {
+        const QDesignerWidgetBoxInterface::Category category = box->category(c);
+        if (category.name() != "Brookvale") continue;
+        for (int w = 0; w < category.widgetCount(); ++w) {
+            names << category.widget(w).name();
+            icons << category.widget(w).iconName();
+        }
+    }
+    EXPECT_EQ(names.join(" | ").toStdString(), "Calendar | Date Field with Calendar");
+    // The box's names for icons it took from the plugins; an icon it could not use has none.
+    EXPECT_EQ(icons.join(" | ").toStdString(), "__qt_icon__brookvale::CalendarWidget | __qt_icon__brookvale::DateEdit");
 }
 
 // The form editor's list of widgets, which the widget box shows, holds the date field under
