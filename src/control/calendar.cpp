@@ -105,7 +105,7 @@ void Calendar::DblClick()
     });
 }
 
-void Calendar::MouseDown(int16_t /*button*/, int16_t /*shift*/, float x, float y)
+void Calendar::MouseDown(int16_t /*button*/, int16_t shift, float x, float y)
 {
     IgnoringAnyError([&] {
         const double selected = Value();
@@ -118,6 +118,8 @@ void Calendar::MouseDown(int16_t /*button*/, int16_t /*shift*/, float x, float y
         const Lifetime::Tracker alive = m_lifetime.Track();
         if (isOnDay && m_state.Locked == 0 && hit.date != selected)
             SetDate(hit.date);
+        if (!alive) return;
+        if (isOnDay && m_state.Locked == 0) PickOnClick(hit.date, hit.isWeekNumber, shift);
         if (!alive) return;
         if (m_site.FocusedChild() != m_widgets.ctlFocus) m_widgets.ctlFocus->SetFocus();
     });

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <exception>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "automation/calendar_interface.h"
@@ -26,6 +27,7 @@
 #include "host/qt/form_window.h"
 #include "host/qt/property_page_frame.h"
 #include "host/qt/qt_picture_button.h"
+#include "host/qt/qt_text_box.h"
 #include "host/qt/qt_locale.h"
 #include "host/qt/site_widget.h"
 #include "host/qt/sited_calendar.h"
@@ -111,6 +113,7 @@ public:
         calendar = bv::CalendarOf(*host);
         host->addEventListener([this](int32_t dispid, std::vector<bv::Variant>& args) { onEvent(dispid, args); });
         host->addSettingListener([this](int32_t setting) { onSettingChanged(static_cast<bv::CalendarSetting>(setting)); });
+        calendar->SetSelectionVeto([this](const bv::DaySelection& proposed) { return offerSelection(proposed); });
         form->installEventFilter(&widget);
         host->siteWidget()->installEventFilter(&widget);
         for (QWidget* child : host->siteWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -241,7 +244,31 @@ public:
             textsChanged();
             emit q.navigationBarVisibleChanged(!options.NavigationBarHidden);
             break;
+        case CalendarSetting::SelectionMode: emit q.selectionModeChanged(q.selectionMode()); break;
+        case CalendarSetting::MaximumRangeLength:
+            emit q.maximumRangeLengthChanged(options.MaximumRangeLength);
+            break;
+        case CalendarSetting::Selection: emit q.selectionChanged(); break;
         }
+    }
+
+    // aboutToChangeSelection for the control's veto of a new selection.
+    bool offerSelection(const bv::DaySelection& proposed)
+    {
+        QDate start;
+        QDate end;
+        QList<QDate> dates;
+        if (proposed.HasRange) {
+            start = DateOfSerial(proposed.Start);
+            end = DateOfSerial(proposed.End);
+        } else if (!proposed.Dates.empty()) {
+            for (const int32_t date : proposed.Dates) dates.append(DateOfSerial(date));
+            start = dates.front();
+            end = dates.back();
+        }
+        bool accept = true;
+        emit q.aboutToChangeSelection(start, end, dates, &accept);
+        return accept;
     }
 
     // dateChanged when the control's date is not the one last reported, or the widget held none.
@@ -942,6 +969,116 @@ QTextCharFormat CalendarWidget::dateTextFormat(const QDate& date) const { return
 
 QMap<QDate, QTextCharFormat> CalendarWidget::dateTextFormat() const { return d->formats; }
 
+CalendarWidget::SelectionMode CalendarWidget::selectionMode() const
+{
+    return static_cast<SelectionMode>(d->calendar->Options().Selection);
+}
+
+void CalendarWidget::setSelectionMode(SelectionMode mode)
+{
+    if (mode < SingleDate || mode > Week) return;
+    d->changeOptions([&](bv::CalendarOptions& options) { options.Selection = static_cast<bv::SelectionMode>(mode); });
+}
+
+int CalendarWidget::maximumRangeLength() const { return d->calendar->Options().MaximumRangeLength; }
+
+void CalendarWidget::setMaximumRangeLength(int days)
+{
+    d->changeOptions([&](bv::CalendarOptions& options) { options.MaximumRangeLength = std::max(days, 0); });
+}
+
+QPair<QDate, QDate> CalendarWidget::selectedRange() const
+{
+    const bv::DaySelection& picked = d->calendar->Selection();
+    if (!picked.HasRange) return {};
+    return {DateOfSerial(picked.Start), DateOfSerial(picked.End)};
+}
+
+bool CalendarWidget::setSelectedRange(const QDate& start, const QDate& end)
+{
+    if (!start.isValid() || !end.isValid()) {
+        clearSelection();
+        return d->calendar->Selection().IsEmpty();
+    }
+    if (!IsInControlRange(start) || !IsInControlRange(end)) return false;
+    bool taken = false;
+    d->change([&] { taken = d->calendar->SelectRange(SerialOf(start), SerialOf(end)); });
+    return taken;
+}
+
+QDate CalendarWidget::rangeStart() const { return selectedRange().first; }
+
+QDate CalendarWidget::rangeEnd() const
+{
+    const bv::DaySelection& picked = d->calendar->Selection();
+    return picked.HasRange && !picked.IsOpen ? DateOfSerial(picked.End) : QDate();
+}
+
+void CalendarWidget::setRangeStart(const QDate& start)
+{
+    if (!start.isValid() || !IsInControlRange(start)) {
+        clearSelection();
+        return;
+    }
+    const QDate end = rangeEnd();
+    if (end.isValid() && end >= start) {
+        setSelectedRange(start, end);
+        return;
+    }
+    // The start alone: a range still open, which the next click or setRangeEnd ends.
+    if (selectionMode() != Range || !d->calendar->IsAvailableDate(SerialOf(start))) return;
+    bv::DaySelection open;
+    open.HasRange = open.IsOpen = true;
+    open.Start = open.End = open.Anchor = SerialOf(start);
+    d->change([&] { d->calendar->SetSelection(open); });
+}
+
+void CalendarWidget::setRangeEnd(const QDate& end)
+{
+    const QDate start = rangeStart();
+    if (!start.isValid()) return;
+    if (!end.isValid() || !IsInControlRange(end)) {
+        setRangeStart(start);
+        return;
+    }
+    setSelectedRange(start, end);
+}
+
+QList<QDate> CalendarWidget::selectedDates() const
+{
+    QList<QDate> dates;
+    const bv::DaySelection& picked = d->calendar->Selection();
+    switch (selectionMode()) {
+    case SingleDate:
+        if (d->hasDate) dates.append(d->controlDate());
+        break;
+    case NoSelection: break;
+    default:
+        if (picked.HasRange) {
+            for (double day = picked.Start; day <= picked.End; ++day) dates.append(DateOfSerial(day));
+        } else {
+            for (const int32_t day : picked.Dates) dates.append(DateOfSerial(day));
+        }
+        break;
+    }
+    return dates;
+}
+
+bool CalendarWidget::setSelectedDates(const QList<QDate>& dates)
+{
+    std::set<int32_t> serials;
+    for (const QDate& date : dates)
+        if (IsInControlRange(date)) serials.insert(static_cast<int32_t>(SerialOf(date)));
+    bool taken = false;
+    d->change([&] { taken = d->calendar->SelectDates(serials); });
+    return taken;
+}
+
+void CalendarWidget::clearSelection()
+{
+    d->change([&] { d->calendar->ClearSelection(); });
+}
+
 CalendarWidget::HitResult CalendarWidget::hitTest(QPoint point) const
 {
     if (!rect().contains(point)) {
@@ -1025,6 +1162,17 @@ bool CalendarWidget::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == d->host->siteWidget() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
         d->lastPress = static_cast<QMouseEvent*>(event)->position().toPoint();
         d->pressedDate = d->pickableDateAt(d->lastPress);
+    } else if (watched == d->host->siteWidget() && (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+        // A drag spans a range; the control asks the veto and repaints as for any pick.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPointF at = mouse->position();
+        const auto x = static_cast<float>(at.x());
+        const auto y = static_cast<float>(at.y());
+        const int16_t shift = bv::ShiftBitsOf(mouse->modifiers());
+        if (type == QEvent::MouseMove)
+            d->calendar->MouseMove((mouse->buttons() & Qt::LeftButton) ? 1 : 0, shift, x, y);
+        else
+            d->calendar->MouseUp(1, shift, x, y);
     } else if (type == QEvent::FocusOut && watched != d->host->siteWidget()) {
         d->forwardFocusLeaving(static_cast<QFocusEvent*>(event)->reason());
     }

@@ -278,6 +278,11 @@ void EnableCalendarAccessibility(ControlHost& host)
         case CalendarSetting::DateFilter:
             grid->announceCellsRestated();
             break;
+        case CalendarSetting::SelectionMode:
+        case CalendarSetting::Selection:
+            grid->announceSelectionChanged();
+            break;
+        case CalendarSetting::MaximumRangeLength: break;
         case CalendarSetting::SelectionHidden:
             if (const Calendar* calendar = CalendarOf(host)) grid->announceSelectionShown(!calendar->Options().SelectionHidden);
             break;
