@@ -44,9 +44,8 @@ struct PaintColors {
     COLORREF selectedText;
     COLORREF selectedTodayFrame;
     bool isDisabled;
-    // The days of a range between its ends: sunken on the face, or with the palette look on a
-    // face between the highlight and the button face.
-    bool hasBandFace;
+    // The days of a range between its ends, sunken on a face of their own: the button face
+    // lightened, or with the palette look halfway between the highlight and the button face.
     COLORREF bandFace;
     COLORREF bandText;
 
@@ -70,7 +69,10 @@ PaintColors ColorsOf(const CalendarState& state)
     PaintColors colors{kBlack,          Translated(state.DayNameColor), Translated(state.DayColor), kNeighbourGrey,
                        kUnavailableGrey, kTodayFrame,                   false,                      0,
                        0,               0,                              options.Disabled,
-                       false,           0,                              0};
+                       0,               0};
+    // The classic band: the face lightened halfway to the 3-D highlight, in the day color.
+    colors.bandFace = Blend(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNHIGHLIGHT));
+    colors.bandText = colors.dayText;
     if (!options.PaletteLook) return colors;
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const COLORREF buttonText = ReadableOn(GetSysColor(COLOR_BTNTEXT), face);
@@ -84,7 +86,6 @@ PaintColors ColorsOf(const CalendarState& state)
     colors.selectedFace = GetSysColor(kColorHighlight);
     colors.selectedText = ReadableOn(GetSysColor(kColorHighlightText), colors.selectedFace);
     colors.selectedTodayFrame = colors.selectedText;
-    colors.hasBandFace = true;
     colors.bandFace = Blend(colors.selectedFace, face);
     colors.bandText = ReadableOn(GetSysColor(COLOR_BTNTEXT), colors.bandFace);
     return colors;
@@ -342,7 +343,7 @@ public:
         const bool isUnavailable = cell.isInDateRange && (date < options.MinimumDate || date > options.MaximumDate ||
                                                           !IsAllowedByFilter(m_state, date));
         const bool isHighlighted = isSelected && m_colors.isSelectedHighlighted;
-        const bool isOnBandFace = isBetween && m_colors.hasBandFace;
+        const bool isOnBandFace = isBetween;
         COLORREF color = isShown ? m_dayColor : m_neighbourColor;
         if (isUnavailable)
             color = m_colors.unavailableText;

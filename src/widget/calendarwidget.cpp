@@ -266,6 +266,7 @@ public:
             start = dates.front();
             end = dates.back();
         }
+        if (isShowingStoredRange) return true;  // a model's own range: no one is asked
         bool accept = true;
         emit q.aboutToChangeSelection(start, end, dates, &accept);
         return accept;
@@ -541,6 +542,7 @@ public:
     bool announcedHasDate{true};  // what hasDateChanged last said
     bool isValueNoticeReported{};  // the control's coming notice of the date is reported already
     bool isShowingStoredDate{};  // the next date offered is a model's: the veto is not asked
+    bool isShowingStoredRange{};  // the selection being taken is a model's: the veto is not asked
     int reportedPage{};  // what currentPageChanged last reported, as shownPage() counts
     QPoint lastPress;
     QDate pressedDate;  // what the last press was on, taken before the control saw the press
@@ -620,6 +622,24 @@ void CalendarWidget::showStoredDate(const QDate& date)
     d->isShowingStoredDate = true;
     d->change([&] { d->calendar->LetValue(SerialOf(date)); });
     if (alive) d->isShowingStoredDate = false;
+}
+
+void CalendarWidget::showStoredRange(const QDate& start, const QDate& end)
+{
+    const QPointer<CalendarWidget> alive(this);  // a handler of a signal may delete the widget
+    if (storedDateShown(start).isValid()) showStoredDate(start);
+    if (!alive) return;
+    d->isShowingStoredRange = true;
+    const QDate shownEnd = storedDateShown(end);
+    if (!storedDateShown(start).isValid()) {
+        clearSelection();
+    } else if (!shownEnd.isValid()) {
+        setRangeStart(QDate());  // nothing of the row shown before stays picked
+        if (alive) setRangeStart(start);
+    } else if (!setSelectedRange(start, shownEnd) && alive) {
+        clearSelection();
+    }
+    if (alive) d->isShowingStoredRange = false;
 }
 
 CalendarWidget::FirstDayOfWeek CalendarWidget::firstDayOfWeek() const

@@ -59,7 +59,8 @@ class BROOKVALE_WIDGET_EXPORT CalendarWidget : public QWidget {
     Q_PROPERTY(int maximumRangeLength READ maximumRangeLength WRITE setMaximumRangeLength
                    NOTIFY maximumRangeLengthChanged)
     /// The first and last day of the range (Range and Week modes); invalid while none is picked.
-    /// For a model: an invalid end is a range still open.
+    /// An invalid end is a range still open. A QDataWidgetMapper maps one property per widget:
+    /// bind a range to two columns with CalendarDelegate::setRangeEndColumn.
     Q_PROPERTY(QDate rangeStart READ rangeStart WRITE setRangeStart NOTIFY selectionChanged DESIGNABLE false STORED false)
     /// \copydoc rangeStart
     Q_PROPERTY(QDate rangeEnd READ rangeEnd WRITE setRangeEnd NOTIFY selectionChanged DESIGNABLE false STORED false)
@@ -382,6 +383,10 @@ private:
     void showStoredDate(const QDate& date);
     // What showStoredDate shows of `date`: the date itself, or an invalid QDate for no date.
     QDate storedDateShown(const QDate& date) const;
+    // A range read from a model, without the veto: `start` alone is a range still open; the
+    // focus day moves to `start` as showStoredDate moves it. One the calendar could not take
+    // (an invalid start, an end it refuses) leaves nothing picked.
+    void showStoredRange(const QDate& start, const QDate& end);
 
     class Private;
     std::unique_ptr<Private> d;
