@@ -238,6 +238,36 @@ TEST_F(SelectionTest, SetSelectedRangeKeepsToWhatTheUserCouldPick)
     }
 }
 
+TEST_F(SelectionTest, UnavailableDaysArePickedByNoClick)
+{
+    widget.setDateFilter([](QDate date) { return date.dayOfWeek() < 6; });
+    widget.setMinimumDate(May(6));
+    struct Case {
+        const char* name;
+        CalendarWidget::SelectionMode mode;
+        QDate day;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Range, a Saturday", CalendarWidget::Range, May(18), {}},
+        {"Range, before the minimum", CalendarWidget::Range, May(3), {}},
+        {"MultipleDates, Ctrl on a Sunday", CalendarWidget::MultipleDates, May(19), Qt::ControlModifier},
+        {"Week, a Saturday", CalendarWidget::Week, May(11), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        widget.setSelectionMode(CalendarWidget::SingleDate);
+        widget.setSelectionMode(c.mode);
+        Click(c.day, c.modifiers);
+        EXPECT_TRUE(widget.selectedDates().isEmpty());
+    }
+    // A range's end on one is refused as a click too.
+    widget.setSelectionMode(CalendarWidget::Range);
+    Click(May(15));
+    Click(May(18), Qt::ShiftModifier);
+    EXPECT_EQ(widget.selectedRange(), Range(May(15), May(15)));
+}
+
 TEST_F(SelectionTest, MultipleDatesByCtrl)
 {
     widget.setSelectionMode(CalendarWidget::MultipleDates);

@@ -119,7 +119,9 @@ void Calendar::MouseDown(int16_t /*button*/, int16_t shift, float x, float y)
         if (isOnDay && m_state.Locked == 0 && hit.date != selected)
             SetDate(hit.date);
         if (!alive) return;
-        if (isOnDay && m_state.Locked == 0) PickOnClick(hit.date, hit.isWeekNumber, shift);
+        // The modes' picks; a day the user cannot pick is picked by no click.
+        if (isOnDay && m_state.Locked == 0 && IsAvailableDate(hit.date))
+            PickOnClick(hit.date, hit.isWeekNumber, shift);
         if (!alive) return;
         if (m_site.FocusedChild() != m_widgets.ctlFocus) m_widgets.ctlFocus->SetFocus();
     });
