@@ -64,6 +64,18 @@ QPalette DarkPalette()
     return dark;
 }
 
+// The mode chosen on the command line, with a pick to show: from the 21st of the shown month to
+// the 1st of the next (a range), or the week of the 9th.
+void PickSample(CalendarWidget& calendar, QComboBox& modes, int mode)
+{
+    modes.setCurrentIndex(mode);
+    const QDate first(calendar.yearShown(), calendar.monthShown(), 1);
+    if (calendar.selectionMode() == CalendarWidget::Week)
+        calendar.setSelectedRange(first.addDays(8), first.addDays(8));
+    else if (calendar.selectionMode() == CalendarWidget::Range)
+        calendar.setSelectedRange(first.addDays(20), first.addMonths(1));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -137,19 +149,13 @@ int main(int argc, char** argv)
         calendar->setFirstDayOfWeek(CalendarWidget::FirstDayOfWeek::Monday);
         calendar->setDate(QDate(2026, 12, 9));
         for (QCheckBox* box : all) box->setChecked(true);
-        if (chosenMode > 0) {
-            modes->setCurrentIndex(chosenMode);
-            if (calendar->selectionMode() == CalendarWidget::Week)
-                calendar->setSelectedRange(QDate(2026, 12, 9), QDate(2026, 12, 9));
-            else if (calendar->selectionMode() == CalendarWidget::Range)
-                calendar->setSelectedRange(QDate(2026, 12, 21), QDate(2027, 1, 1));
-        }
+        if (chosenMode > 0) PickSample(*calendar, *modes, chosenMode);
         calendar->resize(calendar->sizeHint());
         calendar->show();
         app.processEvents();
         return calendar->grab().save(parser.value("snapshot")) ? 0 : 1;
     }
-    if (chosenMode > 0) modes->setCurrentIndex(chosenMode);
+    if (chosenMode > 0) PickSample(*calendar, *modes, chosenMode);
     window.show();
     return app.exec();
 }

@@ -5,6 +5,9 @@
   a11y_bus.py demo CALENDAR_DEMO       the demo read over the bus by a real client (pyatspi): its
                                        tree, a day and a month later with the events they send,
                                        then again with its week numbers on, and its property pages
+  a11y_bus.py range CALENDAR_OPTIONS   the options example picking a range, read over the bus by
+                                       pyatspi: a multi-selectable table, the range's cells selected,
+                                       its ends described
   a11y_bus.py speech CALENDAR_DEMO     the demo read by a real screen reader (Orca): what it says
                                        of a day and a month later, and how soon (screen_reader.py)
 
@@ -477,6 +480,49 @@ def run_demo(display, demo):
             print("calendar-demo said:\n" + said[-4000:])
 
 
+def run_range(display, example):
+    """The range from the 21st of the shown month to the 1st of the next, as a client reads it."""
+    import pyatspi
+    from gi.repository import Atspi
+
+    log = tempfile.TemporaryFile(mode="w+")
+    program = subprocess.Popen([example, "--selection", "range"], env=demo_environment(display),
+                               stdout=subprocess.DEVNULL, stderr=log)
+    try:
+        app = wait_for(lambda: application_of(program), 60, 0.25)
+        if app is None:
+            gone_display(log)
+            fail("calendar-options did not appear on the accessibility bus")
+        app.set_cache_mask(Atspi.Cache.NONE)
+        table, grid = day_grid(app)
+        if not table.getState().contains(pyatspi.STATE_MULTISELECTABLE):
+            fail("the day grid of a range is not multi-selectable")
+        picked = [grid.getAccessibleAt(r, c) for r in range(6) for c in range(7)]
+        picked = [cell for cell in picked if cell.getState().contains(pyatspi.STATE_SELECTED)]
+        today = datetime.date.today()
+        start = datetime.date(today.year, today.month, 21)
+        following = datetime.date(today.year + today.month // 12, today.month % 12 + 1, 1)
+        expected = (following - start).days + 1
+        if len(picked) != expected:
+            fail("%d cells selected, expected %d (%s to %s)" % (len(picked), expected, start, following))
+        ends = (picked[0].description, picked[-1].description)
+        # The last day, the 1st of the next month, says so first.
+        if ends != ("Start of range", "Day of the next month, End of range"):
+            fail("the ends are described %s" % (ends,))
+        between = [cell.description for cell in picked[1:-1] if "range" in cell.description]
+        if between:
+            fail("days between the ends are described %s" % between)
+        print("Range read: %d cells, \"%s\" (%s) to \"%s\" (%s)" %
+              (len(picked), picked[0].name, ends[0], picked[-1].name, ends[1]))
+        return 0
+    finally:
+        program.terminate()
+        try:
+            program.wait(10)
+        except subprocess.TimeoutExpired:
+            program.kill()
+
+
 def run_speech(display, demo):
     """Orca reads the demo's grid: a day later and a month later (PageDown), each spoken with the
     new day's full date, the month's name in it; how soon each is asked to be said is printed."""
@@ -525,7 +571,7 @@ def run_speech(display, demo):
 
 
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("gtest", "demo", "speech"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("gtest", "demo", "speech", "range"):
         print(__doc__, file=sys.stderr)
         return 2
     for tool in ("Xvfb", "dbus-run-session"):
@@ -538,7 +584,7 @@ def main():
         import gi
         gi.require_version("Atspi", "2.0")
         from gi.repository import Atspi, Gio  # noqa: F401
-        if sys.argv[1] in ("demo", "speech"):
+        if sys.argv[1] in ("demo", "speech", "range"):
             import pyatspi  # noqa: F401
     except (ImportError, ValueError) as missing:
         skip("python3-gi, gir1.2-atspi-2.0 or python3-pyatspi is missing: %s" % missing)
@@ -572,6 +618,8 @@ def main():
             return run_gtest(display, sys.argv[2:])
         if sys.argv[1] == "speech":
             return run_speech(display, sys.argv[2])
+        if sys.argv[1] == "range":
+            return run_range(display, sys.argv[2])
         return run_demo(display, sys.argv[2])
     finally:
         bus.terminate()
