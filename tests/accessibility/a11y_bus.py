@@ -292,6 +292,15 @@ def check_property_pages(app):
         fail("Cancel left the property pages open")
 
 
+def stop(program):
+    """Ends a program this run started, waiting a bound for it."""
+    program.terminate()
+    try:
+        program.wait(10)
+    except subprocess.TimeoutExpired:
+        program.kill()
+
+
 def demo_environment(display):
     env = qt_environment(display)
     env["LANG"] = "en_GB.UTF-8"
@@ -469,11 +478,7 @@ def run_demo(display, demo):
         check_property_pages(app)
         return 0
     finally:
-        program.terminate()
-        try:
-            program.wait(10)
-        except subprocess.TimeoutExpired:
-            program.kill()
+        stop(program)
         log.seek(0)
         said = log.read().strip()
         if said:
@@ -516,11 +521,7 @@ def run_range(display, example):
               (len(picked), picked[0].name, ends[0], picked[-1].name, ends[1]))
         return 0
     finally:
-        program.terminate()
-        try:
-            program.wait(10)
-        except subprocess.TimeoutExpired:
-            program.kill()
+        stop(program)
 
 
 def run_speech(display, demo):
@@ -562,11 +563,7 @@ def run_speech(display, demo):
         return 0
     finally:
         if program is not None:
-            program.terminate()
-            try:
-                program.wait(10)
-            except subprocess.TimeoutExpired:
-                program.kill()
+            stop(program)
         reader.stop()
 
 
