@@ -165,10 +165,12 @@ void Calendar::PickOnClick(double date, bool isWeekNumber, int16_t shift)
     case SelectionMode::SingleDate:
     case SelectionMode::NoSelection: return;
     case SelectionMode::Range: {
-        m_isDragging = true;
         // Shift, or a range a first click opened, ends at the day; otherwise the day starts one.
+        // A drag goes on from a press the veto let through.
         const bool isEnd = now.HasRange && ((shift & kShiftBit) != 0 || now.IsOpen);
-        SetSelection(isEnd ? RangeFrom(now.Anchor, date, false) : RangeFrom(date, date, true));
+        const Lifetime::Tracker alive = m_lifetime.Track();
+        const bool isTaken = SetSelection(isEnd ? RangeFrom(now.Anchor, date, false) : RangeFrom(date, date, true));
+        if (alive) m_isDragging = isTaken;
         return;
     }
     case SelectionMode::MultipleDates: {

@@ -201,6 +201,16 @@ TEST_F(SelectionTest, TheVetoRefusesANewSelectionAndNothingChanges)
     }
 }
 
+TEST_F(SelectionTest, APressTheVetoRefusedStartsNoDrag)
+{
+    widget.setSelectionMode(CalendarWidget::Range);
+    widget.setSelectedRange(May(10), May(12));
+    QObject::connect(&widget, &CalendarWidget::aboutToChangeSelection, &widget,
+                     [](QDate start, QDate, const QList<QDate>&, bool* accept) { *accept = start != May(5); });
+    Drag({May(5), May(8)});
+    EXPECT_EQ(widget.selectedRange(), Range(May(10), May(12))) << "the old range is no anchor for the drag";
+}
+
 TEST_F(SelectionTest, SetSelectedRangeKeepsToWhatTheUserCouldPick)
 {
     // Weekends refused, the dates up to 24 May.
@@ -512,10 +522,13 @@ TEST_F(SelectionTest, AChangeOfTheSelectionIsAnnounced)
     QAccessible::installUpdateHandler(RecordEvent);
     QAccessible::setActive(true);
     widget.setSelectionMode(CalendarWidget::Range);
+    const std::vector<QAccessible::Event> onMode = events;
     Click(May(10));
     QAccessible::installUpdateHandler(nullptr);
     g_events = nullptr;
-    EXPECT_NE(std::find(events.begin(), events.end(), QAccessible::SelectionWithin), events.end());
+    EXPECT_NE(std::find(onMode.begin(), onMode.end(), QAccessible::StateChanged), onMode.end())
+        << "the table became multi-selectable";
+    EXPECT_NE(std::find(events.begin() + onMode.size(), events.end(), QAccessible::SelectionWithin), events.end());
 }
 
 }  // namespace

@@ -278,10 +278,8 @@ void EnableCalendarAccessibility(ControlHost& host)
         case CalendarSetting::DateFilter:
             grid->announceCellsRestated();
             break;
-        case CalendarSetting::SelectionMode:
-        case CalendarSetting::Selection:
-            grid->announceSelectionChanged();
-            break;
+        case CalendarSetting::SelectionMode: grid->announceSelectionModeChanged(); break;
+        case CalendarSetting::Selection: grid->announceSelectionChanged(); break;
         case CalendarSetting::MaximumRangeLength: break;
         case CalendarSetting::SelectionHidden:
             if (const Calendar* calendar = CalendarOf(host)) grid->announceSelectionShown(!calendar->Options().SelectionHidden);

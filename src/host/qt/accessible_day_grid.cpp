@@ -711,6 +711,16 @@ void DayGridAccessible::announceSelectionChanged()
     send(this, QAccessible::SelectionWithin);
 }
 
+void DayGridAccessible::announceSelectionModeChanged()
+{
+    QAccessible::State changed;
+    changed.multiSelectable = true;
+    changed.extSelectable = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+    announceSelectionChanged();
+}
+
 DayGridAccessible::Saying DayGridAccessible::sayingOf(int index) const
 {
     const int row = index / kColumns;

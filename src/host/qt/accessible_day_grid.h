@@ -46,6 +46,8 @@ public:
     // into or left the selection say so, those whose description changed (a range's ends) too,
     // and the table that its selection changed.
     void announceSelectionChanged();
+    // After the selection mode changed: the table's multi-selectable states, then the selection.
+    void announceSelectionModeChanged();
     // Whether the cell's day is drawn picked: the date, or in the other modes the selection's.
     bool isCellPicked(int row, int column) const;
 
