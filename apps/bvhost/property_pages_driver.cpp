@@ -148,7 +148,7 @@ QJSValue PropertyPagesDriver::pick(const QString& name, double index)
         const Part part = PartOf(name);
         auto* list = qobject_cast<QComboBox*>(part.qt);
         if (!list || !dynamic_cast<DropDownList*>(part.widget)) {
-            RaiseInvalidCall("\"" + name.toStdString() + "\" is not a drop-down list");
+            RaiseInvalidCall(std::string(1, '"').append(name.toStdString()) + "\" is not a drop-down list");
         }
         const int entry = WholeNumber(index, 0, list->count() - 1, "the entry's index");
         ShowTabOf(part);

@@ -20,7 +20,7 @@ void RaiseUserError(int32_t errorId, const std::vector<Variant>& params)
     for (size_t i = 0; i < params.size(); ++i) {
         // The search is for "%" and the element's number, but only the "%" and one digit are
         // replaced: messages have at most nine placeholders.
-        const std::string placeholder = "%" + std::to_string(i + 1);
+        const std::string placeholder = std::string(1, '%').append(std::to_string(i + 1));
         const auto at = text.find(placeholder);
         if (at == std::string::npos) continue;
         text = text.substr(0, at) + ToString(params[i]) + text.substr(at + 2);

@@ -14,15 +14,16 @@
 
 namespace bv {
 
-// What the type library says of a member, its kind aside.
+// What the type library says of a member, its kind aside. Every member has an initializer, so a
+// table's designated list names only what the member has.
 struct MemberDesc {
-    std::string name;
+    std::string name{};
     int32_t dispid = 0;
-    std::string typeName;           // a property's type ("Long", "Font", an enumeration's name...)
-    std::string category;           // "Misc", "Data", "Appearance", "Behavior" or empty
-    std::string help;
-    std::string valueName;          // the parameter of a property's let (set, for an object)
-    std::vector<ParamInfo> params;  // a property's index, or a method's parameters
+    std::string typeName{};           // a property's type ("Long", "Font", an enumeration's name...)
+    std::string category{};           // "Misc", "Data", "Appearance", "Behavior" or empty
+    std::string help{};
+    std::string valueName{};          // the parameter of a property's let (set, for an object)
+    std::vector<ParamInfo> params{};  // a property's index, or a method's parameters
     uint16_t flags = 0;
 };
 

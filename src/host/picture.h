@@ -21,10 +21,10 @@ public:
 struct Picture {
     int32_t width = 0;
     int32_t height = 0;
-    std::vector<uint32_t> pixels;  // 0xAARRGGBB; transparent pixels have alpha 0
+    std::vector<uint32_t> pixels{};  // 0xAARRGGBB; transparent pixels have alpha 0
     // Without one, a host enlarges the pixels for denser screens; the pixels above are what a
     // screen of one device pixel per pixel shows either way.
-    std::shared_ptr<const PictureRenderer> sharper;
+    std::shared_ptr<const PictureRenderer> sharper{};
 
     bool IsEmpty() const { return pixels.empty(); }
     // Pictures of the same pixels are the same picture: a renderer draws them at other

@@ -246,7 +246,11 @@ void End(Store& store)
 bool KeepAside(const Session& session, std::string& lastError)
 {
     const QByteArray& text = session.document.text;
-    const auto suffix = [](int number) { return ".corrupt" + (number == 1 ? std::string() : "." + std::to_string(number)); };
+    const auto suffix = [](int number) {
+        std::string text = ".corrupt";
+        if (number != 1) text.append(1, '.').append(std::to_string(number));
+        return text;
+    };
     std::string problem;
     if (WriteNewFileBeside(session.path, std::string_view(text.constData(), size_t(text.size())), suffix, 9999, nullptr,
                            &problem)) {

@@ -244,7 +244,8 @@ std::string CurrencyText(int64_t value)
     // Exact: split into whole units and ten-thousandths without going through a double.
     const bool negative = value < 0;
     const uint64_t magnitude = negative ? 0 - uint64_t(value) : uint64_t(value);
-    std::string text = (negative ? "-" : "") + std::to_string(magnitude / kCurrencyScale);
+    std::string text = negative ? "-" : "";
+    text += std::to_string(magnitude / kCurrencyScale);
     unsigned fraction = unsigned(magnitude % kCurrencyScale);
     if (fraction != 0) {
         char digits[16];

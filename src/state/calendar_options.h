@@ -32,7 +32,7 @@ struct DateLook {
     int8_t Italic{};
     int8_t Underline{};
     // What the mark means, as a screen reader says it after the date ("Holiday"); empty: "marked".
-    std::string Description;
+    std::string Description{};
 
     bool operator==(const DateLook&) const = default;
 };

@@ -334,7 +334,7 @@ TEST_F(AccessibilityTest, HidingAndShowingTheSelectionIsAnnounced)
     setHidden(false);
     EXPECT_EQ(HeardNames(QAccessible::Selection), (std::vector<std::string>{"Saturday, 15 February 1997"}));
     for (const Heard& h : heard) {
-        if (h.type == QAccessible::Selection) EXPECT_TRUE(h.isSelected);
+        if (h.type == QAccessible::Selection) { EXPECT_TRUE(h.isSelected); }
     }
 }
 
@@ -411,7 +411,9 @@ TEST_F(AccessibilityTest, DateChangesAreAnnounced)
         EXPECT_EQ(ShownDate(), step.shown);
         EXPECT_EQ(GridEvents(heard), step.events);
         for (const Heard& h : heard) {
-            if (h.type == QAccessible::Focus && h.role == QAccessible::Cell) EXPECT_TRUE(h.isFocused && h.isSelected);
+            if (h.type == QAccessible::Focus && h.role == QAccessible::Cell) {
+                EXPECT_TRUE(h.isFocused && h.isSelected);
+            }
         }
     }
     // The cells a client read before are gone; the same places are new cells with the new days.

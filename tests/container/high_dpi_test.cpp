@@ -297,7 +297,7 @@ TEST_F(HighDpi, BackToRatioOneThePictureIsTheSameToThePixel)
     PictureAt(2);
     host->setDevicePixelRatio(0);  // the window's, 1 here
     EXPECT_EQ(host->devicePixelRatio(), host->siteWidget()->devicePixelRatioF());
-    if (host->devicePixelRatio() == 1.0) EXPECT_EQ(host->windowImage(), before);
+    if (host->devicePixelRatio() == 1.0) { EXPECT_EQ(host->windowImage(), before); }
 }
 
 TEST_F(HighDpi, ARatioNoScreenHasFollowsTheWindowAndAHugeWindowStaysAllocatable)
@@ -320,7 +320,7 @@ TEST_F(HighDpi, WindowRatioIsTheFramebuffersAndTheSnapshotsWithTheSameLogicalGeo
 {
     Show();
     const double ratio = host->siteWidget()->devicePixelRatioF();
-    if (const char* factor = std::getenv("QT_SCALE_FACTOR")) EXPECT_DOUBLE_EQ(ratio, std::atof(factor));
+    if (const char* factor = std::getenv("QT_SCALE_FACTOR")) { EXPECT_DOUBLE_EQ(ratio, std::atof(factor)); }
     EXPECT_EQ(host->devicePixelRatio(), ratio);
     EXPECT_EQ(host->framebuffer().size(), QSize(Device(232, ratio), Device(176, ratio)));
     const QImage grabbed = host->grabWithChildren();

@@ -248,7 +248,9 @@ TEST_F(AppearancePage, EveryLabelAndBoxShowsWholeInsideItsFrame)
         EXPECT_TRUE(site->rect().contains(frame->geometry()));
         EXPECT_LE(frame->fontMetrics().horizontalAdvance(frame->title()), frame->contentsRect().width());
         for (QGroupBox* other : frames) {
-            if (other != frame) EXPECT_FALSE(frame->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+            if (other != frame) {
+                EXPECT_FALSE(frame->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+            }
         }
         for (QWidget* part : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             SCOPED_TRACE(part->objectName().toStdString());

@@ -404,7 +404,7 @@ TEST_F(RegistryTest, TwoProcessesChangingTheStoreAtOnceLoseNothing)
         if (child == 0) {
             bool ok = true;
             for (int round = 0; round < kRounds; ++round) {
-                const std::string key = "P" + std::to_string(process) + "\\" + std::to_string(round);
+                const std::string key = std::string(1, 'P').append(std::to_string(process)) + "\\" + std::to_string(round);
                 if (round % 2 == 0) {
                     ok = RegWriteString(HKEY_CLASSES_ROOT, key, "", "single") && ok;
                 } else {
@@ -427,7 +427,7 @@ TEST_F(RegistryTest, TwoProcessesChangingTheStoreAtOnceLoseNothing)
     for (int process = 0; process < kProcesses; ++process) {
         for (int round = 0; round < kRounds; ++round) {
             std::string text;
-            const std::string key = "P" + std::to_string(process) + "\\" + std::to_string(round);
+            const std::string key = std::string(1, 'P').append(std::to_string(process)) + "\\" + std::to_string(round);
             missing += RegReadString(HKEY_CLASSES_ROOT, key, "", &text) ? 0 : 1;
             if (round % 2 == 1) missing += RegReadString(HKEY_CLASSES_ROOT, key, "Second", &text) ? 0 : 1;
         }

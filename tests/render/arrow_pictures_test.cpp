@@ -71,7 +71,7 @@ TEST(ArrowPictures, AtDenserScreensTheArrowsAreDrawnSharpAndEven)
                 int32_t tip = -1;
                 for (int32_t x = 0; x < shape.width; ++x)
                     if (IsOpaque(shape, x, y)) tip = arrow.pointsRight ? x : (tip < 0 ? x : tip);
-                if (previous >= 0) EXPECT_EQ(std::abs(tip - previous), 1) << "row " << y;
+                if (previous >= 0) { EXPECT_EQ(std::abs(tip - previous), 1) << "row " << y; }
                 previous = tip;
             }
             std::set<uint32_t> shades(shape.pixels.begin(), shape.pixels.end());

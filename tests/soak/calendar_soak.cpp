@@ -67,7 +67,9 @@ size_t HeapInUse()
 bool Pending(const char* fault)
 {
     const char* value = std::getenv("BROOKVALE_FUZZ_PENDING");
-    return value && ("," + std::string(value) + ",").find("," + std::string(fault) + ",") != std::string::npos;
+    if (!value) return false;
+    const std::string list = std::string(1, ',').append(value) + ',';
+    return list.find(std::string(1, ',').append(fault) + ',') != std::string::npos;
 }
 
 struct Options {

@@ -307,8 +307,8 @@ TEST_F(PaintedOptionsTest, EachPaintedOptionShowsInTheCellsItConcerns)
         const QImage image = Snapshot();
         EXPECT_GE(Count(image, c.cell, c.color), c.countAtLeast);
         EXPECT_EQ(Count(plain, c.cell, c.color), 0) << "not in the plain picture";
-        if (c.gone.isValid()) EXPECT_LT(Count(image, c.cell, c.gone), Count(plain, c.cell, c.gone) / 2);
-        if (c.kept.isValid()) EXPECT_EQ(Count(image, c.cell, c.kept), Count(plain, c.cell, c.kept));
+        if (c.gone.isValid()) { EXPECT_LT(Count(image, c.cell, c.gone), Count(plain, c.cell, c.gone) / 2); }
+        if (c.kept.isValid()) { EXPECT_EQ(Count(image, c.cell, c.kept), Count(plain, c.cell, c.kept)); }
         // Off again, nothing of it stays.
         widget.setTodayMarked(false);
         widget.setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));

@@ -136,7 +136,7 @@ TEST(CalendarWidgetSize, TheHintsFollowTheTextsAndEveryTextIsWholeAtThem)
         c.setUp(widget);
         widget.show();
         const QSize hint = widget.sizeHint();
-        if (c.isDesignedMinimum) EXPECT_EQ(widget.minimumSizeHint(), QSize(116, 88));
+        if (c.isDesignedMinimum) { EXPECT_EQ(widget.minimumSizeHint(), QSize(116, 88)); }
         if (c.isDesigned) {
             EXPECT_EQ(hint, QSize(232, 176));
         } else {

@@ -341,7 +341,7 @@ TEST_F(ClosedInHandlerContainer, AControlClosedFromAListenerOrASinkHearsNoMoreOf
                 c.action(*host);
                 EXPECT_EQ(closed, 1);
                 EXPECT_EQ(form == nullptr, closing == Closing::TheForm);
-                if (form) EXPECT_EQ(form->control("Calendar1"), nullptr);
+                if (form) { EXPECT_EQ(form->control("Calendar1"), nullptr); }
                 std::vector<std::string> heardByListener = c.heardBefore;
                 if (closer == Closer::AdvisedSink) heardByListener.push_back(c.name);  // listeners come before sinks
                 EXPECT_EQ(lateListener, heardByListener) << "a listener after the closing one";

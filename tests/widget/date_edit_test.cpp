@@ -185,7 +185,7 @@ TEST(DateEditPopup, StaysOnTheScreenAtItsEdges)
         EXPECT_FALSE(popup.intersects(fieldRect));
         EXPECT_EQ(popup.top() > fieldRect.top(), c.below);
         EXPECT_EQ(c.below ? popup.top() : popup.bottom(), c.below ? fieldRect.bottom() + 1 : fieldRect.top() - 1);
-        if (c.corner.x() >= 0) EXPECT_EQ(popup.left(), fieldRect.left());
+        if (c.corner.x() >= 0) { EXPECT_EQ(popup.left(), fieldRect.left()); }
         else EXPECT_EQ(popup.right(), screen.right());
         field.hidePopup();
     }

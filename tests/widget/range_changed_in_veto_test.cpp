@@ -78,7 +78,7 @@ TEST(RangeChangedInVeto, TheDateKeepsToTheRangeTheHandlersLeft)
         const QDate expected = std::clamp(kFeb14, widget.minimumDate(), widget.maximumDate());
         EXPECT_EQ(widget.date(), expected);
         EXPECT_EQ(changes.size(), expected == kFeb14 ? 0 : 1);
-        if (!changes.isEmpty()) EXPECT_EQ(changes.back().at(0).toDate(), expected);
+        if (!changes.isEmpty()) { EXPECT_EQ(changes.back().at(0).toDate(), expected); }
     }
 }
 

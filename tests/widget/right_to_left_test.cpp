@@ -97,8 +97,9 @@ TEST_F(RightToLeftTest, EveryCellIsDrawnInItsMirroredPlace)
                 const QRect rtlCell(l.rtlLeft + l.width * (6 - column), top, l.width, height);
                 EXPECT_EQ(rtl.copy(rtlCell), ltr.copy(ltrCell));
             }
-            if (l.weeks)
+            if (l.weeks) {
                 EXPECT_EQ(rtl.copy(l.rtlWeeks, top, l.width, height), ltr.copy(l.ltrWeeks, top, l.width, height));
+            }
         }
     }
     // Back to left to right, everything is where it was.

@@ -74,7 +74,7 @@ int IntegerOf(const QJsonObject& object, const char* key, int low, int high, con
         return *fallback;
     }
     if (!value.isDouble() || !IsWhole(value.toDouble())) {
-        Refuse(where, "\"" + std::string(key) + "\" is " + KindOf(value) + ", not a whole number");
+        Refuse(where, std::string(1, '"').append(key) + "\" is " + KindOf(value) + ", not a whole number");
     }
     const double number = value.toDouble();
     if (number < low || number > high) {

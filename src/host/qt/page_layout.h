@@ -17,12 +17,12 @@
 namespace bv {
 
 struct PagePart {
-    QRect designed;       // in its frame's coordinates, or the page's
-    QSize least;          // the smallest size that shows it whole; empty for any
+    QRect designed{};     // in its frame's coordinates, or the page's
+    QSize least{};        // the smallest size that shows it whole; empty for any
     int frame{-1};        // the index of its frame among the parts; -1 on the page
     bool isFrame{};
-    QMargins contents;    // a frame's: the room its border and caption take at each side
-    QRect fitted;         // the place it is shown at, set by FitPage
+    QMargins contents{};  // a frame's: the room its border and caption take at each side
+    QRect fitted{};       // the place it is shown at, set by FitPage
 };
 
 // Sets every part's `fitted` place and returns the page area that holds them: `area` grown by
