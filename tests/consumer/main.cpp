@@ -1,20 +1,32 @@
 // Shows a calendar, sets a date and reads it back, steps it over a weekend filter as the
 // README's example does, with the signals connected by pointer; then shows the form uic made from
 // calendar_form.ui and reads the calendar's properties the form sets; given the installed Designer
-// plugin's file, loads it as Designer would, with no library path set. Exit 0 when all hold.
+// plugin's file, loads it as Designer would, with no library path set. The installed version
+// header, the library's version() and the CMake package agree. Exit 0 when all hold.
 #include <QApplication>
 #include <QPluginLoader>
 #include <QTimer>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <brookvale/calendarwidget.h>
+#include <brookvale/version.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "ui_calendar_form.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    const std::string numbers = std::to_string(BROOKVALE_VERSION_MAJOR) + '.' + std::to_string(BROOKVALE_VERSION_MINOR) +
+                                '.' + std::to_string(BROOKVALE_VERSION_PATCH);
+    const bool versionHolds = std::strcmp(brookvale::version(), BROOKVALE_VERSION_STR) == 0 &&
+                              numbers == BROOKVALE_VERSION_STR && numbers == PACKAGE_VERSION;
+    if (!versionHolds) {
+        std::fprintf(stderr, "versions differ: library %s, header %s (%s), package %s\n", brookvale::version(),
+                     BROOKVALE_VERSION_STR, numbers.c_str(), PACKAGE_VERSION);
+    }
     brookvale::CalendarWidget calendar;
     calendar.show();
     calendar.setDate(QDate(2024, 2, 29));
@@ -66,7 +78,8 @@ int main(int argc, char** argv)
         if (!formHolds) {
             std::fprintf(stderr, "the calendar of the uic form lacks a property the form sets\n");
         }
-        app.exit(calendar.date() == QDate(2024, 2, 29) && filterHolds && formHolds && pluginLoads ? 0 : 1);
+        const bool dateHolds = calendar.date() == QDate(2024, 2, 29);
+        app.exit(dateHolds && filterHolds && formHolds && pluginLoads && versionHolds ? 0 : 1);
     });
     return app.exec();
 }

@@ -147,7 +147,7 @@ TEST_F(AboutTest, EachAboutIsAFreshShowingWithTheVersionFilledIn)
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "About returns once the dialog has closed";
     }
     EXPECT_EQ(showings, 2);
-    EXPECT_EQ(versions, (std::vector<std::string>{"Version " BROOKVALE_VERSION, "Version " BROOKVALE_VERSION}));
+    EXPECT_EQ(versions, (std::vector<std::string>{"Version " BROOKVALE_VERSION_STR, "Version " BROOKVALE_VERSION_STR}));
     EXPECT_EQ(captions, (std::vector<std::string>{"About Brookvale Calendar", "About Brookvale Calendar"}));
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_TRUE(dialogs[0].isNull() && dialogs[1].isNull()) << "each showing has a dialog of its own, gone after it";

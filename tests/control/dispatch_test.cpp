@@ -126,7 +126,7 @@ TEST_F(Dispatch, ReadOnlyAndObjectPropertiesRefuseAPlainLet)
 {
     const Invoked version = Get("Version");
     EXPECT_EQ(version.hr, S_OK);
-    EXPECT_EQ(version.result, Variant(BROOKVALE_VERSION));
+    EXPECT_EQ(version.result, Variant(BROOKVALE_VERSION_STR));
     EXPECT_EQ(Let("Version", {Variant("2.0")}).hr, DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(SetRef("Version", {Variant("2.0")}).hr, DISP_E_MEMBERNOTFOUND);
 
@@ -480,7 +480,7 @@ TEST_F(Dispatch, AboutByItsIdentifierShowsTheAboutBoxModally)
     });
     EXPECT_EQ(InvokeMember(*dispatch, -552, DISPATCH_METHOD).hr, S_OK);
     host->Dialogs().SetModalObserver(nullptr);
-    EXPECT_EQ(versions, std::vector<std::string>{"Version " BROOKVALE_VERSION});
+    EXPECT_EQ(versions, std::vector<std::string>{"Version " BROOKVALE_VERSION_STR});
 }
 
 TEST_F(Dispatch, AdvisedSinksHearEveryEventAndMayVetoAChange)

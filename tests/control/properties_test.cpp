@@ -182,7 +182,7 @@ TEST_F(Properties, ColorsFontsAndFormatRepaintAtOnceAndSendNoNotice)
 TEST_F(Properties, VersionIsMajorMinorRevision)
 {
     Site();
-    EXPECT_EQ(calendar->Version(), BROOKVALE_VERSION);  // the build's, from the project version
+    EXPECT_EQ(calendar->Version(), BROOKVALE_VERSION_STR);  // the build's, from the project version
 }
 
 }  // namespace
