@@ -1,17 +1,18 @@
-// brookvale::CalendarDelegate: the item delegate to use where a CalendarWidget or a DateEdit edits
-// a model's date (a QDataWidgetMapper over a SQL table, an item view).
-//
-// Loading a row shows the date it holds as stored, without asking the veto: a row is no change
-// the user asked for. A value the calendar cannot show (NULL, a text that is no date, a number,
-// a blob, a date outside the years 100..9999 or outside the date range) leaves it with no date
-// (hasDate() false), never with the previous row's. A date is read from a QDate, a QDateTime
-// and a text that begins with an ISO 8601 date ("2024-05-18", "2024-05-18T10:00:00", as SQL
-// drivers hand DATE and DATETIME columns over).
-//
-// Writing back writes only when the calendar's date differs from what the stored value shows:
-// an untouched value, whatever it is, stays as stored. A changed date keeps the rest of what
-// was stored (the time of a date-time, what follows a text's leading date); an editor the user or
-// code left with no date writes a NULL of the column's type. Other editors are QStyledItemDelegate's.
+/// @class brookvale::CalendarDelegate
+/// brookvale::CalendarDelegate: the item delegate to use where a CalendarWidget or a DateEdit edits
+/// a model's date (a QDataWidgetMapper over a SQL table, an item view).
+///
+/// Loading a row shows the date it holds as stored, without asking the veto: a row is no change
+/// the user asked for. A value the calendar cannot show (NULL, a text that is no date, a number,
+/// a blob, a date outside the years 100..9999 or outside the date range) leaves it with no date
+/// (hasDate() false), never with the previous row's. A date is read from a QDate, a QDateTime
+/// and a text that begins with an ISO 8601 date ("2024-05-18", "2024-05-18T10:00:00", as SQL
+/// drivers hand DATE and DATETIME columns over).
+///
+/// Writing back writes only when the calendar's date differs from what the stored value shows:
+/// an untouched value, whatever it is, stays as stored. A changed date keeps the rest of what
+/// was stored (the time of a date-time, what follows a text's leading date); an editor the user or
+/// code left with no date writes a NULL of the column's type. Other editors are QStyledItemDelegate's.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -38,7 +39,11 @@ public:
     /// \copydoc setRangeEndColumn
     int rangeEndColumn() const { return m_rangeEndColumn; }
 
+    /// Shows the model's value in a CalendarWidget or DateEdit as stored, without the veto; other
+    /// editors as QStyledItemDelegate does.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    /// Writes a CalendarWidget's or DateEdit's date back only when it differs from what the stored
+    /// value shows, keeping the rest of that value; other editors as QStyledItemDelegate does.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 private:

@@ -1,7 +1,8 @@
-// brookvale::CalendarWidget: the month-view calendar control as a Qt widget. It sites one
-// control in the Brookvale container and turns the control's automation properties and events
-// into Qt properties and signals; every date change, from the user or from code, goes through
-// the control's own path, so the veto, the clamping and the repaint are the control's.
+/// @class brookvale::CalendarWidget
+/// brookvale::CalendarWidget: the month-view calendar control as a Qt widget. It sites one
+/// control in the Brookvale container and turns the control's automation properties and events
+/// into Qt properties and signals; every date change, from the user or from code, goes through
+/// the control's own path, so the veto, the clamping and the repaint are the control's.
 #pragma once
 
 #include <QColor>
@@ -24,32 +25,50 @@ namespace brookvale {
 
 class BROOKVALE_WIDGET_EXPORT CalendarWidget : public QWidget {
     Q_OBJECT
-    // The picked date. An invalid QDate means "no date": see setDate.
+    /// The picked date. An invalid QDate means "no date": see setDate.
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged USER true)
-    // False while the widget holds no date (after a NULL from a model); never written by itself.
+    /// False while the widget holds no date (after a NULL from a model); never written by itself.
     Q_PROPERTY(bool hasDate READ hasDate NOTIFY hasDateChanged STORED false)
+    /// The weekday of the left-most column (UseSystem by default); see setFirstDayOfWeek.
     Q_PROPERTY(FirstDayOfWeek firstDayOfWeek READ firstDayOfWeek WRITE setFirstDayOfWeek NOTIFY firstDayOfWeekChanged)
+    /// How the day names above the grid are written (Medium by default).
     Q_PROPERTY(DayNameFormat dayNameFormat READ dayNameFormat WRITE setDayNameFormat NOTIFY dayNameFormatChanged)
+    /// The font of the day numbers; see setDayFont.
     Q_PROPERTY(QFont dayFont READ dayFont WRITE setDayFont NOTIFY dayFontChanged)
+    /// The font of the day names; see setDayFont.
     Q_PROPERTY(QFont dayNameFont READ dayNameFont WRITE setDayNameFont NOTIFY dayNameFontChanged)
+    /// The color of the day numbers of the shown month; see setDayColor.
     Q_PROPERTY(QColor dayColor READ dayColor WRITE setDayColor NOTIFY dayColorChanged)
+    /// The color of the day names; see setDayColor.
     Q_PROPERTY(QColor dayNameColor READ dayNameColor WRITE setDayNameColor NOTIFY dayNameColorChanged)
+    /// Whether the navigation bar shows its previous and next buttons (on by default).
     Q_PROPERTY(bool navigationButtonsShown READ navigationButtonsShown WRITE setNavigationButtonsShown
                    NOTIFY navigationButtonsShownChanged)
+    /// Whether the user is kept from changing the month in the bar's month list (off by default).
     Q_PROPERTY(bool monthReadOnly READ isMonthReadOnly WRITE setMonthReadOnly NOTIFY monthReadOnlyChanged)
+    /// Whether the user is kept from changing the year in the bar's year box (off by default).
     Q_PROPERTY(bool yearReadOnly READ isYearReadOnly WRITE setYearReadOnly NOTIFY yearReadOnlyChanged)
+    /// Whether the user is kept from changing the date at all (off by default); see setLocked.
     Q_PROPERTY(bool locked READ isLocked WRITE setLocked NOTIFY lockedChanged)
     // Options beyond the designed control, all off by default.
+    /// Whether PageUp and PageDown move a month (off by default); see setPageKeysMoveMonths.
     Q_PROPERTY(bool pageKeysMoveMonths READ pageKeysMoveMonths WRITE setPageKeysMoveMonths
                    NOTIFY pageKeysMoveMonthsChanged)
+    /// The earliest date the user can reach (1 January 100 by default); see setMinimumDate.
     Q_PROPERTY(QDate minimumDate READ minimumDate WRITE setMinimumDate NOTIFY dateRangeChanged)
+    /// The latest date the user can reach (31 December 9999 by default); see setMinimumDate.
     Q_PROPERTY(QDate maximumDate READ maximumDate WRITE setMaximumDate NOTIFY dateRangeChanged)
+    /// Whether today's cell is framed (off by default); see setTodayMarked.
     Q_PROPERTY(bool todayMarked READ isTodayMarked WRITE setTodayMarked NOTIFY todayMarkedChanged)
+    /// Whether a column of week numbers is shown (off by default); see setWeekNumbersShown.
     Q_PROPERTY(bool weekNumbersShown READ weekNumbersShown WRITE setWeekNumbersShown NOTIFY weekNumbersShownChanged)
+    /// How the week numbers count (Iso8601 by default); see WeekNumbering.
     Q_PROPERTY(WeekNumbering weekNumbering READ weekNumbering WRITE setWeekNumbering NOTIFY weekNumberingChanged)
-    // Off by default (the classic system colors); see setPaletteColors.
+    /// Whether the colors come from the widget's palette; off by default (the classic system
+    /// colors); see setPaletteColors.
     Q_PROPERTY(bool paletteColors READ paletteColors WRITE setPaletteColors NOTIFY paletteColorsChanged)
-    // On by default; off, the day names and the grid take the bar's room.
+    /// Whether the navigation bar is shown. On by default; off, the day names and the grid take
+    /// the bar's room.
     Q_PROPERTY(bool navigationBarVisible READ isNavigationBarVisible WRITE setNavigationBarVisible
                    NOTIFY navigationBarVisibleChanged)
     /// What the user picks: one date (the default, the designed calendar), nothing, a range, any
@@ -71,24 +90,47 @@ public:
     // for its type, so that any number a form file or setProperty hands over is a value the setter
     // can look at (and refuse) before anything uses it.
 
-    // The weekday of the left-most column; UseSystem follows the user's locale.
-    enum FirstDayOfWeek : int { UseSystem, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
-    Q_ENUM(FirstDayOfWeek)
-    // "M", "Mon" or "Monday".
-    enum DayNameFormat : int { Short, Medium, Long };
-    Q_ENUM(DayNameFormat)
-    // What lies under a point of the widget.
-    enum class Area { Navigation, DayNames, Dates, Unknown, WeekNumbers };
-    Q_ENUM(Area)
-    struct HitResult {
-        Area area{Area::Unknown};
-        QDate date;  // for Area::Dates; for Area::WeekNumbers the day a click there selects
+    /// The weekday of the left-most column; UseSystem follows the user's locale.
+    enum FirstDayOfWeek : int {
+        UseSystem,  ///< the first weekday of the widget's locale
+        Sunday,     ///< Sunday
+        Monday,     ///< Monday
+        Tuesday,    ///< Tuesday
+        Wednesday,  ///< Wednesday
+        Thursday,   ///< Thursday
+        Friday,     ///< Friday
+        Saturday    ///< Saturday
     };
-    // Iso8601: weeks from Monday, week 1 holds the year's first Thursday. Locale: ISO 8601 where
-    // the locale's week starts on Monday; elsewhere weeks from the first column's weekday, week 1
-    // the one holding 1 January. A row shows the number of the week its Thursday is in (ISO) or
-    // of the week it is (Locale).
-    enum WeekNumbering : int { Iso8601, Locale };
+    Q_ENUM(FirstDayOfWeek)
+    /// "M", "Mon" or "Monday".
+    enum DayNameFormat : int {
+        Short,   ///< one letter, "M"
+        Medium,  ///< the abbreviated name, "Mon"
+        Long     ///< the full name, "Monday"
+    };
+    Q_ENUM(DayNameFormat)
+    /// What lies under a point of the widget.
+    enum class Area {
+        Navigation,  ///< the navigation bar: its buttons, month list and year box
+        DayNames,    ///< the band of day names
+        Dates,       ///< a day of the grid
+        Unknown,     ///< nothing of the calendar (outside it, or a date outside the years 100..9999)
+        WeekNumbers  ///< the column of week numbers
+    };
+    Q_ENUM(Area)
+    /// What hitTest found under a point.
+    struct HitResult {
+        Area area{Area::Unknown};  ///< what lies there
+        QDate date;  ///< for Area::Dates; for Area::WeekNumbers the day a click there selects
+    };
+    /// Iso8601: weeks from Monday, week 1 holds the year's first Thursday. Locale: ISO 8601 where
+    /// the locale's week starts on Monday; elsewhere weeks from the first column's weekday, week 1
+    /// the one holding 1 January. A row shows the number of the week its Thursday is in (ISO) or
+    /// of the week it is (Locale).
+    enum WeekNumbering : int {
+        Iso8601,  ///< ISO 8601 weeks
+        Locale    ///< the locale's weeks
+    };
     Q_ENUM(WeekNumbering)
     /// What a click, a key and the calls below pick.
     enum SelectionMode : int {
@@ -107,56 +149,74 @@ public:
     };
     Q_ENUM(SelectionMode)
 
-    // Today's date, the locale's first weekday, 8 pt of the default sans-serif family.
+    ///@{
+    /// Today's date, the locale's first weekday, 8 pt of the default sans-serif family.
     explicit CalendarWidget(QWidget* parent = nullptr);
     ~CalendarWidget() override;
+    ///@}
 
-    QDate date() const;  // invalid while hasDate() is false
-    bool hasDate() const;
+    QDate date() const;  ///< The date property; invalid while hasDate() is false.
+    bool hasDate() const;  ///< The hasDate property: false while the widget holds no date.
 
-    // The enum setters refuse a number outside their enum: the property keeps its value.
+    ///@{
+    /// The enum setters refuse a number outside their enum: the property keeps its value.
     FirstDayOfWeek firstDayOfWeek() const;
     void setFirstDayOfWeek(FirstDayOfWeek day);
     DayNameFormat dayNameFormat() const;
     void setDayNameFormat(DayNameFormat format);
-    // The widget gives the control a font object of its own; size in points at 96 dpi. A size the
-    // control's fonts cannot take (above 2048 points, not above 0, no number) changes nothing.
-    // Until they are set here (or on the property pages), both follow a font set on the widget or
-    // an ancestor, or by a style sheet (the day names bold), once the event loop runs after the
-    // change (at once for a font the widget is made with); with none, or with only the
-    // application's default font, they are the designed 8 pt of the default sans-serif family.
+    ///@}
+    ///@{
+    /// The widget gives the control a font object of its own; size in points at 96 dpi. A size the
+    /// control's fonts cannot take (above 2048 points, not above 0, no number) changes nothing.
+    /// Until they are set here (or on the property pages), both follow a font set on the widget or
+    /// an ancestor, or by a style sheet (the day names bold), once the event loop runs after the
+    /// change (at once for a font the widget is made with); with none, or with only the
+    /// application's default font, they are the designed 8 pt of the default sans-serif family.
     QFont dayFont() const;
     void setDayFont(const QFont& font);
     QFont dayNameFont() const;
     void setDayNameFont(const QFont& font);
-    // The color the control draws with: a system color reference (from a saved form or the
-    // property pages) reads as the system color it stands for. An invalid QColor changes nothing.
+    ///@}
+    ///@{
+    /// The color the control draws with: a system color reference (from a saved form or the
+    /// property pages) reads as the system color it stands for. An invalid QColor changes nothing.
     QColor dayColor() const;
     void setDayColor(const QColor& color);
     QColor dayNameColor() const;
     void setDayNameColor(const QColor& color);
+    ///@}
+    ///@{
+    /// The navigationButtonsShown, monthReadOnly and yearReadOnly properties: what of the
+    /// navigation bar the user can use.
     bool navigationButtonsShown() const;
     void setNavigationButtonsShown(bool shown);
     bool isMonthReadOnly() const;
     void setMonthReadOnly(bool readOnly);
     bool isYearReadOnly() const;
     void setYearReadOnly(bool readOnly);
-    // While locked the user cannot change the date; code still can.
+    ///@}
+    ///@{
+    /// While locked the user cannot change the date; code still can.
     bool isLocked() const;
     void setLocked(bool locked);
-    // When on, every color of the picture comes from this widget's palette, followed as it changes
-    // (a dark theme): faces and frames from Button, Light, Dark and Shadow, the day and day-name
-    // texts from ButtonText unless dayColor or dayNameColor was set (in code, in Designer or on the
-    // property pages), neighbouring and unavailable days from the disabled Text, the selected day
-    // on Highlight in HighlightedText, the today frame in Highlight. Each palette text is made
-    // readable on its face (a contrast of at least 4.5:1), moved towards black or white as far as
-    // that needs. dayColor and dayNameColor read back as they were set.
+    ///@}
+    ///@{
+    /// When on, every color of the picture comes from this widget's palette, followed as it changes
+    /// (a dark theme): faces and frames from Button, Light, Dark and Shadow, the day and day-name
+    /// texts from ButtonText unless dayColor or dayNameColor was set (in code, in Designer or on the
+    /// property pages), neighbouring and unavailable days from the disabled Text, the selected day
+    /// on Highlight in HighlightedText, the today frame in Highlight. Each palette text is made
+    /// readable on its face (a contrast of at least 4.5:1), moved towards black or white as far as
+    /// that needs. dayColor and dayNameColor read back as they were set.
     bool paletteColors() const;
     void setPaletteColors(bool on);
-    // Without the bar (its buttons, month list and year box) the day names move to the top and
-    // the grid takes the bar's height; the keys and the calls below still move the month.
+    ///@}
+    ///@{
+    /// Without the bar (its buttons, month list and year box) the day names move to the top and
+    /// the grid takes the bar's height; the keys and the calls below still move the month.
     bool isNavigationBarVisible() const;
     void setNavigationBarVisible(bool visible);
+    ///@}
 
     /// The selection mode. In every mode but SingleDate, date() is the focus day (the one the
     /// keys move from, under the focus frame), which moves through the date veto as always, and
@@ -197,64 +257,78 @@ public:
     /// Nothing picked, through aboutToChangeSelection (SingleDate's date is not touched).
     void clearSelection();
 
-    // The month on show, which is always the month of the selected date (or of the date shown
-    // while the widget holds none).
+    ///@{
+    /// The month on show, which is always the month of the selected date (or of the date shown
+    /// while the widget holds none).
     int yearShown() const;
     int monthShown() const;
+    ///@}
 
-    // Per day number 1..31, in every month; false for a day outside that range. The setters do not
-    // repaint (as the control's members), so a caller changing many days calls refresh() after;
-    // refresh() also reads the date filter again.
+    ///@{
+    /// Per day number 1..31, in every month; false for a day outside that range. The setters do not
+    /// repaint (as the control's members), so a caller changing many days calls refresh() after;
+    /// refresh() also reads the date filter again.
     bool dayBold(int day) const;
     void setDayBold(int day, bool bold);
     bool dayItalic(int day) const;
     void setDayItalic(int day, bool italic);
     void refresh();
+    ///@}
 
-    // PageUp and PageDown move a month, Shift+PageUp and Shift+PageDown a year, through the veto.
+    ///@{
+    /// PageUp and PageDown move a month, Shift+PageUp and Shift+PageDown a year, through the veto.
     bool pageKeysMoveMonths() const;
     void setPageKeysMoveMonths(bool on);
-    // The dates the user can reach, inclusive; by default 1 January 100 to 31 December 9999. A
-    // date outside the years 100..9999 is taken as the nearest of them and an invalid one changes
-    // nothing; a minimum after the maximum moves the maximum up to it, and the other way round.
-    // No route leads outside: clicks there do nothing, keys and the navigation bar stop at the
-    // edge (a month step lands on the nearest date inside), setDate refuses it. A range that
-    // leaves the date out moves it to the nearest date inside, through the veto and dateChanged.
-    // A handler of the veto may change the range: a move the new range leaves out does not happen.
+    ///@}
+    ///@{
+    /// The dates the user can reach, inclusive; by default 1 January 100 to 31 December 9999. A
+    /// date outside the years 100..9999 is taken as the nearest of them and an invalid one changes
+    /// nothing; a minimum after the maximum moves the maximum up to it, and the other way round.
+    /// No route leads outside: clicks there do nothing, keys and the navigation bar stop at the
+    /// edge (a month step lands on the nearest date inside), setDate refuses it. A range that
+    /// leaves the date out moves it to the nearest date inside, through the veto and dateChanged.
+    /// A handler of the veto may change the range: a move the new range leaves out does not happen.
     QDate minimumDate() const;
     void setMinimumDate(const QDate& date);
     QDate maximumDate() const;
     void setMaximumDate(const QDate& date);
     void setDateRange(const QDate& minimum, const QDate& maximum);
-    // Days that are never available (weekends, holidays): a day the filter returns false for is
-    // drawn and behaves as a day outside the date range, and screen readers hear "unavailable"
-    // in its description. The bar's steps, the month list, the year box and the month keys land
-    // on the nearest available day of the target month (ties to the earlier), the day and week
-    // keys, Home and End pass over refused days in their direction. A filter that refuses the
-    // date moves it so, through the veto and dateChanged; an empty function clears the filter.
-    // Call refresh() when the rule itself changes. The veto still has the last word. A filter
-    // that throws refuses nothing.
+    ///@}
+    /// Days that are never available (weekends, holidays): a day the filter returns false for is
+    /// drawn and behaves as a day outside the date range, and screen readers hear "unavailable"
+    /// in its description. The bar's steps, the month list, the year box and the month keys land
+    /// on the nearest available day of the target month (ties to the earlier), the day and week
+    /// keys, Home and End pass over refused days in their direction. A filter that refuses the
+    /// date moves it so, through the veto and dateChanged; an empty function clears the filter.
+    /// Call refresh() when the rule itself changes. The veto still has the last word. A filter
+    /// that throws refuses nothing.
     void setDateFilter(std::function<bool(QDate)> filter);
-    // A frame around today's cell, also among the neighbouring months' days: dark red, solid, two
-    // pixels inside the cell, so that it stands beside the dotted focus frame and the pushed look.
+    ///@{
+    /// A frame around today's cell, also among the neighbouring months' days: dark red, solid, two
+    /// pixels inside the cell, so that it stands beside the dotted focus frame and the pushed look.
     bool isTodayMarked() const;
     void setTodayMarked(bool marked);
-    // Marked dates (holidays, appointments), kept across months: the format's foreground,
-    // background, bold, italic and underline; what it leaves unset follows the calendar. The
-    // foreground applies to the shown month's days (the neighbouring months' stay grey), the
-    // selected day keeps its pushed colors, and in the shown month the per-day setDayBold and
-    // setDayItalic, where set, win over the format's bold and italic. An empty format unmarks the
-    // date; an invalid date unmarks every date. Dates outside the years 100..9999 are ignored.
+    ///@}
+    ///@{
+    /// Marked dates (holidays, appointments), kept across months: the format's foreground,
+    /// background, bold, italic and underline; what it leaves unset follows the calendar. The
+    /// foreground applies to the shown month's days (the neighbouring months' stay grey), the
+    /// selected day keeps its pushed colors, and in the shown month the per-day setDayBold and
+    /// setDayItalic, where set, win over the format's bold and italic. An empty format unmarks the
+    /// date; an invalid date unmarks every date. Dates outside the years 100..9999 are ignored.
     void setDateTextFormat(const QDate& date, const QTextCharFormat& format);
     QTextCharFormat dateTextFormat(const QDate& date) const;
     QMap<QDate, QTextCharFormat> dateTextFormat() const;
-    // A column of week numbers left of the grid (right of it, right to left), one cell wide: the
-    // day cells narrow to make room. hitTest reports Area::WeekNumbers there, and a click selects
-    // that week's first day in the shown month (within the date range).
+    ///@}
+    ///@{
+    /// A column of week numbers left of the grid (right of it, right to left), one cell wide: the
+    /// day cells narrow to make room. hitTest reports Area::WeekNumbers there, and a click selects
+    /// that week's first day in the shown month (within the date range).
     bool weekNumbersShown() const;
     void setWeekNumbersShown(bool shown);
     WeekNumbering weekNumbering() const;
     void setWeekNumbering(WeekNumbering rule);
+    ///@}
     // With layoutDirection() Qt::RightToLeft, set or inherited (an Arabic or Hebrew application),
     // the calendar mirrors: the first weekday in the rightmost column under its name, the week
     // numbers right of the grid, the previous-month button at the right edge of the bar pointing
@@ -266,46 +340,49 @@ public:
     // weekday while firstDayOfWeek is UseSystem, the Locale week numbering and the names screen
     // readers hear; a change of it repaints.
 
-    // The control's own hit test, for the widget's present size (also one given while hidden); a
-    // point outside the widget, or one whose date would leave the years 100..9999, is Area::Unknown.
+    /// The control's own hit test, for the widget's present size (also one given while hidden); a
+    /// point outside the widget, or one whose date would leave the years 100..9999, is Area::Unknown.
     HitResult hitTest(QPoint point) const;
 
-    // The control's property pages (Appearance, Font, Color), modal, applied to this widget.
+    /// The control's property pages (Appearance, Font, Color), modal, applied to this widget.
     void showPropertyPages();
-    // The same, with the frame placed over `dialogParent` (a form editor runs them on a hidden copy).
+    /// The same, with the frame placed over `dialogParent` (a form editor runs them on a hidden copy).
     void showPropertyPages(QWidget* dialogParent);
-    // The window the control is sited in (for accessibility and Designer support): a child of
-    // this widget covering it, whose children are the control's navigation widgets.
+    /// The window the control is sited in (for accessibility and Designer support): a child of
+    /// this widget covering it, whose children are the control's navigation widgets.
     QWidget* controlWindow() const;
-    // The control's icon, the picture its About box shows, for tools that list the widget.
+    /// The control's icon, the picture its About box shows, for tools that list the widget.
     static QIcon calendarIcon();
 
-    // The designed 232 x 176, and larger where the texts need it: the day numbers in the day font,
-    // the day names of the format (and locale) in the day-name font, the week numbers. At a size a
-    // layout gives that is too small for the names, they are drawn in the next shorter format
-    // (the abbreviated names, then the short ones), never cut; the minimum is the size at which
-    // the short names fit, at least 116 x 88. The day-name band grows with its font.
+    ///@{
+    /// The designed 232 x 176, and larger where the texts need it: the day numbers in the day font,
+    /// the day names of the format (and locale) in the day-name font, the week numbers. At a size a
+    /// layout gives that is too small for the names, they are drawn in the next shorter format
+    /// (the abbreviated names, then the short ones), never cut; the minimum is the size at which
+    /// the short names fit, at least 116 x 88. The day-name band grows with its font.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    ///@}
 
 public Q_SLOTS:
-    // A valid date in the years 100..9999 goes through the control: the veto is asked, and
-    // dateChanged follows when it is taken. A valid date outside those years changes nothing.
-    // An invalid QDate (what a NULL model value becomes) leaves the control showing the month it
-    // showed with no day drawn selected (nor reported selected to screen readers; the focus frame
-    // stays on the day the keys move from), and the widget holds no date: date() is invalid and
-    // hasDate() false until the user picks a date (a click on any day, the framed one included, a
-    // key or the navigation bar) or code sets one. Qt's own delegate cannot hand a NULL string to this property (the
-    // conversion fails and the previous row's date would stay): bind with CalendarDelegate
-    // (calendardelegate.h), which sets no date for a NULL and never writes one back.
+    /// A valid date in the years 100..9999 goes through the control: the veto is asked, and
+    /// dateChanged follows when it is taken. A valid date outside those years changes nothing.
+    /// An invalid QDate (what a NULL model value becomes) leaves the control showing the month it
+    /// showed with no day drawn selected (nor reported selected to screen readers; the focus frame
+    /// stays on the day the keys move from), and the widget holds no date: date() is invalid and
+    /// hasDate() false until the user picks a date (a click on any day, the framed one included, a
+    /// key or the navigation bar) or code sets one. Qt's own delegate cannot hand a NULL string to this property (the
+    /// conversion fails and the previous row's date would stay): bind with CalendarDelegate
+    /// (calendardelegate.h), which sets no date for a NULL and never writes one back.
     void setDate(const QDate& date);
 
-    // What the navigation bar does, by a call: each moves the date as the bar's buttons, the
-    // month list and the year box move it, keeping the day (clamped to the month's length, and
-    // within the date range), through the veto; the focus stays where it is. setCurrentPage with
-    // a month outside 1..12 or a year outside 100..9999 changes nothing. showToday shows today's
-    // month that way, the day kept; showSelectedDate shows the selected date's month, which is
-    // already on show, so it changes nothing.
+    ///@{
+    /// What the navigation bar does, by a call: each moves the date as the bar's buttons, the
+    /// month list and the year box move it, keeping the day (clamped to the month's length, and
+    /// within the date range), through the veto; the focus stays where it is. setCurrentPage with
+    /// a month outside 1..12 or a year outside 100..9999 changes nothing. showToday shows today's
+    /// month that way, the day kept; showSelectedDate shows the selected date's month, which is
+    /// already on show, so it changes nothing.
     void showNextMonth();
     void showPreviousMonth();
     void showNextYear();
@@ -313,30 +390,36 @@ public Q_SLOTS:
     void showToday();
     void showSelectedDate();
     void setCurrentPage(int year, int month);
+    ///@}
 
 Q_SIGNALS:
-    // After every change of the date; `previous` is invalid when the widget held no date.
+    /// After every change of the date; `previous` is invalid when the widget held no date.
     void dateChanged(QDate date, QDate previous);
-    // The veto, before every change, whoever asks for it: set *accept to false to refuse `date`.
-    // A signal with a reply pointer, as QWidget::nativeEvent answers through `result`, so that any
-    // number of parties (a form, a validator, a tool) can take part without subclassing, and the
-    // answer is in before anything changes. Connect directly (the default within one thread): a
-    // queued connection would answer too late. *accept starts true, false once a party refused.
+    /// The veto, before every change, whoever asks for it: set *accept to false to refuse `date`.
+    /// A signal with a reply pointer, as QWidget::nativeEvent answers through `result`, so that any
+    /// number of parties (a form, a validator, a tool) can take part without subclassing, and the
+    /// answer is in before anything changes. Connect directly (the default within one thread): a
+    /// queued connection would answer too late. *accept starts true, false once a party refused.
     void aboutToChangeDate(QDate date, bool* accept);
-    // When the widget comes to hold no date, and when it holds one again; after dateChanged. A
-    // handler that changes the date again makes no notice that the state then takes back: the
-    // last notice heard is always what hasDate() says.
+    /// When the widget comes to hold no date, and when it holds one again; after dateChanged. A
+    /// handler that changes the date again makes no notice that the state then takes back: the
+    /// last notice heard is always what hasDate() says.
     void hasDateChanged(bool hasDate);
-    // After a click or a double click on the calendar (after the date it selected, if any,
-    // changed): the day clicked, or an invalid date when the click was not on a day the user can
-    // pick (the bar, the day names, a day outside the date range or refused by the date filter).
-    // A week number is the day a click on it selects.
+    ///@{
+    /// After a click or a double click on the calendar (after the date it selected, if any,
+    /// changed): the day clicked, or an invalid date when the click was not on a day the user can
+    /// pick (the bar, the day names, a day outside the date range or refused by the date filter).
+    /// A week number is the day a click on it selects.
     void clicked(QDate date);
     void doubleClicked(QDate date);
-    // Return or Enter on the grid, or a double click on the selected day: the date is chosen.
+    ///@}
+    /// Return or Enter on the grid, or a double click on the selected day: the date is chosen.
     void activated(QDate date);
-    // After the month on show changed, after dateChanged.
+    /// After the month on show changed, after dateChanged.
     void currentPageChanged(int year, int month);
+    ///@{
+    /// The notify signal of the property of its name, after each change of it; dateRangeChanged
+    /// is both minimumDate's and maximumDate's.
     void firstDayOfWeekChanged(brookvale::CalendarWidget::FirstDayOfWeek day);
     void dayNameFormatChanged(brookvale::CalendarWidget::DayNameFormat format);
     void dayFontChanged(const QFont& font);
@@ -354,6 +437,7 @@ Q_SIGNALS:
     void weekNumberingChanged(brookvale::CalendarWidget::WeekNumbering rule);
     void paletteColorsChanged(bool on);
     void navigationBarVisibleChanged(bool visible);
+    ///@}
     /// After the selection mode changed.
     void selectionModeChanged(brookvale::CalendarWidget::SelectionMode mode);
     /// After maximumRangeLength changed.
@@ -367,12 +451,16 @@ Q_SIGNALS:
     void aboutToChangeSelection(QDate start, QDate end, const QList<QDate>& dates, bool* accept);
 
 protected:
+    ///@{
+    /// QWidget's handlers: the control follows the size, the palette, the font, the locale, the
+    /// layout direction and the enabled state, and takes the keys it answers to.
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    // The focus lies on the control's own widgets; when it leaves all of them the widget receives
-    // a FocusOut too, so that item delegates see their editor lose the focus.
+    ///@}
+    /// The focus lies on the control's own widgets; when it leaves all of them the widget receives
+    /// a FocusOut too, so that item delegates see their editor lose the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

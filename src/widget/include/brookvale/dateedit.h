@@ -38,19 +38,30 @@ class BROOKVALE_WIDGET_EXPORT DateEdit : public QWidget {
     Q_OBJECT
     /// The held date; an invalid QDate means no date.
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged USER true)
+    /// False while the field holds no date; never written by itself.
     Q_PROPERTY(bool hasDate READ hasDate NOTIFY hasDateChanged STORED false)
     /// Empty: the locale's short format.
     Q_PROPERTY(QString displayFormat READ displayFormat WRITE setDisplayFormat NOTIFY displayFormatChanged)
+    /// What the empty field shows; by default the format in force.
     Q_PROPERTY(QString placeholderText READ placeholderText WRITE setPlaceholderText)
+    /// The first of the hundred years a two-digit year is read in; 80 years before this year by default.
     Q_PROPERTY(int twoDigitYearStart READ twoDigitYearStart WRITE setTwoDigitYearStart)
+    /// False while the typed text is neither empty nor a date (the field is then marked).
     Q_PROPERTY(bool textValid READ textValid NOTIFY textValidChanged STORED false)
-    /// What the popup calendar takes from the field.
+    // What the popup calendar takes from the field.
+    /// The popup calendar's CalendarWidget::firstDayOfWeek.
     Q_PROPERTY(brookvale::CalendarWidget::FirstDayOfWeek firstDayOfWeek READ firstDayOfWeek WRITE setFirstDayOfWeek)
+    /// The earliest date the field takes, and the popup calendar's.
     Q_PROPERTY(QDate minimumDate READ minimumDate WRITE setMinimumDate)
+    /// The latest date the field takes, and the popup calendar's.
     Q_PROPERTY(QDate maximumDate READ maximumDate WRITE setMaximumDate)
+    /// The popup calendar's CalendarWidget::todayMarked.
     Q_PROPERTY(bool todayMarked READ isTodayMarked WRITE setTodayMarked)
+    /// The popup calendar's CalendarWidget::weekNumbersShown.
     Q_PROPERTY(bool weekNumbersShown READ weekNumbersShown WRITE setWeekNumbersShown)
+    /// The popup calendar's CalendarWidget::weekNumbering.
     Q_PROPERTY(brookvale::CalendarWidget::WeekNumbering weekNumbering READ weekNumbering WRITE setWeekNumbering)
+    /// The popup calendar's CalendarWidget::paletteColors.
     Q_PROPERTY(bool paletteColors READ paletteColors WRITE setPaletteColors)
 
 public:
@@ -70,14 +81,18 @@ public:
     /// True while the field holds a date.
     bool hasDate() const;
 
+    ///@{
     /// The format set for showing and reading dates; empty for the locale's short format.
     QString displayFormat() const;
     void setDisplayFormat(const QString& format);
+    ///@}
     /// The format in force: displayFormat, or the locale's short format.
     QString effectiveFormat() const;
+    ///@{
     /// Shown while the field is empty; by default the format in force.
     QString placeholderText() const;
     void setPlaceholderText(const QString& text);
+    ///@}
     /// The first of the hundred years a two-digit year is read in.
     int twoDigitYearStart() const;
     /// Kept within the years 100..9900, so that every two-digit year stays inside the calendar's.
@@ -87,23 +102,31 @@ public:
     /// False while the text is neither empty nor a date.
     bool textValid() const;
 
+    ///@{
     /// The popup's first weekday, as CalendarWidget::firstDayOfWeek; a number outside the enum changes nothing.
     CalendarWidget::FirstDayOfWeek firstDayOfWeek() const;
     void setFirstDayOfWeek(CalendarWidget::FirstDayOfWeek day);
+    ///@}
+    ///@{
     /// As the calendar's: 1 January 100 to 31 December 9999 by default, a minimum after the maximum
     /// moves the maximum up to it. A held date left outside moves to the nearest date inside.
     QDate minimumDate() const;
     void setMinimumDate(const QDate& date);
     QDate maximumDate() const;
     void setMaximumDate(const QDate& date);
+    ///@}
     /// Both ends at once; an invalid end changes nothing.
     void setDateRange(const QDate& minimum, const QDate& maximum);
+    ///@{
     /// Whether the popup frames today, as CalendarWidget::isTodayMarked.
     bool isTodayMarked() const;
     void setTodayMarked(bool marked);
+    ///@}
+    ///@{
     /// Whether the popup shows week numbers, as CalendarWidget::weekNumbersShown.
     bool weekNumbersShown() const;
     void setWeekNumbersShown(bool shown);
+    ///@}
     /// How the popup numbers its weeks, as CalendarWidget::setWeekNumbering.
     CalendarWidget::WeekNumbering weekNumbering() const;
     /// A number outside the enum changes nothing.
@@ -116,9 +139,11 @@ public:
     void setDateFilter(std::function<bool(QDate)> filter);
     /// Whether the date filter lets `date` be chosen (true without a filter).
     bool isDateAvailable(const QDate& date) const;
+    ///@{
     /// Whether the popup takes every color from the palette, as CalendarWidget::paletteColors.
     bool paletteColors() const;
     void setPaletteColors(bool on);
+    ///@}
 
     /// The field's text.
     QLineEdit* lineEdit() const;
@@ -159,8 +184,12 @@ Q_SIGNALS:
     void displayFormatChanged(const QString& format);
 
 protected:
+    ///@{
+    /// QObject's and QWidget's handlers: the field's keys and its focus leaving (which commits a
+    /// typed date), the popup's clicks and keys, and a change of the locale.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    ///@}
 
 private:
     friend class CalendarDelegate;
