@@ -5,7 +5,8 @@
 #   Development                  headers, the .so links, the CMake package, pkg-config
 #   Designer                     the Qt Designer plugin
 #   Tools                        bvhost
-#   Qml                          the QML module, when it is built (its rules add the component)
+#   Qml                          the QML module: its install rules name COMPONENT Qml, and
+#                                its package follows (see BROOKVALE_COMPONENTS below)
 include(CMakePackageConfigHelpers)
 
 set(BROOKVALE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/BrookvaleCalendar)
@@ -112,6 +113,12 @@ endif()
 if(TARGET bvhost)
   list(APPEND BROOKVALE_COMPONENTS Tools)
 endif()
+# The QML module's package, once rules above (or in a folder added before this file) install
+# into the Qml component.
+get_cmake_property(BROOKVALE_INSTALL_COMPONENTS COMPONENTS)
+if("Qml" IN_LIST BROOKVALE_INSTALL_COMPONENTS)
+  list(APPEND BROOKVALE_COMPONENTS Qml)
+endif()
 foreach(component ${BROOKVALE_COMPONENTS})
   brookvale_package_documents(${component})
 endforeach()
@@ -138,6 +145,7 @@ set(CPACK_COMPONENT_WIDGET_DEPENDS Container)
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS Library Container Widget)
 set(CPACK_COMPONENT_DESIGNER_DEPENDS Widget)
 set(CPACK_COMPONENT_TOOLS_DEPENDS Container)
+set(CPACK_COMPONENT_QML_DEPENDS Widget)
 
 set(BROOKVALE_SUMMARY_Library "calendar control library (automation and drawing)")
 set(BROOKVALE_DETAIL_Library "The control itself, its automation interface and its drawing layer,\non Qt Core and Gui.")
@@ -151,12 +159,15 @@ set(BROOKVALE_SUMMARY_Designer "calendar control widget (Qt Designer plugin)")
 set(BROOKVALE_DETAIL_Designer "Puts the calendar in Qt Designer's widget box, with the control's own\nproperty pages.")
 set(BROOKVALE_SUMMARY_Tools "calendar control tools (bvhost)")
 set(BROOKVALE_DETAIL_Tools "bvhost, which runs JavaScript against the control's automation interface.")
+set(BROOKVALE_SUMMARY_Qml "calendar control (QML module)")
+set(BROOKVALE_DETAIL_Qml "The calendar as a Qt Quick item, for QML applications.")
 set(BROOKVALE_SECTION_Library libs)
 set(BROOKVALE_SECTION_Container libs)
 set(BROOKVALE_SECTION_Widget libs)
 set(BROOKVALE_SECTION_Development libdevel)
 set(BROOKVALE_SECTION_Designer devel)
 set(BROOKVALE_SECTION_Tools utils)
+set(BROOKVALE_SECTION_Qml libs)
 
 foreach(component ${BROOKVALE_COMPONENTS})
   string(TOUPPER ${component} upper)

@@ -22,7 +22,8 @@ endif()
 
 # Qt's libraries only the tools and the plugin load: no runtime or development package may need them.
 set(not_runtime "libqt6qml6,libqt6test6,libqt6designer6,libqt6uiplugin6,libqt6sql6")
-# name | files it holds | packages it depends on | packages it must not depend on (lists by commas)
+# name | files it holds | packages it depends on | packages it must not depend on (lists by commas),
+# in the order they install; each package cpack makes has its row.
 set(rows
   "libbrookvale1|${LIBDIR}/libbrookvale.so.1|libqt6core6,libqt6gui6,libstdc++6|libqt6widgets6,${not_runtime}"
   "libbrookvale-container1|${LIBDIR}/libbrookvale-container.so.1|libbrookvale1 (= ${VERSION}-1),libqt6widgets6|${not_runtime}"
