@@ -156,7 +156,7 @@ set(BROOKVALE_DETAIL_Widget "brookvale::CalendarWidget, brookvale::DateEdit and\
 set(BROOKVALE_SUMMARY_Development "calendar control widget (development files)")
 set(BROOKVALE_DETAIL_Development "Headers, the CMake package BrookvaleCalendar and the pkg-config file\nbrookvale-calendar, for building applications with the widget.")
 set(BROOKVALE_SUMMARY_Designer "calendar control widget (Qt Designer plugin)")
-set(BROOKVALE_DETAIL_Designer "Puts the calendar in Qt Designer's widget box, with the control's own\nproperty pages.")
+set(BROOKVALE_DETAIL_Designer "Puts the calendar and the date field in Qt Designer's widget box, with\nthe control's own property pages.")
 set(BROOKVALE_SUMMARY_Tools "calendar control tools (bvhost)")
 set(BROOKVALE_DETAIL_Tools "bvhost, which runs JavaScript against the control's automation interface.")
 set(BROOKVALE_SUMMARY_Qml "calendar control (QML module)")
