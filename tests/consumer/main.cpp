@@ -1,6 +1,6 @@
-// Shows a calendar, sets a date and reads it back, steps it over a weekend filter as the
-// README's example does, with the signals connected by pointer; then shows the form uic made from
-// calendar_form.ui and reads the calendar's properties the form sets; given the installed Designer
+// Shows a calendar, sets a date and reads it back, steps it over a weekend filter as the widget
+// guide's example (docs/widget.md) does, with the signals connected by pointer; then shows the
+// form uic made from calendar_form.ui and reads the calendar's properties the form sets; given the installed Designer
 // plugin's file, loads it as Designer would, with no library path set. The installed version
 // header, the library's version() and the CMake package agree. Exit 0 when all hold.
 #include <QApplication>
@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     calendar.show();
     calendar.setDate(QDate(2024, 2, 29));
 
-    // The README's example: no weekends ever, the veto for the last word.
+    // The widget guide's example: no weekends ever, the veto for the last word.
     brookvale::CalendarWidget planner;
     planner.setDate(QDate(2024, 5, 15));
     planner.setDateFilter([](QDate date) { return date.dayOfWeek() < 6; });

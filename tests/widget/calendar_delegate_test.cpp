@@ -99,7 +99,7 @@ protected:
     std::optional<QSqlTableModel> model;
 };
 
-// The weekend veto of the README, on a calendar mapped to one column.
+// The weekend veto of the widget guide (docs/widget.md), on a calendar mapped to one column.
 void RefuseWeekends(CalendarWidget& calendar)
 {
     QObject::connect(&calendar, &CalendarWidget::aboutToChangeDate, [](QDate date, bool* accept) {
