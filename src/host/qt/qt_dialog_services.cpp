@@ -21,12 +21,6 @@ namespace bv {
 
 namespace {
 
-struct KeyStroke {
-    int key{};
-    Qt::KeyboardModifiers modifiers;
-    QString text;
-};
-
 struct NamedKey {
     std::string_view name;
     Qt::Key key;
@@ -42,6 +36,8 @@ constexpr std::array<NamedKey, 6> kNamedKeys{{
     {"tab", Qt::Key_Tab, '\t'},
     {"space", Qt::Key_Space, ' '},
 }};
+
+}  // namespace
 
 std::optional<KeyStroke> KeyStrokeOf(const std::string& keyName)
 {
@@ -65,8 +61,6 @@ std::optional<KeyStroke> KeyStrokeOf(const std::string& keyName)
     }
     return stroke;
 }
-
-}  // namespace
 
 QtModalDriver::QtModalDriver(QDialog& dialog, std::string name, bool isMessageBox, std::vector<Part> parts)
     : m_dialog(&dialog), m_name(std::move(name)), m_isMessageBox(isMessageBox), m_parts(std::move(parts))

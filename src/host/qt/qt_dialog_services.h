@@ -23,6 +23,14 @@ class QWidget;
 
 namespace bv {
 
+// A key a modal driver types, by the names Key() takes ("Enter", "Esc", "Tab", "Space", "Alt+S").
+struct KeyStroke {
+    int key{};
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+std::optional<KeyStroke> KeyStrokeOf(const std::string& keyName);
+
 // Drives one Qt dialog through its named parts.
 class QtModalDriver : public ModalDriver {
 public:

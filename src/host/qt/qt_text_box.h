@@ -16,6 +16,8 @@ namespace bv {
 int16_t VirtualKeyOf(int qtKey);
 // The platform's modifier bits: 1 Shift, 2 Ctrl, 4 Alt.
 int16_t ShiftBitsOf(Qt::KeyboardModifiers modifiers);
+// The character a key types, as the platform's KeyPress gives it, or 0 when it types none.
+int16_t KeyAsciiOf(const QKeyEvent& event);
 
 class QtTextBox : public QtWidget<TextBox, QLineEdit> {
 public:

@@ -8,12 +8,12 @@
 #include <QFocusEvent>
 #include <QWidget>
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
 
 #include "host/qt/widget_event.h"
+#include "host/widget_place.h"
 #include "host/widgets.h"
 #include "platform/automation_error.h"
 #include "platform/gdi_qt.h"
@@ -49,22 +49,15 @@ public:
     double Width() const override { return m_width; }
     double Height() const override { return m_height; }
 
-    // A negative size, or a coordinate that is no number or beyond any screen, is an invalid
-    // property value and changes nothing.
+    // A place CheckWidgetPlace refuses changes nothing.
     void Move(double left, double top, double width, double height) override
     {
-        constexpr double kLimit = 1'000'000.0;
-        const auto isPlace = [](double v) { return std::isfinite(v) && std::fabs(v) <= kLimit; };
-        if (!isPlace(left) || !isPlace(top) || !isPlace(width) || !isPlace(height) || width < 0 || height < 0) {
-            RaisePlatformError(kErrInvalidPropertyValue);
-        }
+        CheckWidgetPlace(left, top, width, height);
         m_left = left;
         m_top = top;
         m_width = width;
         m_height = height;
-        // nearbyint rounds halves to even, as the platform rounds pixels.
-        this->setGeometry(static_cast<int>(std::nearbyint(left)), static_cast<int>(std::nearbyint(top)),
-                          static_cast<int>(std::nearbyint(width)), static_cast<int>(std::nearbyint(height)));
+        this->setGeometry(WidgetPixel(left), WidgetPixel(top), WidgetPixel(width), WidgetPixel(height));
     }
 
     // The widget's own flag: a widget of a form not yet shown still counts as visible.

@@ -1,0 +1,181 @@
+// One control sited on Qt Quick: the host side of the contract (its site and its window) and the
+// SiteItem that shows it, with the child widgets as Qt Quick Controls items over it.
+//
+// As in the widget container (host/qt/control_host.h), the window's device context draws into a
+// framebuffer kept here, InvalidateRect collects an invalid region and UpdateWindow runs the
+// control's Paint at once when that region is not empty; showing the framebuffer (the SiteItem's
+// texture) never calls the control. The framebuffer holds device pixels, as many per logical
+// pixel as the item's window has. The container's services (dates, font, background color,
+// dialogs) belong to the host itself, as a Qt Quick scene has no form. Every call into the
+// control's code is guarded: nothing it throws reaches Qt's event loop.
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QRegion>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/control_site.h"
+#include "host/qt/listener_list.h"
+#include "platform/gdi.h"
+
+class QPalette;
+class QQmlEngine;
+class QQuickItem;
+
+namespace bv {
+
+class QuickDialogServices;
+class SiteItem;
+
+class QuickControlHost : public ControlSite, public ControlWindow {
+public:
+    using ControlFactory = std::function<std::unique_ptr<HostedControl>(ControlSite&)>;
+    using EventListener = std::function<void(int32_t dispid, std::vector<Variant>& args)>;
+    using SettingListener = std::function<void(int32_t setting)>;
+
+    // A client size outside 0..kMaxClientSize is an invalid property value.
+    static constexpr int kMaxClientSize = 16384;
+
+    // The site item becomes a child of `parent` at its top-left; the widgets are made with the
+    // Qt Quick Controls of `engine`, which must outlive the host.
+    QuickControlHost(QQuickItem& parent, QQmlEngine& engine, std::string name, int clientWidth, int clientHeight);
+    ~QuickControlHost() override;
+    QuickControlHost(const QuickControlHost&) = delete;
+    QuickControlHost& operator=(const QuickControlHost&) = delete;
+
+    // Creates the control through the factory (its constructor adds its widgets through this
+    // site), then Initialize, InitProperties or ReadProperties(*bag), Resize and Paint.
+    // A factory that throws or yields no control makes this throw; the callbacks never do.
+    void siteControl(const ControlFactory& factory, PropertyBag* bag);
+
+    const std::string& name() const { return m_name; }
+    HostedControl* control() const { return m_control.get(); }
+    SiteItem* siteItem() const { return m_siteItem; }
+    QQmlEngine& engine() const { return m_engine; }
+    Widget* widget(const std::string& name) const;  // nullptr for an unknown name
+    QQuickItem* quickItem(const std::string& name) const;
+
+    // The host changes the client size: the control relayouts and repaints. A framebuffer that
+    // cannot be had is AutomationError 7, and the size stays as it was.
+    void resize(int clientWidth, int clientHeight);
+
+    // Device pixels per logical pixel of the framebuffer: the item's window's unless one is set
+    // here; 0 (or anything outside 0.25..8) follows the window again. A change repaints.
+    void setDevicePixelRatio(double ratio);
+    double devicePixelRatio() const { return m_framebuffer.devicePixelRatio(); }
+    // Whether the window's ratio has changed under a framebuffer that follows it (another
+    // screen): then followDevicePixelRatio() makes a new one and repaints.
+    bool isBehindWindowRatio() const;
+    void followDevicePixelRatio();
+
+    // Off by default (nullptr): the control sees the system colors. Given a palette, the system
+    // colors it reads while it paints come from the palette's roles, as in the widget container.
+    void setSystemColorsFromPalette(const QPalette* palette);
+    bool hasPaletteColors() const { return m_paletteColors.has_value(); }
+
+    // The container's services; set what a test or an application needs before siting.
+    DateServices& dates() { return m_dates; }
+    void setContainerFont(FontRef font);  // nullptr is an invalid property value
+    void setBackColor(OLE_COLOR color);   // a color the platform cannot translate is error 380
+    QuickDialogServices& dialogs();
+
+    // ControlWindow. Handing out the device context also schedules a presentation: whoever asks
+    // for it draws (a focus frame, say) outside Paint.
+    HDC Dc() override;
+    void InvalidateRect(const Rect* rect, bool erase) override;
+    void UpdateWindow() override;
+
+    // ControlSite.
+    ControlWindow& Window() override { return *this; }
+    double ScaleWidth() const override { return m_width; }
+    double ScaleHeight() const override { return m_height; }
+    double TextHeight(const std::string& text) override;
+    void Refresh() override;
+    Widget* FocusedChild() override { return m_focusedChild; }
+    FontRef ControlFont() override { return m_controlFont; }
+    FontRef ContainerFont() override { return m_containerFont; }
+    OLE_COLOR ContainerBackColor() override { return m_backColor; }
+    DateServices& Dates() override { return m_dates; }
+    DialogServices& Dialogs() override;
+    bool RequestEdit(const std::string& /*property*/) override { return true; }
+    void PropertyChanged(const std::string& property) override;
+    // To every setting listener: the QML type's and screen readers', which turn it into their events.
+    void SettingChanged(int32_t setting) override;
+    void RaiseEvent(int32_t dispid, std::vector<Variant>& args) override;
+    TextBox& AddTextBox(const std::string& name, double left, double top, double width, double height) override;
+    DropDownList& AddDropDownList(const std::string& name, double left, double top, double width,
+                                  double height) override;
+    PictureButton& AddPictureButton(const std::string& name, double left, double top, double width,
+                                    double height) override;
+
+    // The change notices received since the last call, the last kKeptChangeNotices of them.
+    static constexpr size_t kKeptChangeNotices = 1000;
+    std::vector<std::string> takeChangeNotices();
+    // How many times the control's Paint has run.
+    int paintCount() const { return m_paintCount; }
+    // Listeners are called synchronously, in the order added; a listener may write to by-reference
+    // arguments. Each returns an id for its removal.
+    int addEventListener(EventListener listener);
+    void removeEventListener(int id);
+    int addSettingListener(SettingListener listener);
+    void removeSettingListener(int id);
+
+    // The framebuffer, which the site item shows.
+    const QImage& framebuffer() const { return m_framebuffer; }
+    // 0xRRGGBB of the framebuffer at a logical point; outside the client area std::out_of_range.
+    uint32_t pixel(int x, int y) const;
+
+    // Mouse input on the control's own surface, from the SiteItem.
+    void deliverMouseDown(int16_t button, int16_t shift, float x, float y);
+    void deliverClick();
+    void deliverDblClick();
+
+private:
+    struct Child {
+        Widget* widget;
+        QQuickItem* item;
+        std::function<int()> tabIndex;
+        std::function<void()> detachHandlers;
+        std::unique_ptr<QObject> owner;  // the widget itself
+    };
+
+    template <class QuickChild>
+    QuickChild& addChild(const std::string& name, int kind, double left, double top, double width, double height);
+    void applyTabOrder();
+    void allocateFramebuffer(int width, int height);
+    double ratioFor(int width, int height) const;
+
+    QQmlEngine& m_engine;
+    std::string m_name;
+    int m_width{};
+    int m_height{};
+    DateServices m_dates;  // outlives the control, declared before it
+    FontRef m_containerFont;
+    OLE_COLOR m_backColor{};
+    FontRef m_controlFont;
+    QImage m_framebuffer;
+    double m_ratioSet{};  // 0: the window's
+    std::optional<SystemColorTable> m_paletteColors;
+    HDC m_dc{};
+    QRegion m_invalid;
+    QPointer<SiteItem> m_siteItem;
+    std::unique_ptr<QuickDialogServices> m_dialogs;
+    std::vector<Child> m_children;
+    Widget* m_focusedChild{};  // between its GotFocus and its LostFocus
+    std::unique_ptr<HostedControl> m_control;
+    bool m_isPainting{};
+    std::deque<std::string> m_changeNotices;
+    int m_paintCount{};
+    ListenerList<int32_t, std::vector<Variant>&> m_eventListeners;
+    ListenerList<int32_t> m_settingListeners;
+};
+
+}  // namespace bv

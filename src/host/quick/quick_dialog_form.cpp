@@ -1,0 +1,416 @@
+#include "host/quick/quick_dialog_form.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "host/qt/qt_dialog_services.h"
+#include "host/qt/qt_picture_button.h"
+#include "host/quick/picture_item.h"
+#include "host/quick/quick_components.h"
+#include "host/quick/quick_dialog_services.h"
+#include "host/quick/quick_widget.h"
+#include "host/quick/signal_relay.h"
+#include "platform/gdi.h"
+
+namespace bv {
+
+namespace {
+
+constexpr int32_t kMaxClientSize = 16384;
+constexpr int32_t kMaxLineThickness = 64;
+constexpr int kMaxPictureSide = 4096;
+
+QColor QColorOf(OLE_COLOR color)
+{
+    COLORREF rgb = 0;
+    if (!OleTranslateColor(color, &rgb)) RaisePlatformError(kErrInvalidPropertyValue);
+    return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
+}
+
+void CheckPicture(const Picture& picture)
+{
+    const bool isWhole = picture.width > 0 && picture.height > 0 && picture.width <= kMaxPictureSide &&
+                         picture.height <= kMaxPictureSide &&
+                         picture.pixels.size() == static_cast<size_t>(picture.width) * picture.height;
+    if (!isWhole) RaisePlatformError(kErrInvalidPropertyValue);
+}
+
+class QuickDialogLabel : public QuickWidget<Label> {
+public:
+    QuickDialogLabel(std::string name, QQuickItem* label) : QuickWidget(std::move(name), StdFont::Create(), label) {}
+
+    std::string Caption() const override { return item() ? item()->property("text").toString().toStdString() : std::string(); }
+    void SetCaption(const std::string& caption) override
+    {
+        if (item()) item()->setProperty("text", QString::fromStdString(caption));
+    }
+};
+
+class QuickDialogPicture : public QuickWidget<PictureBox> {
+public:
+    QuickDialogPicture(std::string name, const Picture& picture, OLE_COLOR backColor, PictureItem* item)
+        : QuickWidget(std::move(name), StdFont::Create(), item), m_picture(picture), m_backColor(backColor)
+    {
+        item->setBackground(QColorOf(backColor));
+        item->setImage(ImageOfPicture(picture));
+    }
+
+    const Picture& GetPicture() const override { return m_picture; }
+    OLE_COLOR BackColor() const override { return m_backColor; }
+
+private:
+    Picture m_picture;
+    OLE_COLOR m_backColor;
+};
+
+// The access key of a caption: the character after a single '&', or none.
+QChar AccessKeyOf(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) continue;
+        if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1].toUpper();
+        ++i;
+    }
+    return {};
+}
+
+}  // namespace
+
+class QuickDialogButton : public QuickWidget<PushButton> {
+public:
+    QuickDialogButton(std::string name, QQuickItem* button) : QuickWidget(std::move(name), StdFont::Create(), button)
+    {
+        new SignalRelay(button, SIGNAL(clicked()), [this] { RaiseWidgetEvent(onClick); });
+    }
+
+    std::string Caption() const override { return caption().toStdString(); }
+    void SetCaption(const std::string& caption) override
+    {
+        if (item()) item()->setProperty("text", QString::fromStdString(caption));
+    }
+    bool IsDefault() const override { return m_isDefault; }
+    void SetDefault(bool isDefault) override
+    {
+        m_isDefault = isDefault;
+        // The platform marks the default button; the Controls' look for it is the highlight.
+        if (item()) item()->setProperty("highlighted", isDefault);
+        if (isDefault && m_becameSingle) m_becameSingle(*this, true);
+    }
+    bool IsCancel() const override { return m_isCancel; }
+    void SetCancel(bool isCancel) override
+    {
+        m_isCancel = isCancel;
+        if (isCancel && m_becameSingle) m_becameSingle(*this, false);
+    }
+
+    QString caption() const { return item() ? item()->property("text").toString() : QString(); }
+    bool isPressable() const { return item() && item()->isEnabled() && Visible(); }
+    void click()
+    {
+        if (isPressable()) QMetaObject::invokeMethod(item(), "click");
+    }
+    void clearDefault() { SetDefaultQuietly(false); }
+    void clearCancel() { m_isCancel = false; }
+    // Told when this button became the default (true) or the cancel one, which others then are not.
+    void setBecameSingleHandler(std::function<void(QuickDialogButton&, bool)> handler) { m_becameSingle = std::move(handler); }
+
+private:
+    void SetDefaultQuietly(bool isDefault)
+    {
+        m_isDefault = isDefault;
+        if (item()) item()->setProperty("highlighted", isDefault);
+    }
+
+    bool m_isDefault{};
+    bool m_isCancel{};
+    std::function<void(QuickDialogButton&, bool)> m_becameSingle;
+};
+
+QuickDialogForm::QuickDialogForm(std::string name, QuickDialogServices& services, bool isMessageBox)
+    : m_name(std::move(name)), m_services(&services), m_window(std::make_unique<QQuickWindow>()),
+      m_isMessageBox(isMessageBox)
+{
+    m_window->setFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    m_window->setModality(Qt::ApplicationModal);
+    m_window->setObjectName(QString::fromStdString(m_name));
+    m_window->setTitle(QString::fromStdString(m_name));
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    m_window->setColor(QColor(RedOf(face), GreenOf(face), BlueOf(face)));
+    if (QQuickItem* owner = services.owner()) m_window->setTransientParent(owner->window());
+    m_window->installEventFilter(this);
+}
+
+// The handlers belong to whoever built the form: none may run while its parts go.
+QuickDialogForm::~QuickDialogForm()
+{
+    detachAll();
+    m_parts.clear();
+}
+
+std::string QuickDialogForm::Caption() const { return m_window->title().toStdString(); }
+
+void QuickDialogForm::SetCaption(const std::string& caption) { m_window->setTitle(QString::fromStdString(caption)); }
+
+void QuickDialogForm::SetIcon(const Picture& icon)
+{
+    CheckPicture(icon);
+    m_window->setIcon(QIcon(QPixmap::fromImage(ImageOfPicture(icon))));
+}
+
+void QuickDialogForm::SetClientSize(int32_t width, int32_t height)
+{
+    if (width < 1 || height < 1 || width > kMaxClientSize || height > kMaxClientSize) {
+        RaisePlatformError(kErrInvalidPropertyValue);
+    }
+    m_window->setMinimumSize(QSize(width, height));
+    m_window->setMaximumSize(QSize(width, height));
+    m_window->resize(width, height);
+}
+
+int32_t QuickDialogForm::ClientWidth() const { return m_window->width(); }
+
+int32_t QuickDialogForm::ClientHeight() const { return m_window->height(); }
+
+void QuickDialogForm::checkNewName(const std::string& name) const
+{
+    const bool isPart = std::any_of(m_parts.begin(), m_parts.end(), [&](const Part& part) { return part.name == name; });
+    const bool isLine = std::find(m_lineNames.begin(), m_lineNames.end(), name) != m_lineNames.end();
+    if (name.empty() || isPart || isLine) RaisePlatformError(kErrInvalidCall);
+}
+
+Label& QuickDialogForm::AddLabel(const std::string& name, double left, double top, double width, double height,
+                                 const std::string& caption)
+{
+    checkNewName(name);
+    CheckWidgetPlace(left, top, width, height);
+    QQuickItem* item = QuickComponents::of(m_services->engine()).create(QuickPart::DialogLabel, m_window->contentItem());
+    auto label = std::make_unique<QuickDialogLabel>(name, item);
+    label->Move(left, top, width, height);
+    label->SetCaption(caption);
+    Label& added = *label;
+    m_parts.push_back({name, &added, item, true, std::move(label)});
+    return added;
+}
+
+PushButton& QuickDialogForm::AddPushButton(const std::string& name, double left, double top, double width,
+                                           double height, const std::string& caption)
+{
+    checkNewName(name);
+    CheckWidgetPlace(left, top, width, height);
+    QQuickItem* item = QuickComponents::of(m_services->engine()).create(QuickPart::DialogButton, m_window->contentItem());
+    item->setActiveFocusOnTab(true);
+    auto button = std::make_unique<QuickDialogButton>(name, item);
+    button->Move(left, top, width, height);
+    button->SetCaption(caption);
+    QuickDialogButton& added = *button;
+    added.setBecameSingleHandler([this](QuickDialogButton& single, bool isDefault) {
+        for (QuickDialogButton* other : m_buttons) {
+            if (other == &single) continue;
+            if (isDefault) {
+                other->clearDefault();
+            } else {
+                other->clearCancel();
+            }
+        }
+    });
+    m_buttons.push_back(&added);
+    m_parts.push_back({name, &added, item, true, std::move(button)});
+    return added;
+}
+
+PictureBox& QuickDialogForm::AddPictureBox(const std::string& name, double left, double top, const Picture& picture,
+                                           OLE_COLOR backColor)
+{
+    checkNewName(name);
+    CheckPicture(picture);
+    QColorOf(backColor);  // an untranslatable color fails before anything is made
+    auto* item = new PictureItem(m_window->contentItem());
+    auto box = std::make_unique<QuickDialogPicture>(name, picture, backColor, item);
+    box->Move(left, top, picture.width, picture.height);
+    PictureBox& added = *box;
+    m_parts.push_back({name, &added, item, false, std::move(box)});
+    return added;
+}
+
+// Horizontal and vertical lines as the platform's pixels: the end point excluded, the thickness
+// below or to the right of the line; a slanting line is a band of its thickness turned about its start.
+void QuickDialogForm::AddLine(const std::string& name, int32_t x1, int32_t y1, int32_t x2, int32_t y2, OLE_COLOR color,
+                              int32_t thickness)
+{
+    checkNewName(name);
+    const auto isPlace = [](int32_t value) { return std::abs(int64_t{value}) <= kMaxClientSize; };
+    if (thickness < 1 || thickness > kMaxLineThickness || !isPlace(x1) || !isPlace(y1) || !isPlace(x2) || !isPlace(y2)) {
+        RaisePlatformError(kErrInvalidPropertyValue);
+    }
+    auto* line = new PictureItem(m_window->contentItem());
+    line->setBackground(QColorOf(color));
+    const auto span = [](int from, int to) { return from <= to ? std::pair{from, to} : std::pair{to + 1, from + 1}; };
+    if (y1 == y2) {
+        const auto [left, right] = span(x1, x2);
+        line->setPosition(QPointF(left, y1));
+        line->setSize(QSizeF(right - left, thickness));
+    } else if (x1 == x2) {
+        const auto [top, bottom] = span(y1, y2);
+        line->setPosition(QPointF(x1, top));
+        line->setSize(QSizeF(thickness, bottom - top));
+    } else {
+        line->setPosition(QPointF(x1, y1));
+        line->setSize(QSizeF(std::hypot(x2 - x1, y2 - y1), thickness));
+        line->setTransformOrigin(QQuickItem::TopLeft);
+        line->setRotation(std::atan2(y2 - y1, x2 - x1) * 180.0 / M_PI);
+    }
+    m_lineNames.push_back(name);
+}
+
+void QuickDialogForm::ShowModal()
+{
+    if (m_isUnloaded || m_window->isVisible()) RaisePlatformError(kErrInvalidCall);
+    if (!m_isLoaded) {
+        m_isLoaded = true;
+        if (onLoad) {
+            const auto load = onLoad;
+            load();  // what it raises is the caller's, as a failed load is on the platform
+        }
+        if (m_isUnloaded) return;
+    }
+    std::vector<QuickModalDriver::Part> driven;
+    for (const Part& part : m_parts) {
+        if (part.isDriven) driven.push_back({part.name, part.item});
+    }
+    // The first button has the focus, as on the platform a form's first tab stop does.
+    if (!m_buttons.empty() && m_buttons.front()->item()) m_buttons.front()->item()->forceActiveFocus(Qt::OtherFocusReason);
+    QuickModalDriver driver(*m_window, m_name, m_isMessageBox, std::move(driven));
+    QuickDialogServices::runModal(*m_window, driver, m_services);
+}
+
+void QuickDialogForm::Close() { m_window->hide(); }
+
+void QuickDialogForm::Unload()
+{
+    m_isUnloaded = true;
+    detachAll();
+    Close();
+}
+
+bool QuickDialogForm::IsShown() const { return m_window->isVisible(); }
+
+void QuickDialogForm::pressCancel()
+{
+    const auto cancel = std::find_if(m_buttons.begin(), m_buttons.end(), [](const QuickDialogButton* b) { return b->IsCancel(); });
+    if (cancel != m_buttons.end()) (*cancel)->click();
+}
+
+// Enter presses the focused button, else the default one.
+void QuickDialogForm::pressDefault()
+{
+    for (QuickDialogButton* button : m_buttons) {
+        if (button->HasFocus()) return button->click();
+    }
+    const auto found = std::find_if(m_buttons.begin(), m_buttons.end(), [](const QuickDialogButton* b) { return b->IsDefault(); });
+    if (found != m_buttons.end()) (*found)->click();
+}
+
+bool QuickDialogForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_window.get() || event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        pressCancel();
+        return true;
+    }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        pressDefault();
+        return true;
+    }
+    // An access key clicks at once, so a key typed by a script has had its effect when the script goes on.
+    if (modifiers == Qt::AltModifier && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) {
+        const QChar letter(key->key());
+        for (QuickDialogButton* button : m_buttons) {
+            if (AccessKeyOf(button->caption()) == letter && button->isPressable()) {
+                button->click();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void QuickDialogForm::detachAll()
+{
+    onLoad = nullptr;
+    for (Part& part : m_parts) {
+        if (auto* label = dynamic_cast<QuickDialogLabel*>(part.widget)) label->detachHandlers();
+        if (auto* button = dynamic_cast<QuickDialogButton*>(part.widget)) button->detachHandlers();
+        if (auto* picture = dynamic_cast<QuickDialogPicture*>(part.widget)) picture->detachHandlers();
+    }
+}
+
+QuickModalDriver::QuickModalDriver(QQuickWindow& window, std::string name, bool isMessageBox, std::vector<Part> parts)
+    : m_window(&window), m_name(std::move(name)), m_isMessageBox(isMessageBox), m_parts(std::move(parts))
+{
+}
+
+bool QuickModalDriver::IsOpen() const { return m_window && m_window->isVisible(); }
+
+std::string QuickModalDriver::Caption() const { return m_window ? m_window->title().toStdString() : std::string(); }
+
+std::vector<std::string> QuickModalDriver::Names() const
+{
+    std::vector<std::string> names;
+    for (const Part& part : m_parts) names.push_back(part.name);
+    return names;
+}
+
+const QuickModalDriver::Part* QuickModalDriver::find(const std::string& name) const
+{
+    const auto found = std::find_if(m_parts.begin(), m_parts.end(), [&](const Part& part) { return part.name == name; });
+    return found == m_parts.end() ? nullptr : &*found;
+}
+
+std::optional<std::string> QuickModalDriver::Text(const std::string& name) const
+{
+    const Part* part = find(name);
+    if (!part || !part->item) return std::nullopt;
+    return part->item->property("text").toString().toStdString();
+}
+
+bool QuickModalDriver::Press(const std::string& buttonName)
+{
+    const Part* part = find(buttonName);
+    QQuickItem* button = part ? part->item.data() : nullptr;
+    const bool isButton = button && button->metaObject()->indexOfSignal("clicked()") >= 0;
+    if (!IsOpen() || !isButton || !button->isEnabled() || !button->isVisible()) return false;
+    QMetaObject::invokeMethod(button, "click");
+    return true;
+}
+
+// The key goes where a typed key would: to the window, which hands it to its focused item after
+// the form's own keys (Enter, Esc, the access keys) have had their turn.
+bool QuickModalDriver::Key(const std::string& keyName)
+{
+    const auto stroke = KeyStrokeOf(keyName);
+    if (!IsOpen() || !stroke) return false;
+    const QPointer<QQuickWindow> window = m_window;
+    QKeyEvent press(QEvent::KeyPress, stroke->key, stroke->modifiers, stroke->text);
+    QCoreApplication::sendEvent(window, &press);
+    if (window) {
+        QKeyEvent release(QEvent::KeyRelease, stroke->key, stroke->modifiers, stroke->text);
+        QCoreApplication::sendEvent(window, &release);
+    }
+    return true;
+}
+
+void QuickModalDriver::Close()
+{
+    if (IsOpen()) m_window->hide();
+}
+
+}  // namespace bv

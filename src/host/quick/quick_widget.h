@@ -1,0 +1,136 @@
+// What every child widget of a control sited on Qt Quick shares, whatever Controls item shows it:
+// its name, its place in control pixels, visibility, font, tooltip, tab index and focus.
+// QuickWidget<Interface> is the host contract's widget; the Qt Quick Controls item it shows
+// (made by QuickComponents) is its own, and it hears the item's input and focus through an event
+// filter, so the contract's events come before the item handles them, as the widget host's do.
+#pragma once
+
+#include <QFocusEvent>
+#include <QFont>
+#include <QPointer>
+#include <QQuickItem>
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "host/qt/widget_event.h"
+#include "host/widget_place.h"
+#include "host/widgets.h"
+#include "platform/automation_error.h"
+#include "platform/gdi_qt.h"
+
+namespace bv {
+
+template <class Interface>
+class QuickWidget : public QObject, public Interface {
+public:
+    // Takes the item, which goes with this widget; `font` is the widget's own font object.
+    QuickWidget(std::string name, FontRef font, QQuickItem* item) : m_name(std::move(name)), m_font(std::move(font)), m_item(item)
+    {
+        m_item->setObjectName(QString::fromStdString(m_name));
+        if (m_font) m_item->setProperty("font", QFontOf(m_font->Desc()));
+        m_item->installEventFilter(this);
+    }
+    ~QuickWidget() override { delete m_item.data(); }
+    QuickWidget(const QuickWidget&) = delete;
+    QuickWidget& operator=(const QuickWidget&) = delete;
+
+    QQuickItem* item() const { return m_item; }
+
+    const std::string& Name() const override { return m_name; }
+    double Left() const override { return m_left; }
+    double Top() const override { return m_top; }
+    double Width() const override { return m_width; }
+    double Height() const override { return m_height; }
+
+    // A place CheckWidgetPlace refuses changes nothing.
+    void Move(double left, double top, double width, double height) override
+    {
+        CheckWidgetPlace(left, top, width, height);
+        m_left = left;
+        m_top = top;
+        m_width = width;
+        m_height = height;
+        if (!m_item) return;
+        m_item->setPosition(QPointF(WidgetPixel(left), WidgetPixel(top)));
+        m_item->setSize(QSizeF(WidgetPixel(width), WidgetPixel(height)));
+    }
+
+    // The widget's own flag: Qt Quick's visible also says whether every parent is.
+    bool Visible() const override { return m_isVisible; }
+    void SetVisible(bool visible) override
+    {
+        m_isVisible = visible;
+        if (m_item) m_item->setVisible(visible);
+    }
+    FontRef Font() const override { return m_font; }
+    void SetToolTip(const std::string& text) override
+    {
+        if (m_item) m_item->setProperty("toolTipText", QString::fromStdString(text));
+    }
+    // The host orders its children by tab index.
+    void SetTabIndex(int index) override
+    {
+        if (index < 0) RaisePlatformError(kErrInvalidPropertyValue);
+        m_tabIndex = index;
+        if (m_tabIndexChanged) m_tabIndexChanged();
+    }
+    int tabIndex() const { return m_tabIndex; }
+    bool HasFocus() const override { return m_item && m_item->hasActiveFocus(); }
+    void SetFocus() override
+    {
+        if (m_item) m_item->forceActiveFocus(Qt::OtherFocusReason);
+    }
+
+    void setTabIndexHandler(std::function<void()> handler) { m_tabIndexChanged = std::move(handler); }
+    // Told of a gained (true) or lost focus before the widget's own event, so that the host's
+    // focused child is the one whose GotFocus has run, and no other, while the handlers run.
+    void setFocusHandler(std::function<void(bool)> handler) { m_focusChanged = std::move(handler); }
+
+    // Drops every event handler: the host calls this before the control that installed them goes.
+    virtual void detachHandlers()
+    {
+        this->onGotFocus = nullptr;
+        this->onLostFocus = nullptr;
+        this->onClick = nullptr;
+    }
+
+protected:
+    // The item's events, before the item has them; true keeps an event from it.
+    virtual bool filterItemEvent(QEvent* event)
+    {
+        static_cast<void>(event);
+        return false;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_item) return false;
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            // The list of a drop-down opening makes no focus change of the control's children.
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+                const bool hasFocus = event->type() == QEvent::FocusIn;
+                if (m_focusChanged) m_focusChanged(hasFocus);
+                RaiseWidgetEvent(hasFocus ? this->onGotFocus : this->onLostFocus);
+            }
+            return false;
+        }
+        return filterItemEvent(event);
+    }
+
+private:
+    std::string m_name;
+    FontRef m_font;
+    QPointer<QQuickItem> m_item;
+    double m_left{};
+    double m_top{};
+    double m_width{};
+    double m_height{};
+    bool m_isVisible{true};
+    int m_tabIndex{};
+    std::function<void()> m_tabIndexChanged;
+    std::function<void(bool)> m_focusChanged;
+};
+
+}  // namespace bv

@@ -1,0 +1,90 @@
+#include "host/quick/site_item.h"
+
+#include <QMouseEvent>
+#include <QQuickWindow>
+#include <QSGImageNode>
+
+#include "host/qt/qt_text_box.h"
+#include "host/qt/site_widget.h"
+#include "host/quick/quick_control_host.h"
+
+namespace bv {
+
+SiteItem::SiteItem(QuickControlHost& host, QQuickItem* parent) : QQuickItem(parent), m_host(host)
+{
+    setFlag(ItemHasContents);
+    setClip(true);
+    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
+}
+
+void SiteItem::present()
+{
+    m_isFramebufferChanged = true;
+    update();
+}
+
+// The framebuffer is one texture of its device pixels drawn over the logical client area with
+// nearest filtering, so that every device pixel of the window is one framebuffer pixel. The
+// texture shares the image; the control's next drawing detaches it.
+QSGNode* SiteItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
+{
+    auto* node = static_cast<QSGImageNode*>(old);
+    if (!node) {
+        node = window()->createImageNode();
+        node->setFiltering(QSGTexture::Nearest);
+        node->setOwnsTexture(true);
+        m_isFramebufferChanged = true;
+    }
+    const QImage& framebuffer = m_host.framebuffer();
+    if (m_isFramebufferChanged) {
+        m_isFramebufferChanged = false;
+        node->setTexture(window()->createTextureFromImage(framebuffer));
+    }
+    node->setRect(QRectF(0, 0, m_host.ScaleWidth(), m_host.ScaleHeight()));
+    node->setSourceRect(QRectF(QPointF(0, 0), framebuffer.size()));
+    if (m_host.isBehindWindowRatio()) followRatioLater();
+    return node;
+}
+
+void SiteItem::followRatioLater()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { m_host.followDevicePixelRatio(); }, Qt::QueuedConnection);
+}
+
+void SiteItem::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    if (change == ItemDevicePixelRatioHasChanged || (change == ItemSceneChange && value.window)) followRatioLater();
+    QQuickItem::itemChange(change, value);
+}
+
+void SiteItem::mousePressEvent(QMouseEvent* event)
+{
+    // The second press of a double click: Qt Quick delivers it before the double click itself,
+    // where the platform (and the widget container) has only the double click.
+    if (event->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) {
+        m_isPressed = false;
+        return;
+    }
+    m_isPressed = true;
+    const QPointF at = event->position();
+    m_host.deliverMouseDown(MouseButtonOf(event->button()), ShiftBitsOf(event->modifiers()), static_cast<float>(at.x()),
+                            static_cast<float>(at.y()));
+}
+
+void SiteItem::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool isClick = m_isPressed && contains(event->position());
+    m_isPressed = false;
+    if (isClick) m_host.deliverClick();
+}
+
+// Qt's double click stands in for the second press; the platform gives no MouseDown and no Click
+// for it, only DblClick.
+void SiteItem::mouseDoubleClickEvent(QMouseEvent*)
+{
+    m_isPressed = false;
+    m_host.deliverDblClick();
+}
+
+}  // namespace bv

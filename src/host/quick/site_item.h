@@ -1,0 +1,39 @@
+// The Qt Quick item of one sited control: it shows the control's framebuffer as a texture and
+// turns mouse input on the control's own surface into the host callbacks. The child widgets'
+// Controls items are its children, clipped to it, so the hidden focus box outside the client
+// area is never seen.
+#pragma once
+
+#include <QQuickItem>
+
+namespace bv {
+
+class QuickControlHost;
+
+class SiteItem : public QQuickItem {
+public:
+    SiteItem(QuickControlHost& host, QQuickItem* parent);
+
+    // The host whose window this is; it outlives the item.
+    QuickControlHost& host() const { return m_host; }
+    // The framebuffer changed: the next frame shows it. Never calls the control.
+    void present();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    // The window went to a screen of another ratio: a new framebuffer and a paint, from the event
+    // loop, as presenting never calls the control.
+    void followRatioLater();
+
+    QuickControlHost& m_host;
+    bool m_isFramebufferChanged{true};
+    bool m_isPressed{};  // a press began on the surface; its release over it is a click
+};
+
+}  // namespace bv

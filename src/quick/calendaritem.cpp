@@ -1,0 +1,624 @@
+// The item sites one Calendar on the Qt Quick host, in a SiteItem that covers it. Setters call the
+// control's automation members; the change signals come from the control's setting notices, so a
+// change made any other way (the user, automation by name) notifies the same. The veto and the
+// clicks come from the control's events.
+#include "calendaritem.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPointer>
+#include <QQmlProperty>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "control/calendar.h"
+#include "host/qt/qt_values.h"
+#include "host/qt/sited_object.h"
+#include "host/quick/quick_components.h"
+#include "host/quick/quick_control_host.h"
+#include "host/quick/signal_relay.h"
+#include "host/quick/site_item.h"
+#include "host/type_library.h"
+#include "platform/gdi.h"
+
+namespace brookvale {
+
+namespace {
+
+constexpr int kDesignedWidth = 232;
+constexpr int kDesignedHeight = 176;
+
+// The day of a Date as QML hands it over, in local time; invalid for an invalid Date.
+QDate DayOf(const QDateTime& date) { return date.isValid() ? date.date() : QDate(); }
+
+// A day as QML is given it: a Date at local midnight (the day's start where midnight is skipped).
+QDateTime DateTimeOf(const QDate& date) { return date.isValid() ? date.startOfDay() : QDateTime(); }
+
+// The palette roles the system colors are taken from, by their QML names.
+constexpr std::pair<QPalette::ColorRole, const char*> kPaletteRoles[] = {
+    {QPalette::Window, "window"},       {QPalette::WindowText, "windowText"}, {QPalette::Base, "base"},
+    {QPalette::Text, "text"},           {QPalette::Button, "button"},         {QPalette::ButtonText, "buttonText"},
+    {QPalette::Light, "light"},         {QPalette::Midlight, "midlight"},     {QPalette::Dark, "dark"},
+    {QPalette::Mid, "mid"},             {QPalette::Shadow, "shadow"},         {QPalette::Highlight, "highlight"},
+    {QPalette::HighlightedText, "highlightedText"},
+};
+
+// An item's QML palette (its own or the one it inherits) as a QPalette of its active colors.
+QPalette PaletteOf(const QQuickItem& item)
+{
+    QPalette palette;
+    const QObject* quickPalette = item.property("palette").value<QObject*>();
+    if (!quickPalette) return palette;
+    for (const auto& [role, name] : kPaletteRoles) {
+        const QColor color = quickPalette->property(name).value<QColor>();
+        if (color.isValid()) palette.setColor(QPalette::All, role, color);
+    }
+    return palette;
+}
+
+int8_t OnOff(const QVariantMap& format, const char* key)
+{
+    const auto found = format.find(QLatin1String(key));
+    if (found == format.end()) return 0;
+    return found->toBool() ? 1 : -1;
+}
+
+bv::DateLook LookOf(const QVariantMap& format)
+{
+    bv::DateLook look;
+    const QColor foreground = format.value(QStringLiteral("foreground")).value<QColor>();
+    if (foreground.isValid()) {
+        look.HasForeground = true;
+        look.Foreground = bv::RgbOfQColor(foreground);
+    }
+    const QColor background = format.value(QStringLiteral("background")).value<QColor>();
+    if (background.isValid()) {
+        look.HasBackground = true;
+        look.Background = bv::RgbOfQColor(background);
+    }
+    look.Bold = OnOff(format, "bold");
+    look.Italic = OnOff(format, "italic");
+    look.Underline = OnOff(format, "underline");
+    return look;
+}
+
+}  // namespace
+
+class CalendarItem::Private {
+public:
+    explicit Private(CalendarItem& item) : q(item) {}
+
+    ~Private()
+    {
+        // The host and its control go before the item's signals stop working.
+        host.reset();
+    }
+
+    // The control, sited at the first need: in classBegin for an item QML makes, at once for one
+    // made in C++ (with an engine of its own when the item has none).
+    bv::Calendar& control()
+    {
+        if (!calendar) site();
+        return *calendar;
+    }
+    const bv::Calendar& control() const { return const_cast<Private*>(this)->control(); }
+
+    void site()
+    {
+        QQmlEngine* engine = qmlEngine(&q);
+        if (!engine) {
+            ownEngine = std::make_unique<QQmlEngine>();
+            engine = ownEngine.get();
+        }
+        const int width = std::max(1, static_cast<int>(std::lround(q.width())));
+        const int height = std::max(1, static_cast<int>(std::lround(q.height())));
+        host = std::make_unique<bv::QuickControlHost>(q, *engine, "Calendar", width, height);
+        host->siteControl(bv::SitedObject::Factory(bv::CLSID_Calendar), nullptr);
+        object = bv::SitedObject::Of(host->control());
+        calendar = dynamic_cast<bv::Calendar*>(&object->Callbacks());
+        host->addEventListener([this](int32_t dispid, std::vector<bv::Variant>& args) { onEvent(dispid, args); });
+        host->addSettingListener([this](int32_t setting) { onSettingChanged(static_cast<bv::CalendarSetting>(setting)); });
+        host->siteItem()->installEventFilter(&q);
+        if (QQuickItem* box = focusBox()) {
+            box->installEventFilter(&q);
+            box->setFocus(true);  // the box has the focus within the calendar's scope
+        }
+        reportedDate = controlDate();
+        followMirroring(*engine);
+    }
+
+    QQuickItem* focusBox() const { return host->quickItem("ctlFocus"); }
+
+    // Runs a call on the control; an automation error it raises changes nothing the item reports.
+    // What the call changed, the control announces.
+    template <class Call>
+    void change(Call call)
+    {
+        control();
+        try {
+            call();
+        } catch (const std::exception&) {
+        }
+    }
+
+    template <class Edit>
+    void changeOptions(Edit edit)
+    {
+        bv::CalendarOptions options = control().Options();
+        edit(options);
+        change([&] { calendar->SetOptions(options); });
+    }
+
+    QDate controlDate() const { return bv::DateOfSerial(control().Value()); }
+
+    // Each change signal is the notice of its setting; settings without a property have none.
+    void onSettingChanged(bv::CalendarSetting setting)
+    {
+        using bv::CalendarSetting;
+        switch (setting) {
+        case CalendarSetting::Value: reportDate(); break;
+        case CalendarSetting::StartOfWeek: emit q.firstDayOfWeekChanged(); break;
+        case CalendarSetting::DayNameFormat: emit q.dayNameFormatChanged(); break;
+        case CalendarSetting::DayFont: emit q.dayFontChanged(); break;
+        case CalendarSetting::DayNameFont: emit q.dayNameFontChanged(); break;
+        case CalendarSetting::DayColor: emit q.dayColorChanged(); break;
+        case CalendarSetting::DayNameColor: emit q.dayNameColorChanged(); break;
+        case CalendarSetting::ShowIterrationButtons: emit q.navigationButtonsShownChanged(); break;
+        case CalendarSetting::MonthReadOnly: emit q.monthReadOnlyChanged(); break;
+        case CalendarSetting::YearReadOnly: emit q.yearReadOnlyChanged(); break;
+        case CalendarSetting::Locked: emit q.lockedChanged(); break;
+        case CalendarSetting::PageKeysMoveMonths: emit q.pageKeysMoveMonthsChanged(); break;
+        case CalendarSetting::DateRange: emit q.dateRangeChanged(); break;
+        case CalendarSetting::TodayMarked: emit q.todayMarkedChanged(); break;
+        case CalendarSetting::WeekNumbersShown: emit q.weekNumbersShownChanged(); break;
+        case CalendarSetting::WeekNumbers: emit q.weekNumberingChanged(); break;
+        case CalendarSetting::DayBold:
+        case CalendarSetting::DayItalic:
+        case CalendarSetting::DateLooks:
+        case CalendarSetting::RightToLeft: break;
+        }
+    }
+
+    // dateChanged when the control's date is not the one last reported, or the item held none.
+    void reportDate()
+    {
+        const QDate date = controlDate();
+        if (hasDate && date == reportedDate) return;
+        const QDate previous = hasDate ? reportedDate : QDate();
+        reportedDate = date;
+        const bool hadDate = std::exchange(hasDate, true);
+        const QPointer<CalendarItem> alive(&q);
+        emit q.dateChanged(DateTimeOf(date), DateTimeOf(previous));
+        if (alive && !hadDate) emit q.hasDateChanged(true);
+    }
+
+    void onEvent(int32_t dispid, std::vector<bv::Variant>& args)
+    {
+        switch (dispid) {
+        case bv::kEventWillChangeDate: {
+            // A listener before us may have refused.
+            CalendarDateEvent event(DateTimeOf(bv::DateOfSerial(bv::ToDate(args.at(0)))), !bv::IsTrue(args.at(1)));
+            QQmlEngine::setObjectOwnership(&event, QQmlEngine::CppOwnership);
+            emit q.aboutToChangeDate(&event);
+            if (!event.isAccepted()) args.at(1).Assign(bv::Variant::Bool(true));
+            break;
+        }
+        case bv::kEventDateChange:
+            host->takeChangeNotices();  // the change signal is the notice; keep none
+            // Without a date, the date taken is a pick even when it is the date shown, which the
+            // control does not announce as a change.
+            if (!hasDate) reportDate();
+            break;
+        case bv::kEventClick: {
+            const QPointer<CalendarItem> alive(&q);
+            pickShownDateIfNone();
+            if (alive) emit q.clicked(DateTimeOf(pressedDate));
+            break;
+        }
+        case bv::kEventDblClick: {
+            const QPointer<CalendarItem> alive(&q);
+            emit q.doubleClicked(DateTimeOf(pressedDate));
+            if (alive && pressedDate.isValid() && hasDate && pressedDate == controlDate()) {
+                emit q.activated(DateTimeOf(pressedDate));
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    // The day under a point that a click can pick: in the grid or on a week number, in range.
+    QDate pickableDateAt(QPointF point) const
+    {
+        const QVariantMap hit = q.hitTest(point.x(), point.y());
+        const int area = hit.value(QStringLiteral("area")).toInt();
+        if (area != Dates && area != WeekNumbers) return {};
+        const QDate date = DayOf(hit.value(QStringLiteral("date")).toDateTime());
+        if (!date.isValid() || !calendar->IsInDateRange(bv::SerialOfDate(date))) return {};
+        return date;
+    }
+
+    // Without a date, a click on the day shown as selected picks it: the control sees no change
+    // in such a press, so the item sets the same date again through the control's own path.
+    void pickShownDateIfNone()
+    {
+        if (hasDate || calendar->Locked()) return;
+        if (pressedDate.isValid() && pressedDate == controlDate()) {
+            change([&] { calendar->LetValue(bv::SerialOfDate(pressedDate)); });
+        }
+    }
+
+    // The control mirrors with the item's LayoutMirroring, set or inherited, and so do the bar's
+    // Controls items, which take it from the site item.
+    void followMirroring(QQmlEngine& engine)
+    {
+        bv::QuickComponents& components = bv::QuickComponents::of(engine);
+        mirroring = components.attached(&q, "LayoutMirroring.enabled");
+        auto* relay = new bv::SignalRelay(host->siteItem(), [this] { applyMirroring(); });
+        mirroring.connectNotifySignal(relay, SLOT(relay()));
+        components.attached(host->siteItem(), "LayoutMirroring.childrenInherit").write(true);
+        applyMirroring();
+    }
+
+    void applyMirroring()
+    {
+        const bool rightToLeft = mirroring.read().toBool();
+        bv::QuickComponents::of(host->engine()).attached(host->siteItem(), "LayoutMirroring.enabled").write(rightToLeft);
+        changeOptions([&](bv::CalendarOptions& options) { options.RightToLeft = rightToLeft; });
+    }
+
+    void applyPalette()
+    {
+        const QPalette palette = PaletteOf(q);
+        host->setSystemColorsFromPalette(paletteColors ? &palette : nullptr);
+    }
+
+    CalendarItem& q;
+    std::unique_ptr<QQmlEngine> ownEngine;  // only for an item made outside QML; outlives the host
+    std::unique_ptr<bv::QuickControlHost> host;
+    const bv::SitedObject* object{};
+    bv::Calendar* calendar{};
+    bool hasDate{true};
+    QDate reportedDate;  // what dateChanged last reported; at first the date the control started on
+    QDate pressedDate;   // the pickable day under the last press, or none
+    QMap<QDate, QVariantMap> formats;  // as given; the control holds their looks
+    bool paletteColors{};
+    QMetaObject::Connection paletteConnection;
+    QQmlProperty mirroring;
+};
+
+CalendarItem::CalendarItem(QQuickItem* parent) : QQuickItem(parent), d(std::make_unique<Private>(*this))
+{
+    setFlag(ItemIsFocusScope);
+    setImplicitSize(kDesignedWidth, kDesignedHeight);
+}
+
+CalendarItem::~CalendarItem() = default;
+
+void CalendarItem::classBegin()
+{
+    QQuickItem::classBegin();
+    d->control();
+}
+
+void CalendarItem::componentComplete()
+{
+    QQuickItem::componentComplete();
+    d->control();
+}
+
+bv::QuickControlHost& CalendarItem::controlHost() const
+{
+    d->control();
+    return *d->host;
+}
+
+QDateTime CalendarItem::date() const { return d->hasDate ? DateTimeOf(d->controlDate()) : QDateTime(); }
+
+bool CalendarItem::hasDate() const { return d->hasDate; }
+
+void CalendarItem::setDate(const QDateTime& dateTime)
+{
+    const QDate date = DayOf(dateTime);
+    if (!date.isValid()) {
+        if (d->hasDate) {
+            const QDate previous = d->controlDate();
+            d->hasDate = false;
+            const QPointer<CalendarItem> alive(this);
+            emit dateChanged(QDateTime(), DateTimeOf(previous));
+            if (alive) emit hasDateChanged(false);
+        }
+        return;
+    }
+    if (!bv::IsInControlRange(date)) return;
+    d->change([&] { d->calendar->LetValue(bv::SerialOfDate(date)); });
+}
+
+CalendarItem::FirstDayOfWeek CalendarItem::firstDayOfWeek() const
+{
+    return static_cast<FirstDayOfWeek>(d->control().StartOfWeek());
+}
+
+void CalendarItem::setFirstDayOfWeek(FirstDayOfWeek day)
+{
+    d->change([&] { d->calendar->LetStartOfWeek(static_cast<int32_t>(day)); });
+}
+
+CalendarItem::DayNameFormat CalendarItem::dayNameFormat() const
+{
+    return static_cast<DayNameFormat>(d->control().DayNameFormat());
+}
+
+void CalendarItem::setDayNameFormat(DayNameFormat format)
+{
+    d->change([&] { d->calendar->LetDayNameFormat(static_cast<int32_t>(format)); });
+}
+
+QFont CalendarItem::dayFont() const { return bv::QFontOfFontObject(d->control().DayFont()); }
+
+void CalendarItem::setDayFont(const QFont& font)
+{
+    d->change([&] { d->calendar->SetDayFont(bv::FontObjectOf(font)); });
+}
+
+QFont CalendarItem::dayNameFont() const { return bv::QFontOfFontObject(d->control().DayNameFont()); }
+
+void CalendarItem::setDayNameFont(const QFont& font)
+{
+    d->change([&] { d->calendar->SetDayNameFont(bv::FontObjectOf(font)); });
+}
+
+QColor CalendarItem::dayColor() const { return bv::QColorOfOleColor(d->control().DayColor()); }
+
+void CalendarItem::setDayColor(const QColor& color)
+{
+    if (color.isValid()) d->change([&] { d->calendar->LetDayColor(bv::RgbOfQColor(color)); });
+}
+
+QColor CalendarItem::dayNameColor() const { return bv::QColorOfOleColor(d->control().DayNameColor()); }
+
+void CalendarItem::setDayNameColor(const QColor& color)
+{
+    if (color.isValid()) d->change([&] { d->calendar->LetDayNameColor(bv::RgbOfQColor(color)); });
+}
+
+bool CalendarItem::navigationButtonsShown() const { return d->control().ShowIterrationButtons() != 0; }
+
+void CalendarItem::setNavigationButtonsShown(bool shown)
+{
+    d->change([&] { d->calendar->LetShowIterrationButtons(bv::ToVariantBool(shown)); });
+}
+
+bool CalendarItem::isMonthReadOnly() const { return d->control().MonthReadOnly() != 0; }
+
+void CalendarItem::setMonthReadOnly(bool readOnly)
+{
+    // The control shows the month as text only once it repaints.
+    d->change([&] {
+        d->calendar->LetMonthReadOnly(bv::ToVariantBool(readOnly));
+        d->calendar->Refresh();
+    });
+}
+
+bool CalendarItem::isYearReadOnly() const { return d->control().YearReadOnly() != 0; }
+
+void CalendarItem::setYearReadOnly(bool readOnly)
+{
+    d->change([&] {
+        d->calendar->LetYearReadOnly(bv::ToVariantBool(readOnly));
+        d->calendar->Refresh();
+    });
+}
+
+bool CalendarItem::isLocked() const { return d->control().Locked() != 0; }
+
+void CalendarItem::setLocked(bool locked)
+{
+    d->change([&] { d->calendar->LetLocked(bv::ToVariantBool(locked)); });
+}
+
+bool CalendarItem::pageKeysMoveMonths() const { return d->control().Options().PageKeysMoveMonths; }
+
+void CalendarItem::setPageKeysMoveMonths(bool on)
+{
+    d->changeOptions([&](bv::CalendarOptions& options) { options.PageKeysMoveMonths = on; });
+}
+
+QDateTime CalendarItem::minimumDate() const { return DateTimeOf(bv::DateOfSerial(d->control().Options().MinimumDate)); }
+
+void CalendarItem::setMinimumDate(const QDateTime& dateTime)
+{
+    const QDate date = DayOf(dateTime);
+    if (!date.isValid()) return;
+    d->changeOptions([&](bv::CalendarOptions& options) {
+        options.MinimumDate = bv::ControlBoundOf(date);
+        options.MaximumDate = std::max(options.MaximumDate, options.MinimumDate);
+    });
+}
+
+QDateTime CalendarItem::maximumDate() const { return DateTimeOf(bv::DateOfSerial(d->control().Options().MaximumDate)); }
+
+void CalendarItem::setMaximumDate(const QDateTime& dateTime)
+{
+    const QDate date = DayOf(dateTime);
+    if (!date.isValid()) return;
+    d->changeOptions([&](bv::CalendarOptions& options) {
+        options.MaximumDate = bv::ControlBoundOf(date);
+        options.MinimumDate = std::min(options.MinimumDate, options.MaximumDate);
+    });
+}
+
+void CalendarItem::setDateRange(const QDateTime& minimum, const QDateTime& maximum)
+{
+    const QDate first = DayOf(minimum);
+    const QDate last = DayOf(maximum);
+    if (!first.isValid() || !last.isValid()) return;
+    d->changeOptions([&](bv::CalendarOptions& options) {
+        options.MinimumDate = bv::ControlBoundOf(first);
+        options.MaximumDate = std::max(bv::ControlBoundOf(last), options.MinimumDate);
+    });
+}
+
+bool CalendarItem::isTodayMarked() const { return d->control().Options().TodayMarked; }
+
+void CalendarItem::setTodayMarked(bool marked)
+{
+    d->changeOptions([&](bv::CalendarOptions& options) { options.TodayMarked = marked; });
+}
+
+bool CalendarItem::weekNumbersShown() const { return d->control().Options().WeekNumbersShown; }
+
+void CalendarItem::setWeekNumbersShown(bool shown)
+{
+    d->changeOptions([&](bv::CalendarOptions& options) { options.WeekNumbersShown = shown; });
+}
+
+CalendarItem::WeekNumbering CalendarItem::weekNumbering() const
+{
+    return static_cast<WeekNumbering>(d->control().Options().WeekNumbers);
+}
+
+void CalendarItem::setWeekNumbering(WeekNumbering rule)
+{
+    d->changeOptions([&](bv::CalendarOptions& options) { options.WeekNumbers = static_cast<bv::WeekNumberRule>(rule); });
+}
+
+bool CalendarItem::paletteColors() const { return d->paletteColors; }
+
+void CalendarItem::setPaletteColors(bool on)
+{
+    if (on == d->paletteColors) return;
+    d->control();
+    d->paletteColors = on;
+    QObject::disconnect(d->paletteConnection);
+    if (on) d->paletteConnection = connect(this, &QQuickItem::paletteChanged, this, [this] { d->applyPalette(); });
+    d->applyPalette();
+    emit paletteColorsChanged();
+}
+
+bool CalendarItem::dayBold(int day) const
+{
+    try {
+        return d->control().DayBold(day) != 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void CalendarItem::setDayBold(int day, bool bold)
+{
+    d->change([&] { d->calendar->LetDayBold(day, bv::ToVariantBool(bold)); });
+}
+
+bool CalendarItem::dayItalic(int day) const
+{
+    try {
+        return d->control().DayItalic(day) != 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void CalendarItem::setDayItalic(int day, bool italic)
+{
+    d->change([&] { d->calendar->LetDayItalic(day, bv::ToVariantBool(italic)); });
+}
+
+void CalendarItem::refresh()
+{
+    d->change([&] { d->calendar->Refresh(); });
+}
+
+void CalendarItem::setDateTextFormat(const QDateTime& dateTime, const QVariantMap& format)
+{
+    const QDate date = DayOf(dateTime);
+    if (!date.isValid()) {
+        d->formats.clear();
+    } else if (!bv::IsInControlRange(date)) {
+        return;
+    } else if (format.isEmpty()) {
+        d->formats.remove(date);
+    } else {
+        d->formats.insert(date, format);
+    }
+    d->changeOptions([&](bv::CalendarOptions& options) {
+        options.DateLooks.clear();
+        for (auto it = d->formats.cbegin(); it != d->formats.cend(); ++it) {
+            options.DateLooks.emplace(static_cast<int32_t>(bv::SerialOfDate(it.key())), LookOf(it.value()));
+        }
+    });
+}
+
+QVariantMap CalendarItem::dateTextFormat(const QDateTime& date) const { return d->formats.value(DayOf(date)); }
+
+QVariantMap CalendarItem::hitTest(qreal x, qreal y) const
+{
+    const auto answer = [](Area area, const QDate& date) {
+        return QVariantMap{{QStringLiteral("area"), static_cast<int>(area)}, {QStringLiteral("date"), DateTimeOf(date)}};
+    };
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return answer(Unknown, {});
+    bv::Calendar::PointHit hit;
+    try {
+        hit = d->control().HitAt(static_cast<int32_t>(std::floor(x)), static_cast<int32_t>(std::floor(y)));
+    } catch (const std::exception&) {
+        return answer(Unknown, {});
+    }
+    if (hit.isWeekNumber) return answer(WeekNumbers, bv::DateOfSerial(hit.date));
+    switch (hit.area) {
+    case bv::calNavigationArea: return answer(Navigation, {});
+    case bv::calDayNameArea: return answer(DayNames, {});
+    case bv::calDateArea: return answer(Dates, bv::DateOfSerial(hit.date));
+    default: return answer(Unknown, {});
+    }
+}
+
+void CalendarItem::about()
+{
+    d->change([&] { d->calendar->About(); });
+}
+
+void CalendarItem::showPropertyPages()
+{
+    const QString message = QStringLiteral("Property pages are not available in this host");
+    if (QQmlEngine* engine = qmlEngine(this)) {
+        engine->throwError(message);
+    } else {
+        qWarning().noquote() << message;
+    }
+}
+
+void CalendarItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (!d->host) return;
+    const auto side = [](qreal value) {
+        return static_cast<int>(std::clamp<long>(std::lround(value), 0, bv::QuickControlHost::kMaxClientSize));
+    };
+    const int width = side(newGeometry.width());
+    const int height = side(newGeometry.height());
+    if (d->host->ScaleWidth() != width || d->host->ScaleHeight() != height) {
+        d->change([&] { d->host->resize(width, height); });
+    }
+}
+
+bool CalendarItem::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (d->host && watched == d->host->siteItem() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+        const QPointF at = d->host->siteItem()->mapToItem(this, static_cast<QMouseEvent*>(event)->position());
+        d->pressedDate = d->pickableDateAt(at);
+    }
+    if (d->host && watched == d->focusBox() && type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && d->hasDate) emit activated(DateTimeOf(d->controlDate()));
+    }
+    return QQuickItem::eventFilter(watched, event);
+}
+
+}  // namespace brookvale
