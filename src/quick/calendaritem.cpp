@@ -160,7 +160,9 @@ public:
     {
         using bv::CalendarSetting;
         switch (setting) {
-        case CalendarSetting::Value: reportDate(); break;
+        case CalendarSetting::Value:
+            if (!std::exchange(isValueNoticeReported, false)) reportDate();
+            break;
         case CalendarSetting::StartOfWeek: emit q.firstDayOfWeekChanged(); break;
         case CalendarSetting::DayNameFormat: emit q.dayNameFormatChanged(); break;
         case CalendarSetting::DayFont: emit q.dayFontChanged(); break;
@@ -190,16 +192,24 @@ public:
         if (hasDate && date == reportedDate) return;
         const QDate previous = hasDate ? reportedDate : QDate();
         reportedDate = date;
-        const bool hadDate = std::exchange(hasDate, true);
+        hasDate = true;
         const QPointer<CalendarItem> alive(&q);
         emit q.dateChanged(DateTimeOf(date), DateTimeOf(previous));
-        if (alive && !hadDate) emit q.hasDateChanged(true);
+        if (alive) announceHasDate();
+    }
+
+    // After dateChanged, and after any handler of it has changed the date again: listeners hear
+    // hasDateChanged only when the state differs from what they last heard.
+    void announceHasDate()
+    {
+        if (std::exchange(announcedHasDate, hasDate) != hasDate) emit q.hasDateChanged(hasDate);
     }
 
     void onEvent(int32_t dispid, std::vector<bv::Variant>& args)
     {
         switch (dispid) {
         case bv::kEventWillChangeDate: {
+            isValueNoticeReported = false;
             // A listener before us may have refused.
             CalendarDateEvent event(DateTimeOf(bv::DateOfSerial(bv::ToDate(args.at(0)))), !bv::IsTrue(args.at(1)));
             QQmlEngine::setObjectOwnership(&event, QQmlEngine::CppOwnership);
@@ -210,8 +220,12 @@ public:
         case bv::kEventDateChange:
             host->takeChangeNotices();  // the change signal is the notice; keep none
             // Without a date, the date taken is a pick even when it is the date shown, which the
-            // control does not announce as a change.
-            if (!hasDate) reportDate();
+            // control does not announce as a change. A change it does announce, after this event,
+            // has then been reported, also when a handler has taken the date away again since.
+            if (!hasDate) {
+                reportDate();
+                isValueNoticeReported = bv::ToDate(args.at(0)) != bv::ToDate(args.at(1));
+            }
             break;
         case bv::kEventClick: {
             const QPointer<CalendarItem> alive(&q);
@@ -285,6 +299,8 @@ public:
     bv::Calendar* calendar{};
     bool hasDate{true};
     QDate reportedDate;  // what dateChanged last reported; at first the date the control started on
+    bool announcedHasDate{true};  // what hasDateChanged last said
+    bool isValueNoticeReported{};  // the control's coming notice of the date is reported already
     QDate pressedDate;   // the pickable day under the last press, or none
     QMap<QDate, QVariantMap> formats;  // as given; the control holds their looks
     bool paletteColors{};
@@ -331,7 +347,7 @@ void CalendarItem::setDate(const QDateTime& dateTime)
             d->hasDate = false;
             const QPointer<CalendarItem> alive(this);
             emit dateChanged(QDateTime(), DateTimeOf(previous));
-            if (alive) emit hasDateChanged(false);
+            if (alive) d->announceHasDate();
         }
         return;
     }
