@@ -16,7 +16,8 @@ namespace {
 constexpr int32_t kErrCannotCreate = 429;  // the platform's "cannot create object"
 
 // The widgets show their tooltips as the platform does, after a pause under a still mouse; their
-// paddings are small, as the control's widgets are as tall as their text.
+// paddings are small, as the control's widgets are as tall as their text. The list turns with the
+// wheel, as the platform's does.
 constexpr const char* kSources[] = {
     R"(import QtQuick
 import QtQuick.Controls
@@ -35,6 +36,7 @@ ComboBox {
     ToolTip.text: toolTipText
     ToolTip.visible: hovered && !down && toolTipText !== ""
     ToolTip.delay: 700
+    wheelEnabled: true
     topPadding: 0; bottomPadding: 0
 })",
     R"(import QtQuick

@@ -340,6 +340,13 @@ uint32_t QuickControlHost::pixel(int x, int y) const
     return m_framebuffer.pixel(DevicePixel(x, ratio), DevicePixel(y, ratio)) & 0xFFFFFFu;
 }
 
+bool QuickControlHost::isOnChildWidget(QPointF point) const
+{
+    return std::any_of(m_children.begin(), m_children.end(), [&](const Child& child) {
+        return child.item->isVisible() && QRectF(child.item->position(), child.item->size()).contains(point);
+    });
+}
+
 void QuickControlHost::deliverMouseDown(int16_t button, int16_t shift, float x, float y)
 {
     if (m_control) IgnoringAnyError([&] { m_control->MouseDown(button, shift, x, y); });

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
@@ -133,6 +134,8 @@ public:
     // 0xRRGGBB of the framebuffer at a logical point; outside the client area std::out_of_range.
     uint32_t pixel(int x, int y) const;
 
+    // Whether a point of the client area is on a shown child widget.
+    bool isOnChildWidget(QPointF point) const;
     // Mouse input on the control's own surface, from the SiteItem.
     void deliverMouseDown(int16_t button, int16_t shift, float x, float y);
     void deliverClick();

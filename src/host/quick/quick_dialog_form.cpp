@@ -69,6 +69,10 @@ private:
     OLE_COLOR m_backColor;
 };
 
+// A click of a Controls button by the program: its clicked signal, which is all a click of the
+// user's ends in (Qt Quick Controls 6.4 has no click() to call).
+void ClickButton(QQuickItem& button) { QMetaObject::invokeMethod(&button, "clicked"); }
+
 // The access key of a caption: the character after a single '&', or none.
 QChar AccessKeyOf(const QString& caption)
 {
@@ -113,7 +117,7 @@ public:
     bool isPressable() const { return item() && item()->isEnabled() && Visible(); }
     void click()
     {
-        if (isPressable()) QMetaObject::invokeMethod(item(), "click");
+        if (isPressable()) ClickButton(*item());
     }
     void clearDefault() { SetDefaultQuietly(false); }
     void clearCancel() { m_isCancel = false; }
@@ -388,7 +392,7 @@ bool QuickModalDriver::Press(const std::string& buttonName)
     QQuickItem* button = part ? part->item.data() : nullptr;
     const bool isButton = button && button->metaObject()->indexOfSignal("clicked()") >= 0;
     if (!IsOpen() || !isButton || !button->isEnabled() || !button->isVisible()) return false;
-    QMetaObject::invokeMethod(button, "click");
+    ClickButton(*button);
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 
 #include <functional>
 #include <memory>
@@ -19,7 +20,6 @@
 #include "host/dialog_services.h"
 
 class QQmlEngine;
-class QQuickItem;
 class QQuickWindow;
 
 namespace bv {

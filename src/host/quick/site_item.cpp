@@ -66,6 +66,12 @@ void SiteItem::mousePressEvent(QMouseEvent* event)
         m_isPressed = false;
         return;
     }
+    // A press on a child widget is the widget's, also on a disabled one, which Qt Quick passes it
+    // through: the control's own surface is only what its widgets leave free.
+    if (m_host.isOnChildWidget(event->position())) {
+        m_isPressed = false;
+        return;
+    }
     m_isPressed = true;
     const QPointF at = event->position();
     m_host.deliverMouseDown(MouseButtonOf(event->button()), ShiftBitsOf(event->modifiers()), static_cast<float>(at.x()),
