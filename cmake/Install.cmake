@@ -1,6 +1,6 @@
 # What `cmake --install` puts under the prefix, and the Debian package made from it: the widget's
-# header and library, the libraries it needs, bvhost, the Designer plugin, a CMake package and a
-# pkg-config file.
+# header and library, the libraries it needs, bvhost, the Designer plugin, the QML module, a CMake
+# package and a pkg-config file.
 include(CMakePackageConfigHelpers)
 
 set(BROOKVALE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/BrookvaleCalendar)
@@ -21,6 +21,25 @@ file(RELATIVE_PATH BROOKVALE_PLUGIN_TO_LIB /${BROOKVALE_DESIGNER_PLUGIN_DIR} /${
 set_target_properties(BrookvaleDesignerPlugin PROPERTIES INSTALL_RPATH "$ORIGIN/${BROOKVALE_PLUGIN_TO_LIB}")
 install(TARGETS BrookvaleDesignerPlugin LIBRARY DESTINATION ${BROOKVALE_DESIGNER_PLUGIN_DIR})
 install(EXPORT BrookvaleCalendarTargets NAMESPACE Brookvale:: DESTINATION ${BROOKVALE_CMAKE_DIR})
+# The QML module Brookvale.Calendar in the QML folder of Qt's tree under the prefix, laid out as
+# the Qt found lays out its own (on Debian lib/x86_64-linux-gnu/qt6/qml): with the prefix /usr the
+# QML engine finds it unasked, elsewhere through QML_IMPORT_PATH. Its plugin finds the libraries
+# by its run path; the type's library and the Quick host beside the others.
+if(BROOKVALE_QUICK)
+  if(DEFINED QT6_INSTALL_QML)
+    set(BROOKVALE_QML_DIR ${QT6_INSTALL_QML})
+  else()
+    set(BROOKVALE_QML_DIR ${CMAKE_INSTALL_LIBDIR}/qt6/qml)
+  endif()
+  set(BROOKVALE_QML_MODULE_DIR ${BROOKVALE_QML_DIR}/Brookvale/Calendar)
+  file(RELATIVE_PATH BROOKVALE_QML_TO_LIB /${BROOKVALE_QML_MODULE_DIR} /${CMAKE_INSTALL_LIBDIR})
+  set_target_properties(brookvalecalendarplugin PROPERTIES INSTALL_RPATH "$ORIGIN/${BROOKVALE_QML_TO_LIB}")
+  install(TARGETS bvquickhost BrookvaleCalendarQuick LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
+  install(TARGETS brookvalecalendarplugin LIBRARY DESTINATION ${BROOKVALE_QML_MODULE_DIR})
+  install(FILES ${PROJECT_BINARY_DIR}/qml/Brookvale/Calendar/qmldir
+                ${PROJECT_BINARY_DIR}/qml/Brookvale/Calendar/BrookvaleCalendarQuick.qmltypes
+          DESTINATION ${BROOKVALE_QML_MODULE_DIR})
+endif()
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/BrookvaleCalendarConfig.cmake.in
   ${PROJECT_BINARY_DIR}/BrookvaleCalendarConfig.cmake INSTALL_DESTINATION ${BROOKVALE_CMAKE_DIR})
@@ -40,7 +59,7 @@ install(FILES ${PROJECT_BINARY_DIR}/brookvale-calendar.pc DESTINATION ${CMAKE_IN
 set(CPACK_PACKAGE_NAME brookvale-calendar)
 set(CPACK_PACKAGE_VENDOR "Brookvale")
 set(CPACK_PACKAGE_CONTACT "Brookvale Calendar maintainers <calendar@brookvale.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Month-view calendar control as a Qt 6 widget, with its automation library and host")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Month-view calendar control as a Qt 6 widget and a QML type, with its automation library and host")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

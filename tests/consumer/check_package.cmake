@@ -1,5 +1,6 @@
 # Makes the Debian package from the build and checks what it holds and what it depends on.
-# Arguments: BUILD_DIR, WORK_DIR, PLUGIN_DIR (where Qt's own Designer plugins lie, under /usr).
+# Arguments: BUILD_DIR, WORK_DIR, PLUGIN_DIR (where Qt's own Designer plugins lie, under /usr),
+# QML_MODULE_DIR (where the QML module lies in Qt's own QML folder, under /usr; empty without it).
 file(REMOVE_RECURSE ${WORK_DIR})
 function(run variable)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -31,4 +32,12 @@ foreach(file usr/include/brookvale/calendarwidget.h usr/lib/libbrookvale.so.1 us
     message(FATAL_ERROR "the package lacks /${file}")
   endif()
 endforeach()
+if(QML_MODULE_DIR)
+  foreach(file usr/lib/libbrookvale-quick.so.1 usr/lib/libbrookvale-quick-host.so.1 usr/${QML_MODULE_DIR}/qmldir
+               usr/${QML_MODULE_DIR}/BrookvaleCalendarQuick.qmltypes usr/${QML_MODULE_DIR}/libbrookvalecalendarplugin.so)
+    if(NOT EXISTS ${WORK_DIR}/root/${file})
+      message(FATAL_ERROR "the package lacks /${file}")
+    endif()
+  endforeach()
+endif()
 message(STATUS "${debs} depends on: ${depends}")
