@@ -17,6 +17,7 @@
 #include <brookvale/calendarwidget.h>
 
 #include "host/qt/control_host.h"
+#include "host/qt/framebuffer_window.h"
 #include "host/quick/site_item.h"
 #include "quick_fixture.h"
 
@@ -293,6 +294,23 @@ TEST(QuickCalendar, TheFramebufferFollowsTheWindowToAScreenOfAnotherRatio)
         EXPECT_EQ(moved.size(), QSize(232, 176) * ratio);
         EXPECT_EQ(FirstDifference(moved, reference.host().framebuffer(), moved.rect()), "");
     }
+}
+
+// A calendar far larger than any screen keeps only the part its window shows, as the widget
+// container's does, and the control still paints that part: the day names run along its top.
+TEST(QuickCalendar, AHugeCalendarKeepsOnlyWhatItsWindowShows)
+{
+    QuickCalendarView quick(CalendarDocument("", QSize(16000, 16000)), QSize(400, 300));
+    ASSERT_TRUE(quick.isLoaded());
+    const QImage& framebuffer = quick.host().framebuffer();
+    EXPECT_LE(qint64(framebuffer.width()) * framebuffer.height(), bv::FramebufferWindow::kMaxFramebufferPixels);
+    EXPECT_TRUE(quick.host().framebufferArea().contains(QRect(0, 0, 400, 300))) << "the part shown is kept";
+    const int dayNamesTop = quick.control().State().DayNameArea.Top;
+    EXPECT_EQ(quick.control().HitAt(200, dayNamesTop + 2).area, bv::calDayNameArea);
+    EXPECT_EQ(FirstDifference(quick.grab(), framebuffer.copy(0, 0, 400, 300).convertToFormat(QImage::Format_RGB32),
+                              QRect(0, dayNamesTop, 400, 300 - dayNamesTop)),
+              "")
+        << "and shown as it is painted";
 }
 
 size_t HeapInUse()

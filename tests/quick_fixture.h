@@ -33,8 +33,9 @@ inline QByteArray CalendarDocument(const QByteArray& settings, QSize size = {232
 
 class QuickCalendarView {
 public:
-    // Shows the document's root in a view of its size; fails the test when QML refuses it.
-    explicit QuickCalendarView(const QByteArray& document)
+    // Shows the document's root in a view of its size, or of `viewSize`; fails the test when
+    // QML refuses it.
+    explicit QuickCalendarView(const QByteArray& document, QSize viewSize = {})
     {
         m_view.engine()->addImportPath(QStringLiteral(BROOKVALE_QML_IMPORT_DIR));
         QQmlComponent component(m_view.engine());
@@ -45,7 +46,7 @@ public:
             return;
         }
         m_root->setParentItem(m_view.contentItem());
-        m_view.resize(m_root->size().toSize());
+        m_view.resize(viewSize.isValid() ? viewSize : m_root->size().toSize());
         m_view.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_view));
         m_view.requestActivate();

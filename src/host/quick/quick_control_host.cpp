@@ -1,9 +1,11 @@
 #include "host/quick/quick_control_host.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 
 #include <algorithm>
 #include <stdexcept>
@@ -22,15 +24,8 @@ namespace bv {
 
 namespace {
 
-constexpr int32_t kErrOutOfMemory = 7;
-// The framebuffer stays within what a bitmap may be, whatever the ratio asks.
-constexpr double kMaxDeviceSide = 32767;
 // The system button face, as an automation color.
 constexpr OLE_COLOR kButtonFace = 0x80000000u | COLOR_BTNFACE;
-
-bool IsUsableRatio(double ratio) { return ratio >= kMinDeviceRatio && ratio <= kMaxDeviceRatio; }
-
-int DevicePixel(int logical, double ratio) { return static_cast<int>(DeviceEdge(logical, ratio)); }
 
 void CheckClientSize(int width, int height)
 {
@@ -38,6 +33,12 @@ void CheckClientSize(int width, int height)
         height > QuickControlHost::kMaxClientSize) {
         RaisePlatformError(kErrInvalidPropertyValue);
     }
+}
+
+int CheckedClientWidth(int width, int height)
+{
+    CheckClientSize(width, height);
+    return width;
 }
 
 FontRef CopyOfFont(StdFont& source)
@@ -51,16 +52,13 @@ FontRef CopyOfFont(StdFont& source)
 
 QuickControlHost::QuickControlHost(QQuickItem& parent, QQmlEngine& engine, std::string name, int clientWidth,
                                    int clientHeight)
-    : m_engine(engine), m_name(std::move(name)), m_width(clientWidth), m_height(clientHeight),
-      m_containerFont(StdFont::Create()), m_backColor(kButtonFace)
+    : m_engine(engine), m_name(std::move(name)), m_containerFont(StdFont::Create()), m_backColor(kButtonFace),
+      m_controlFont(CopyOfFont(*m_containerFont)), m_siteItem(new SiteItem(*this, &parent)),
+      m_window(*this, m_name, CheckedClientWidth(clientWidth, clientHeight), clientHeight)
 {
-    CheckClientSize(clientWidth, clientHeight);
-    m_controlFont = CopyOfFont(*m_containerFont);
-    m_siteItem = new SiteItem(*this, &parent);
     m_siteItem->setParent(&parent);
     m_siteItem->setObjectName(QString::fromStdString(m_name));
-    m_siteItem->setSize(QSizeF(m_width, m_height));
-    allocateFramebuffer(m_width, m_height);
+    m_siteItem->setSize(QSizeF(clientWidth, clientHeight));
 }
 
 QuickControlHost::~QuickControlHost()
@@ -73,13 +71,13 @@ QuickControlHost::~QuickControlHost()
     m_control.reset();
     m_children.clear();
     delete m_siteItem.data();
-    DeleteDC(m_dc);
 }
 
 void QuickControlHost::siteControl(const ControlFactory& factory, PropertyBag* bag)
 {
     m_control = factory(*this);
     if (!m_control) RaisePlatformError(kErrInvalidCall);
+    m_window.setControl(m_control.get());
     IgnoringAnyError([&] { m_control->Initialize(); });
     if (bag) {
         IgnoringAnyError([&] { m_control->ReadProperties(*bag); });
@@ -158,72 +156,37 @@ void QuickControlHost::applyTabOrder()
     for (size_t i = 1; i < order.size(); ++i) order[i]->item->stackAfter(order[i - 1]->item);
 }
 
-// A window of no width or height still has a pixel to draw into. When the memory cannot be had,
-// nothing changes and the caller hears why: never a blank window.
-void QuickControlHost::allocateFramebuffer(int width, int height)
+double QuickControlHost::windowRatio() const
 {
-    const double ratio = ratioFor(width, height);
-    QImage framebuffer(DevicePixel(std::max(width, 1), ratio), DevicePixel(std::max(height, 1), ratio),
-                       QImage::Format_RGB32);
-    if (framebuffer.isNull()) {
-        throw AutomationError(kErrOutOfMemory, kPlatformSource,
-                              "Out of memory: the window of control \"" + m_name + "\" cannot have a framebuffer of " +
-                                  std::to_string(width) + " x " + std::to_string(height) + " pixels");
-    }
-    if (m_dc) {
-        DeleteDC(m_dc);
-        m_dc = nullptr;
-    }
-    m_framebuffer = std::move(framebuffer);
-    m_framebuffer.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
-    m_framebuffer.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
-    m_framebuffer.setDevicePixelRatio(ratio);
-    std::optional<SystemColorScope> colors;
-    if (m_paletteColors) colors.emplace(*m_paletteColors);
-    COLORREF back = 0;
-    if (!OleTranslateColor(m_backColor, &back)) back = GetSysColor(COLOR_BTNFACE);
-    m_framebuffer.fill(QColor(RedOf(back), GreenOf(back), BlueOf(back)));
-    m_dc = CreateImageDC(&m_framebuffer);
+    const QQuickWindow* window = m_siteItem ? m_siteItem->window() : nullptr;
+    return window ? window->effectiveDevicePixelRatio() : 1.0;
+}
+
+// The item's part inside its window; what ancestors clip away still counts as shown.
+QRect QuickControlHost::shownArea() const
+{
+    const QQuickWindow* window = m_siteItem ? m_siteItem->window() : nullptr;
+    if (!window || !m_siteItem->isVisible()) return {};
+    const QRectF inWindow = m_siteItem->mapRectFromScene(QRectF(QPointF(0, 0), window->size()));
+    return inWindow.toAlignedRect() & QRect(0, 0, m_window.width(), m_window.height());
+}
+
+QSize QuickControlHost::screenSize() const
+{
+    const QQuickWindow* window = m_siteItem ? m_siteItem->window() : nullptr;
+    const QScreen* screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize();
+}
+
+// A texture is made again whole, whatever part changed.
+void QuickControlHost::present(const QRect& /*part*/)
+{
     if (m_siteItem) m_siteItem->present();
-}
-
-double QuickControlHost::ratioFor(int width, int height) const
-{
-    double ratio = m_ratioSet;
-    if (!IsUsableRatio(ratio)) {
-        const QQuickWindow* window = m_siteItem ? m_siteItem->window() : nullptr;
-        ratio = window ? window->effectiveDevicePixelRatio() : 1.0;
-    }
-    if (!IsUsableRatio(ratio)) ratio = 1.0;
-    const int side = std::max({width, height, 1});
-    return std::min(ratio, kMaxDeviceSide / side);
-}
-
-void QuickControlHost::setDevicePixelRatio(double ratio)
-{
-    m_ratioSet = IsUsableRatio(ratio) ? ratio : 0.0;
-    followDevicePixelRatio();
-}
-
-bool QuickControlHost::isBehindWindowRatio() const
-{
-    return ratioFor(m_width, m_height) != m_framebuffer.devicePixelRatio();
-}
-
-void QuickControlHost::followDevicePixelRatio()
-{
-    if (!isBehindWindowRatio()) return;
-    allocateFramebuffer(m_width, m_height);
-    Refresh();
 }
 
 void QuickControlHost::setSystemColorsFromPalette(const QPalette* palette)
 {
-    if (palette != nullptr) {
-        m_paletteColors = SystemColorsOf(*palette);
-    } else {
-        m_paletteColors.reset();
-    }
+    m_window.setSystemColors(palette != nullptr ? std::optional(SystemColorsOf(*palette)) : std::nullopt);
     Refresh();
 }
 
@@ -243,59 +206,17 @@ void QuickControlHost::setBackColor(OLE_COLOR color)
 void QuickControlHost::resize(int clientWidth, int clientHeight)
 {
     CheckClientSize(clientWidth, clientHeight);
-    allocateFramebuffer(clientWidth, clientHeight);
-    m_width = clientWidth;
-    m_height = clientHeight;
-    m_siteItem->setSize(QSizeF(m_width, m_height));
+    m_window.resize(clientWidth, clientHeight);
+    m_siteItem->setSize(QSizeF(clientWidth, clientHeight));
     if (m_control) IgnoringAnyError([&] { m_control->Resize(); });
     Refresh();
 }
 
-HDC QuickControlHost::Dc()
-{
-    if (m_siteItem) m_siteItem->present();
-    return m_dc;
-}
-
-void QuickControlHost::InvalidateRect(const Rect* rect, bool /*erase*/)
-{
-    if (!rect) {
-        m_invalid += QRect(0, 0, m_width, m_height);
-        return;
-    }
-    // Clipped to the client area in 64 bits, so no edge of a Long overflows.
-    const auto clampTo = [](int32_t value, int limit) { return static_cast<int>(std::clamp<int64_t>(value, 0, limit)); };
-    const int left = clampTo(rect->Left, m_width);
-    const int top = clampTo(rect->Top, m_height);
-    const int right = clampTo(rect->Right, m_width);
-    const int bottom = clampTo(rect->Bottom, m_height);
-    if (right > left && bottom > top) m_invalid += QRect(left, top, right - left, bottom - top);
-}
-
-// The region is emptied before Paint runs, as painting validates it on the platform: what Paint
-// itself invalidates waits for the next UpdateWindow, and a nested UpdateWindow does nothing.
-void QuickControlHost::UpdateWindow()
-{
-    if (m_invalid.isEmpty() || !m_control || m_isPainting) return;
-    m_invalid = QRegion();
-    m_isPainting = true;
-    ++m_paintCount;
-    std::optional<SystemColorScope> colors;
-    if (m_paletteColors) colors.emplace(*m_paletteColors);
-    IgnoringAnyError([&] { m_control->Paint(); });
-    m_isPainting = false;
-    if (m_siteItem) m_siteItem->present();
-}
-
-void QuickControlHost::Refresh()
-{
-    InvalidateRect(nullptr, false);
-    UpdateWindow();
-}
+void QuickControlHost::Refresh() { m_window.refresh(); }
 
 double QuickControlHost::TextHeight(const std::string& text)
 {
-    const QFontMetrics metrics(QFontOf(m_controlFont->Desc()), &m_framebuffer);
+    const QFontMetrics metrics(QFontOf(m_controlFont->Desc()), &m_window.framebuffer());
     const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
     return static_cast<double>(metrics.height()) * static_cast<double>(lines);
 }
@@ -332,13 +253,6 @@ void QuickControlHost::removeEventListener(int id) { m_eventListeners.remove(id)
 int QuickControlHost::addSettingListener(SettingListener listener) { return m_settingListeners.add(std::move(listener)); }
 
 void QuickControlHost::removeSettingListener(int id) { m_settingListeners.remove(id); }
-
-uint32_t QuickControlHost::pixel(int x, int y) const
-{
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height) throw std::out_of_range("pixel outside the client area");
-    const double ratio = m_framebuffer.devicePixelRatio();
-    return m_framebuffer.pixel(DevicePixel(x, ratio), DevicePixel(y, ratio)) & 0xFFFFFFu;
-}
 
 bool QuickControlHost::isOnChildWidget(QPointF point) const
 {

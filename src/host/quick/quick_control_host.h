@@ -1,15 +1,16 @@
 // One control sited on Qt Quick: the host side of the contract (its site and its window) and the
 // SiteItem that shows it, with the child widgets as Qt Quick Controls items over it.
 //
-// As in the widget container (host/qt/control_host.h), the window's device context draws into a
-// framebuffer kept here, InvalidateRect collects an invalid region and UpdateWindow runs the
-// control's Paint at once when that region is not empty; showing the framebuffer (the SiteItem's
-// texture) never calls the control. The framebuffer holds device pixels, as many per logical
-// pixel as the item's window has. The container's services (dates, font, background color,
-// dialogs) belong to the host itself, as a Qt Quick scene has no form. Every call into the
-// control's code is guarded: nothing it throws reaches Qt's event loop.
+// The window is a FramebufferWindow (host/qt/framebuffer_window.h), as in the widget container:
+// its device context draws into a framebuffer of device pixels, as many per logical pixel as the
+// item's window has, InvalidateRect collects an invalid region and UpdateWindow runs the control's
+// Paint at once when that region is not empty; showing the framebuffer (the SiteItem's texture)
+// never calls the control. The container's services (dates, font, background color, dialogs)
+// belong to the host itself, as a Qt Quick scene has no form. Every call into the control's code
+// is guarded: nothing it throws reaches Qt's event loop.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "host/control_site.h"
+#include "host/qt/framebuffer_window.h"
 #include "host/qt/listener_list.h"
 #include "platform/gdi.h"
 
@@ -36,7 +38,7 @@ namespace bv {
 class QuickDialogServices;
 class SiteItem;
 
-class QuickControlHost : public ControlSite, public ControlWindow {
+class QuickControlHost : public ControlSite, public ControlWindow, private FramebufferWindow::Surface {
 public:
     using ControlFactory = std::function<std::unique_ptr<HostedControl>(ControlSite&)>;
     using EventListener = std::function<void(int32_t dispid, std::vector<Variant>& args)>;
@@ -70,17 +72,19 @@ public:
 
     // Device pixels per logical pixel of the framebuffer: the item's window's unless one is set
     // here; 0 (or anything outside 0.25..8) follows the window again. A change repaints.
-    void setDevicePixelRatio(double ratio);
-    double devicePixelRatio() const { return m_framebuffer.devicePixelRatio(); }
-    // Whether the window's ratio has changed under a framebuffer that follows it (another
-    // screen): then followDevicePixelRatio() makes a new one and repaints.
-    bool isBehindWindowRatio() const;
-    void followDevicePixelRatio();
+    void setDevicePixelRatio(double ratio) { m_window.setDevicePixelRatio(ratio); }
+    double devicePixelRatio() const { return m_window.devicePixelRatio(); }
+    // What the framebuffer window keeps of a window too large, and whether it is behind the
+    // window (another screen's ratio, another part shown): see FramebufferWindow.
+    QRect framebufferArea() const { return m_window.framebufferArea(); }
+    bool isBehindWindow() const { return m_window.isBehindWindow(); }
+    void followWindow() { m_window.followWindow(); }
+    QColor backgroundColor() const { return m_window.backgroundColor(); }
 
     // Off by default (nullptr): the control sees the system colors. Given a palette, the system
     // colors it reads while it paints come from the palette's roles, as in the widget container.
     void setSystemColorsFromPalette(const QPalette* palette);
-    bool hasPaletteColors() const { return m_paletteColors.has_value(); }
+    bool hasPaletteColors() const { return m_window.hasSystemColors(); }
 
     // The container's services; set what a test or an application needs before siting.
     DateServices& dates() { return m_dates; }
@@ -88,16 +92,15 @@ public:
     void setBackColor(OLE_COLOR color);   // a color the platform cannot translate is error 380
     QuickDialogServices& dialogs();
 
-    // ControlWindow. Handing out the device context also schedules a presentation: whoever asks
-    // for it draws (a focus frame, say) outside Paint.
-    HDC Dc() override;
-    void InvalidateRect(const Rect* rect, bool erase) override;
-    void UpdateWindow() override;
+    // ControlWindow: the framebuffer window's.
+    HDC Dc() override { return m_window.Dc(); }
+    void InvalidateRect(const Rect* rect, bool erase) override { m_window.InvalidateRect(rect, erase); }
+    void UpdateWindow() override { m_window.UpdateWindow(); }
 
     // ControlSite.
     ControlWindow& Window() override { return *this; }
-    double ScaleWidth() const override { return m_width; }
-    double ScaleHeight() const override { return m_height; }
+    double ScaleWidth() const override { return m_window.width(); }
+    double ScaleHeight() const override { return m_window.height(); }
     double TextHeight(const std::string& text) override;
     void Refresh() override;
     Widget* FocusedChild() override { return m_focusedChild; }
@@ -121,7 +124,7 @@ public:
     static constexpr size_t kKeptChangeNotices = 1000;
     std::vector<std::string> takeChangeNotices();
     // How many times the control's Paint has run.
-    int paintCount() const { return m_paintCount; }
+    int paintCount() const { return m_window.paintCount(); }
     // Listeners are called synchronously, in the order added; a listener may write to by-reference
     // arguments. Each returns an id for its removal.
     int addEventListener(EventListener listener);
@@ -130,9 +133,9 @@ public:
     void removeSettingListener(int id);
 
     // The framebuffer, which the site item shows.
-    const QImage& framebuffer() const { return m_framebuffer; }
+    const QImage& framebuffer() const { return m_window.framebuffer(); }
     // 0xRRGGBB of the framebuffer at a logical point; outside the client area std::out_of_range.
-    uint32_t pixel(int x, int y) const;
+    uint32_t pixel(int x, int y) const { return m_window.pixel(x, y); }
 
     // Whether a point of the client area is on a shown child widget.
     bool isOnChildWidget(QPointF point) const;
@@ -153,30 +156,28 @@ private:
     template <class QuickChild>
     QuickChild& addChild(const std::string& name, int kind, double left, double top, double width, double height);
     void applyTabOrder();
-    void allocateFramebuffer(int width, int height);
-    double ratioFor(int width, int height) const;
+
+    // FramebufferWindow::Surface: the site item in its window.
+    double windowRatio() const override;
+    bool isShown() const override { return m_control != nullptr; }
+    QRect shownArea() const override;
+    QSize screenSize() const override;
+    OLE_COLOR backColor() const override { return m_backColor; }
+    void present(const QRect& part) override;
 
     QQmlEngine& m_engine;
     std::string m_name;
-    int m_width{};
-    int m_height{};
     DateServices m_dates;  // outlives the control, declared before it
     FontRef m_containerFont;
     OLE_COLOR m_backColor{};
     FontRef m_controlFont;
-    QImage m_framebuffer;
-    double m_ratioSet{};  // 0: the window's
-    std::optional<SystemColorTable> m_paletteColors;
-    HDC m_dc{};
-    QRegion m_invalid;
     QPointer<SiteItem> m_siteItem;
+    FramebufferWindow m_window;  // after what its surface reads
     std::unique_ptr<QuickDialogServices> m_dialogs;
     std::vector<Child> m_children;
     Widget* m_focusedChild{};  // between its GotFocus and its LostFocus
     std::unique_ptr<HostedControl> m_control;
-    bool m_isPainting{};
     std::deque<std::string> m_changeNotices;
-    int m_paintCount{};
     ListenerList<int32_t, std::vector<Variant>&> m_eventListeners;
     ListenerList<int32_t> m_settingListeners;
 };

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGRectangleNode>
 
 #include "host/qt/qt_text_box.h"
 #include "host/qt/site_widget.h"
@@ -21,40 +22,77 @@ void SiteItem::present()
 {
     m_isFramebufferChanged = true;
     update();
+    watchFrames();
 }
 
-// The framebuffer is one texture of its device pixels drawn over the logical client area with
+namespace {
+
+// The container's background under the part of the window its framebuffer keeps: all of the
+// window unless it is too large to keep whole.
+struct FramebufferNode : QSGNode {
+    QSGRectangleNode* background{};
+    QSGImageNode* picture{};
+};
+
+}  // namespace
+
+// The framebuffer is one texture of its device pixels drawn over the logical part it keeps with
 // nearest filtering, so that every device pixel of the window is one framebuffer pixel. The
 // texture shares the image; the control's next drawing detaches it.
 QSGNode* SiteItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
-    auto* node = static_cast<QSGImageNode*>(old);
+    auto* node = static_cast<FramebufferNode*>(old);
     if (!node) {
-        node = window()->createImageNode();
-        node->setFiltering(QSGTexture::Nearest);
-        node->setOwnsTexture(true);
+        node = new FramebufferNode;
+        node->background = window()->createRectangleNode();
+        node->picture = window()->createImageNode();
+        node->picture->setFiltering(QSGTexture::Nearest);
+        node->picture->setOwnsTexture(true);
+        node->appendChildNode(node->background);
+        node->appendChildNode(node->picture);
         m_isFramebufferChanged = true;
     }
     const QImage& framebuffer = m_host.framebuffer();
     if (m_isFramebufferChanged) {
         m_isFramebufferChanged = false;
-        node->setTexture(window()->createTextureFromImage(framebuffer));
+        node->picture->setTexture(window()->createTextureFromImage(framebuffer));
     }
-    node->setRect(QRectF(0, 0, m_host.ScaleWidth(), m_host.ScaleHeight()));
-    node->setSourceRect(QRectF(QPointF(0, 0), framebuffer.size()));
-    if (m_host.isBehindWindowRatio()) followRatioLater();
+    const QRect kept = m_host.framebufferArea();
+    node->background->setRect(kept == QRect(0, 0, m_host.ScaleWidth(), m_host.ScaleHeight()) ? QRectF() : boundingRect());
+    node->background->setColor(m_host.backgroundColor());
+    node->picture->setRect(kept);
+    node->picture->setSourceRect(QRectF(QPointF(0, 0), framebuffer.size()));
+    if (m_host.isBehindWindow()) followWindowLater();
     return node;
 }
 
-void SiteItem::followRatioLater()
+void SiteItem::followWindowLater()
 {
     QMetaObject::invokeMethod(
-        this, [this] { m_host.followDevicePixelRatio(); }, Qt::QueuedConnection);
+        this, [this] { m_host.followWindow(); }, Qt::QueuedConnection);
+}
+
+void SiteItem::watchFrames()
+{
+    const bool isWhole = m_host.framebufferArea() == QRect(0, 0, m_host.ScaleWidth(), m_host.ScaleHeight());
+    if (isWhole || !window()) {
+        QObject::disconnect(m_frames);
+        return;
+    }
+    if (!m_frames) {
+        m_frames = connect(window(), &QQuickWindow::afterAnimating, this, [this] {
+            if (m_host.isBehindWindow()) followWindowLater();
+        });
+    }
 }
 
 void SiteItem::itemChange(ItemChange change, const ItemChangeData& value)
 {
-    if (change == ItemDevicePixelRatioHasChanged || (change == ItemSceneChange && value.window)) followRatioLater();
+    if (change == ItemSceneChange) {
+        QObject::disconnect(m_frames);
+        m_frames = {};
+    }
+    if (change == ItemDevicePixelRatioHasChanged || (change == ItemSceneChange && value.window)) followWindowLater();
     QQuickItem::itemChange(change, value);
 }
 

@@ -4,6 +4,7 @@
 // area is never seen.
 #pragma once
 
+#include <QMetaObject>
 #include <QQuickItem>
 
 namespace bv {
@@ -27,13 +28,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    // The window went to a screen of another ratio: a new framebuffer and a paint, from the event
-    // loop, as presenting never calls the control.
-    void followRatioLater();
+    // Another screen's ratio, or another part of a large window in view: a new framebuffer and a
+    // paint, from the event loop, as presenting never calls the control.
+    void followWindowLater();
+    // A window kept in part follows what is shown of it from frame to frame, as it scrolls.
+    void watchFrames();
 
     QuickControlHost& m_host;
     bool m_isFramebufferChanged{true};
     bool m_isPressed{};  // a press began on the surface; its release over it is a click
+    QMetaObject::Connection m_frames;
 };
 
 }  // namespace bv
