@@ -25,35 +25,9 @@
 
 namespace bv {
 
-namespace {
-
-void CheckClientSize(int width, int height)
-{
-    if (width < 0 || height < 0 || width > ControlHost::kMaxClientSize || height > ControlHost::kMaxClientSize) {
-        RaisePlatformError(kErrInvalidPropertyValue);
-    }
-}
-
-// The width, once both sides are within the limits.
-int CheckedClientWidth(int width, int height)
-{
-    CheckClientSize(width, height);
-    return width;
-}
-
-// A font object of its own with the same eight properties.
-FontRef CopyOfFont(StdFont& source)
-{
-    auto copy = StdFont::Create();
-    CopyFont(source, *copy);
-    return copy;
-}
-
-}  // namespace
-
 ControlHost::ControlHost(FormWindow& form, std::string name, int clientWidth, int clientHeight, int left, int top)
     : m_form(form), m_name(std::move(name)), m_controlFont(CopyOfFont(*form.containerFont())),
-      m_window(*this, m_name, CheckedClientWidth(clientWidth, clientHeight), clientHeight)
+      m_window(*this, m_name, FramebufferWindow::CheckedWidth(clientWidth, clientHeight), clientHeight)
 {
     m_siteWidget = new SiteWidget(*this, &form);
     m_siteWidget->setObjectName(QString::fromStdString(m_name));
@@ -70,8 +44,7 @@ ControlHost::~ControlHost()
     for (Child& child : m_children) {
         child.detachHandlers();
     }
-    m_eventListeners.clear();
-    m_settingListeners.clear();
+    dropListeners();
     m_control.reset();
     // A child whose own input closed the control goes once Qt has finished with that input.
     for (Child& child : m_children) {
@@ -235,7 +208,7 @@ void ControlHost::setSystemColorsFromPalette(const QPalette* palette)
 
 void ControlHost::resize(int clientWidth, int clientHeight)
 {
-    CheckClientSize(clientWidth, clientHeight);
+    FramebufferWindow::CheckClientSize(clientWidth, clientHeight);
     m_window.resize(clientWidth, clientHeight);
     m_siteWidget->resize(clientWidth, clientHeight);
     m_form.updateGeometry();
@@ -245,20 +218,7 @@ void ControlHost::resize(int clientWidth, int clientHeight)
     Refresh();
 }
 
-void ControlHost::PropertyChanged(const std::string& property)
-{
-    m_changeNotices.push_back(property);
-    if (m_changeNotices.size() > kKeptChangeNotices) {
-        m_changeNotices.pop_front();
-    }
-}
-
-std::vector<std::string> ControlHost::takeChangeNotices()
-{
-    std::vector<std::string> notices(m_changeNotices.begin(), m_changeNotices.end());
-    m_changeNotices.clear();
-    return notices;
-}
+void ControlHost::PropertyChanged(const std::string& property) { keepChangeNotice(property); }
 
 void ControlHost::Refresh() { m_window.refresh(); }
 
@@ -281,17 +241,9 @@ DateServices& ControlHost::Dates() { return m_form.dates(); }
 
 DialogServices& ControlHost::Dialogs() { return QtDialogServices::forWindow(m_form); }
 
-void ControlHost::RaiseEvent(int32_t dispid, std::vector<Variant>& args) { m_eventListeners.call(dispid, args); }
+void ControlHost::RaiseEvent(int32_t dispid, std::vector<Variant>& args) { raiseToListeners(dispid, args); }
 
-int ControlHost::addEventListener(EventListener listener) { return m_eventListeners.add(std::move(listener)); }
-
-void ControlHost::removeEventListener(int id) { m_eventListeners.remove(id); }
-
-void ControlHost::SettingChanged(int32_t setting) { m_settingListeners.call(setting); }
-
-int ControlHost::addSettingListener(SettingListener listener) { return m_settingListeners.add(std::move(listener)); }
-
-void ControlHost::removeSettingListener(int id) { m_settingListeners.remove(id); }
+void ControlHost::SettingChanged(int32_t setting) { settingToListeners(setting); }
 
 QImage ControlHost::grabWithChildren()
 {

@@ -25,7 +25,7 @@
 
 #include "host/control_site.h"
 #include "host/qt/framebuffer_window.h"
-#include "host/qt/listener_list.h"
+#include "host/qt/site_notices.h"
 #include "platform/gdi.h"
 
 class QPalette;
@@ -36,14 +36,12 @@ namespace bv {
 class FormWindow;
 class SiteWidget;
 
-class ControlHost : public ControlSite, public ControlWindow, private FramebufferWindow::Surface {
+class ControlHost : public ControlSite, public ControlWindow, public SiteNotices, private FramebufferWindow::Surface {
 public:
     using ControlFactory = std::function<std::unique_ptr<HostedControl>(ControlSite&)>;
-    using EventListener = std::function<void(int32_t dispid, std::vector<Variant>& args)>;
-    using SettingListener = std::function<void(int32_t setting)>;
 
     // A client size outside 0..kMaxClientSize is an invalid property value.
-    static constexpr int kMaxClientSize = 16384;
+    static constexpr int kMaxClientSize = FramebufferWindow::kMaxClientSize;
 
     ControlHost(FormWindow& form, std::string name, int clientWidth, int clientHeight, int left, int top);
     ~ControlHost() override;
@@ -120,23 +118,13 @@ public:
 
     // What the host answers to edit requests: refused while set.
     void setRefuseEdits(bool refuse) { m_isRefusingEdits = refuse; }
-    // The change notices received since the last call, in order; only the last
-    // kKeptChangeNotices of them, so that a host that never asks keeps no growing list.
-    static constexpr size_t kKeptChangeNotices = 1000;
-    std::vector<std::string> takeChangeNotices();
     // How many times the control's Paint has run, and the rectangles invalidated since the paint
     // before the last one: after a change, what it invalidated (and its paint redrew), until
     // something is invalidated again. A null rectangle is recorded as the whole client area.
     int paintCount() const { return m_window.paintCount(); }
     const std::vector<QRect>& invalidatedRects() const { return m_window.invalidatedRects(); }
-    // Listeners are called synchronously, in the order added; a listener may write to by-reference
-    // arguments, and may close the control (destroy this host, its form or its widget), after
-    // which no other listener hears the event. Returns an id for removeEventListener.
-    int addEventListener(EventListener listener);
-    void removeEventListener(int id);
-    // The same for the control's setting notices (ControlSite::SettingChanged).
-    int addSettingListener(SettingListener listener);
-    void removeSettingListener(int id);
+    // Listeners (SiteNotices) may write to by-reference arguments, and may close the control
+    // (destroy this host, its form or its widget), after which no other listener hears the event.
 
     // The framebuffer (a copy), and the site as Qt shows it, child widgets included. A snapshot
     // is a PNG file written whole or not at all; false, and why in *problem, when it is not.
@@ -186,9 +174,6 @@ private:
     Widget* m_focusedChild{};  // between its GotFocus and its LostFocus
     std::unique_ptr<HostedControl> m_control;
     bool m_isRefusingEdits{};
-    std::deque<std::string> m_changeNotices;
-    ListenerList<int32_t, std::vector<Variant>&> m_eventListeners;
-    ListenerList<int32_t> m_settingListeners;
 };
 
 }  // namespace bv

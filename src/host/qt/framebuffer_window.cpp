@@ -38,6 +38,19 @@ QRect DeviceRect(const QRect& logical, double ratio)
 
 }  // namespace
 
+void FramebufferWindow::CheckClientSize(int width, int height)
+{
+    if (width < 0 || height < 0 || width > kMaxClientSize || height > kMaxClientSize) {
+        RaisePlatformError(kErrInvalidPropertyValue);
+    }
+}
+
+int FramebufferWindow::CheckedWidth(int width, int height)
+{
+    CheckClientSize(width, height);
+    return width;
+}
+
 FramebufferWindow::FramebufferWindow(Surface& surface, std::string controlName, int width, int height)
     : m_surface(surface), m_controlName(std::move(controlName))
 {

@@ -46,6 +46,12 @@ public:
         virtual void present(const QRect& part) = 0;
     };
 
+    // A client size outside 0..kMaxClientSize is an invalid property value.
+    static constexpr int kMaxClientSize = 16384;
+    static void CheckClientSize(int width, int height);
+    // The width, once both sides are checked.
+    static int CheckedWidth(int width, int height);
+
     // The most device pixels a framebuffer holds (256 MiB of them), the form files' limit on the
     // client area of a whole form.
     static constexpr qint64 kMaxFramebufferPixels = qint64{1} << 26;

@@ -28,13 +28,13 @@ inline bool IsFocusChangeWithinForm(Qt::FocusReason reason)
 }
 
 template <class Interface, class QtBase>
-class QtWidget : public QtBase, public Interface {
+class QtWidget : public QtBase, public PlacedWidget<Interface> {
 public:
     // `font` is the widget's own font object; the host gives each widget a copy of its font.
     QtWidget(std::string name, FontRef font, QWidget* parent)
-        : QtBase(parent), m_name(std::move(name)), m_font(std::move(font))
+        : QtBase(parent), PlacedWidget<Interface>(std::move(name)), m_font(std::move(font))
     {
-        this->setObjectName(QString::fromStdString(m_name));
+        this->setObjectName(QString::fromStdString(this->Name()));
         // A widget made with the font it inherits is spared a font change and all it recomputes.
         if (m_font) {
             const QFont font = QFontOf(m_font->Desc());
@@ -43,42 +43,14 @@ public:
         this->setVisible(true);
     }
 
-    const std::string& Name() const override { return m_name; }
-    double Left() const override { return m_left; }
-    double Top() const override { return m_top; }
-    double Width() const override { return m_width; }
-    double Height() const override { return m_height; }
-
-    // A place CheckWidgetPlace refuses changes nothing.
-    void Move(double left, double top, double width, double height) override
-    {
-        CheckWidgetPlace(left, top, width, height);
-        m_left = left;
-        m_top = top;
-        m_width = width;
-        m_height = height;
-        this->setGeometry(WidgetPixel(left), WidgetPixel(top), WidgetPixel(width), WidgetPixel(height));
-    }
-
     // The widget's own flag: a widget of a form not yet shown still counts as visible.
     bool Visible() const override { return !this->isHidden(); }
     void SetVisible(bool visible) override { this->setVisible(visible); }
     FontRef Font() const override { return m_font; }
     void SetToolTip(const std::string& text) override { this->setToolTip(QString::fromStdString(text)); }
-    // The host orders its children by tab index; a widget outside a host has no order to keep.
-    void SetTabIndex(int index) override
-    {
-        if (index < 0) {
-            RaisePlatformError(kErrInvalidPropertyValue);
-        }
-        if (m_tabIndexChanged) {
-            m_tabIndexChanged(index);
-        }
-    }
     bool HasFocus() const override { return this->hasFocus(); }
     void SetFocus() override { this->setFocus(Qt::OtherFocusReason); }
 
-    void setTabIndexHandler(std::function<void(int)> handler) { m_tabIndexChanged = std::move(handler); }
     // Told of a gained (true) or lost focus before the widget's own event, so that the host's
     // focused child is the one whose GotFocus has run, and no other, while the handlers run.
     void setFocusHandler(std::function<void(bool)> handler) { m_focusChanged = std::move(handler); }
@@ -96,6 +68,8 @@ public:
     }
 
 protected:
+    void place(int left, int top, int width, int height) override { this->setGeometry(left, top, width, height); }
+
     void focusInEvent(QFocusEvent* event) override
     {
         QtBase::focusInEvent(event);
@@ -119,13 +93,7 @@ protected:
     }
 
 private:
-    std::string m_name;
     FontRef m_font;
-    double m_left{};
-    double m_top{};
-    double m_width{};
-    double m_height{};
-    std::function<void(int)> m_tabIndexChanged;
     std::function<void(bool)> m_focusChanged;
 };
 

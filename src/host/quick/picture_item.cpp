@@ -1,22 +1,19 @@
 #include "host/quick/picture_item.h"
 
 #include <QQuickWindow>
-#include <QSGImageNode>
-#include <QSGRectangleNode>
 
 #include <cmath>
 
 namespace bv {
 
-namespace {
-
-// The background and the picture as two children of one node, made once.
-struct PictureNode : QSGNode {
-    QSGRectangleNode* background{};
-    QSGImageNode* picture{};
-};
-
-}  // namespace
+ImageOverBackgroundNode::ImageOverBackgroundNode(QQuickWindow& window)
+    : background(window.createRectangleNode()), image(window.createImageNode())
+{
+    image->setFiltering(QSGTexture::Nearest);
+    image->setOwnsTexture(true);
+    appendChildNode(background);
+    appendChildNode(image);
+}
 
 PictureItem::PictureItem(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
 
@@ -36,15 +33,9 @@ void PictureItem::setBackground(const QColor& color)
 
 QSGNode* PictureItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
-    auto* node = static_cast<PictureNode*>(old);
+    auto* node = static_cast<ImageOverBackgroundNode*>(old);
     if (!node) {
-        node = new PictureNode;
-        node->background = window()->createRectangleNode();
-        node->picture = window()->createImageNode();
-        node->picture->setFiltering(QSGTexture::Nearest);
-        node->picture->setOwnsTexture(true);
-        node->appendChildNode(node->background);
-        node->appendChildNode(node->picture);
+        node = new ImageOverBackgroundNode(*window());
         m_isImageChanged = true;
     }
     node->background->setRect(boundingRect());
@@ -57,12 +48,12 @@ QSGNode* PictureItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
             shown = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
             shown.fill(Qt::transparent);
         }
-        node->picture->setTexture(window()->createTextureFromImage(shown));
+        node->image->setTexture(window()->createTextureFromImage(shown));
     }
     // Centred on whole pixels, so that each picture pixel covers whole device pixels.
     const QSizeF size = m_image.size();
     const QPointF at(std::floor((width() - size.width()) / 2), std::floor((height() - size.height()) / 2));
-    node->picture->setRect(m_image.isNull() ? QRectF() : QRectF(at, size));
+    node->image->setRect(m_image.isNull() ? QRectF() : QRectF(at, size));
     return node;
 }
 

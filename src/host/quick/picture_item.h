@@ -6,8 +6,19 @@
 #include <QColor>
 #include <QImage>
 #include <QQuickItem>
+#include <QSGImageNode>
+#include <QSGRectangleNode>
 
 namespace bv {
+
+// An image over a background, the node of a picture and of a control's framebuffer: the image
+// drawn with nearest filtering, so each of its pixels is whole device pixels on the screen.
+struct ImageOverBackgroundNode : QSGNode {
+    explicit ImageOverBackgroundNode(QQuickWindow& window);
+
+    QSGRectangleNode* background;  // children of this node
+    QSGImageNode* image;
+};
 
 class PictureItem : public QQuickItem {
 public:

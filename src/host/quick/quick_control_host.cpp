@@ -27,34 +27,13 @@ namespace {
 // The system button face, as an automation color.
 constexpr OLE_COLOR kButtonFace = 0x80000000u | COLOR_BTNFACE;
 
-void CheckClientSize(int width, int height)
-{
-    if (width < 0 || height < 0 || width > QuickControlHost::kMaxClientSize ||
-        height > QuickControlHost::kMaxClientSize) {
-        RaisePlatformError(kErrInvalidPropertyValue);
-    }
-}
-
-int CheckedClientWidth(int width, int height)
-{
-    CheckClientSize(width, height);
-    return width;
-}
-
-FontRef CopyOfFont(StdFont& source)
-{
-    auto copy = StdFont::Create();
-    CopyFont(source, *copy);
-    return copy;
-}
-
 }  // namespace
 
 QuickControlHost::QuickControlHost(QQuickItem& parent, QQmlEngine& engine, std::string name, int clientWidth,
                                    int clientHeight)
     : m_engine(engine), m_name(std::move(name)), m_containerFont(StdFont::Create()), m_backColor(kButtonFace),
       m_controlFont(CopyOfFont(*m_containerFont)), m_siteItem(new SiteItem(*this, &parent)),
-      m_window(*this, m_name, CheckedClientWidth(clientWidth, clientHeight), clientHeight)
+      m_window(*this, m_name, FramebufferWindow::CheckedWidth(clientWidth, clientHeight), clientHeight)
 {
     m_siteItem->setParent(&parent);
     m_siteItem->setObjectName(QString::fromStdString(m_name));
@@ -66,8 +45,7 @@ QuickControlHost::~QuickControlHost()
     // The handlers belong to the control: none may run once it has gone, not even the focus
     // events that deleting a focused item causes.
     for (Child& child : m_children) child.detachHandlers();
-    m_eventListeners.clear();
-    m_settingListeners.clear();
+    dropListeners();
     m_control.reset();
     m_children.clear();
     delete m_siteItem.data();
@@ -112,7 +90,7 @@ QuickChild& QuickControlHost::addChild(const std::string& name, int kind, double
     auto created = std::make_unique<QuickChild>(name, CopyOfFont(*m_containerFont), item);
     QuickChild& child = *created;
     child.Move(left, top, width, height);
-    child.setTabIndexHandler([this] { applyTabOrder(); });
+    child.setTabIndexHandler([this](int) { applyTabOrder(); });
     child.setFocusHandler([this, &child](bool hasFocus) {
         if (hasFocus) {
             m_focusedChild = &child;
@@ -205,7 +183,7 @@ void QuickControlHost::setBackColor(OLE_COLOR color)
 
 void QuickControlHost::resize(int clientWidth, int clientHeight)
 {
-    CheckClientSize(clientWidth, clientHeight);
+    FramebufferWindow::CheckClientSize(clientWidth, clientHeight);
     m_window.resize(clientWidth, clientHeight);
     m_siteItem->setSize(QSizeF(clientWidth, clientHeight));
     if (m_control) IgnoringAnyError([&] { m_control->Resize(); });
@@ -229,30 +207,11 @@ QuickDialogServices& QuickControlHost::dialogs()
 
 DialogServices& QuickControlHost::Dialogs() { return dialogs(); }
 
-void QuickControlHost::PropertyChanged(const std::string& property)
-{
-    m_changeNotices.push_back(property);
-    if (m_changeNotices.size() > kKeptChangeNotices) m_changeNotices.pop_front();
-}
+void QuickControlHost::PropertyChanged(const std::string& property) { keepChangeNotice(property); }
 
-std::vector<std::string> QuickControlHost::takeChangeNotices()
-{
-    std::vector<std::string> notices(m_changeNotices.begin(), m_changeNotices.end());
-    m_changeNotices.clear();
-    return notices;
-}
+void QuickControlHost::SettingChanged(int32_t setting) { settingToListeners(setting); }
 
-void QuickControlHost::SettingChanged(int32_t setting) { m_settingListeners.call(setting); }
-
-void QuickControlHost::RaiseEvent(int32_t dispid, std::vector<Variant>& args) { m_eventListeners.call(dispid, args); }
-
-int QuickControlHost::addEventListener(EventListener listener) { return m_eventListeners.add(std::move(listener)); }
-
-void QuickControlHost::removeEventListener(int id) { m_eventListeners.remove(id); }
-
-int QuickControlHost::addSettingListener(SettingListener listener) { return m_settingListeners.add(std::move(listener)); }
-
-void QuickControlHost::removeSettingListener(int id) { m_settingListeners.remove(id); }
+void QuickControlHost::RaiseEvent(int32_t dispid, std::vector<Variant>& args) { raiseToListeners(dispid, args); }
 
 bool QuickControlHost::isOnChildWidget(QPointF point) const
 {

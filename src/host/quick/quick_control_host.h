@@ -26,7 +26,7 @@
 
 #include "host/control_site.h"
 #include "host/qt/framebuffer_window.h"
-#include "host/qt/listener_list.h"
+#include "host/qt/site_notices.h"
 #include "platform/gdi.h"
 
 class QPalette;
@@ -38,14 +38,12 @@ namespace bv {
 class QuickDialogServices;
 class SiteItem;
 
-class QuickControlHost : public ControlSite, public ControlWindow, private FramebufferWindow::Surface {
+class QuickControlHost : public ControlSite, public ControlWindow, public SiteNotices, private FramebufferWindow::Surface {
 public:
     using ControlFactory = std::function<std::unique_ptr<HostedControl>(ControlSite&)>;
-    using EventListener = std::function<void(int32_t dispid, std::vector<Variant>& args)>;
-    using SettingListener = std::function<void(int32_t setting)>;
 
     // A client size outside 0..kMaxClientSize is an invalid property value.
-    static constexpr int kMaxClientSize = 16384;
+    static constexpr int kMaxClientSize = FramebufferWindow::kMaxClientSize;
 
     // The site item becomes a child of `parent` at its top-left; the widgets are made with the
     // Qt Quick Controls of `engine`, which must outlive the host.
@@ -120,18 +118,8 @@ public:
     PictureButton& AddPictureButton(const std::string& name, double left, double top, double width,
                                     double height) override;
 
-    // The change notices received since the last call, the last kKeptChangeNotices of them.
-    static constexpr size_t kKeptChangeNotices = 1000;
-    std::vector<std::string> takeChangeNotices();
     // How many times the control's Paint has run.
     int paintCount() const { return m_window.paintCount(); }
-    // Listeners are called synchronously, in the order added; a listener may write to by-reference
-    // arguments. Each returns an id for its removal.
-    int addEventListener(EventListener listener);
-    void removeEventListener(int id);
-    int addSettingListener(SettingListener listener);
-    void removeSettingListener(int id);
-
     // The framebuffer, which the site item shows.
     const QImage& framebuffer() const { return m_window.framebuffer(); }
     // 0xRRGGBB of the framebuffer at a logical point; outside the client area std::out_of_range.
@@ -177,9 +165,6 @@ private:
     std::vector<Child> m_children;
     Widget* m_focusedChild{};  // between its GotFocus and its LostFocus
     std::unique_ptr<HostedControl> m_control;
-    std::deque<std::string> m_changeNotices;
-    ListenerList<int32_t, std::vector<Variant>&> m_eventListeners;
-    ListenerList<int32_t> m_settingListeners;
 };
 
 }  // namespace bv

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "host/qt/dialog_form_rules.h"
 #include "host/qt/qt_dialog_services.h"
 #include "host/qt/qt_picture_button.h"
 #include "host/quick/picture_item.h"
@@ -21,25 +22,6 @@
 namespace bv {
 
 namespace {
-
-constexpr int32_t kMaxClientSize = 16384;
-constexpr int32_t kMaxLineThickness = 64;
-constexpr int kMaxPictureSide = 4096;
-
-QColor QColorOf(OLE_COLOR color)
-{
-    COLORREF rgb = 0;
-    if (!OleTranslateColor(color, &rgb)) RaisePlatformError(kErrInvalidPropertyValue);
-    return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
-}
-
-void CheckPicture(const Picture& picture)
-{
-    const bool isWhole = picture.width > 0 && picture.height > 0 && picture.width <= kMaxPictureSide &&
-                         picture.height <= kMaxPictureSide &&
-                         picture.pixels.size() == static_cast<size_t>(picture.width) * picture.height;
-    if (!isWhole) RaisePlatformError(kErrInvalidPropertyValue);
-}
 
 class QuickDialogLabel : public QuickWidget<Label> {
 public:
@@ -57,7 +39,7 @@ public:
     QuickDialogPicture(std::string name, const Picture& picture, OLE_COLOR backColor, PictureItem* item)
         : QuickWidget(std::move(name), StdFont::Create(), item), m_picture(picture), m_backColor(backColor)
     {
-        item->setBackground(QColorOf(backColor));
+        item->setBackground(DialogColorOf(backColor));
         item->setImage(ImageOfPicture(picture));
     }
 
@@ -164,15 +146,13 @@ void QuickDialogForm::SetCaption(const std::string& caption) { m_window->setTitl
 
 void QuickDialogForm::SetIcon(const Picture& icon)
 {
-    CheckPicture(icon);
+    CheckDialogPicture(icon);
     m_window->setIcon(QIcon(QPixmap::fromImage(ImageOfPicture(icon))));
 }
 
 void QuickDialogForm::SetClientSize(int32_t width, int32_t height)
 {
-    if (width < 1 || height < 1 || width > kMaxClientSize || height > kMaxClientSize) {
-        RaisePlatformError(kErrInvalidPropertyValue);
-    }
+    CheckDialogClientSize(width, height);
     m_window->setMinimumSize(QSize(width, height));
     m_window->setMaximumSize(QSize(width, height));
     m_window->resize(width, height);
@@ -182,17 +162,10 @@ int32_t QuickDialogForm::ClientWidth() const { return m_window->width(); }
 
 int32_t QuickDialogForm::ClientHeight() const { return m_window->height(); }
 
-void QuickDialogForm::checkNewName(const std::string& name) const
-{
-    const bool isPart = std::any_of(m_parts.begin(), m_parts.end(), [&](const Part& part) { return part.name == name; });
-    const bool isLine = std::find(m_lineNames.begin(), m_lineNames.end(), name) != m_lineNames.end();
-    if (name.empty() || isPart || isLine) RaisePlatformError(kErrInvalidCall);
-}
-
 Label& QuickDialogForm::AddLabel(const std::string& name, double left, double top, double width, double height,
                                  const std::string& caption)
 {
-    checkNewName(name);
+    CheckNewPartName(name, m_names);
     CheckWidgetPlace(left, top, width, height);
     QQuickItem* item = QuickComponents::of(m_services->engine()).create(QuickPart::DialogLabel, m_window->contentItem());
     auto label = std::make_unique<QuickDialogLabel>(name, item);
@@ -200,13 +173,14 @@ Label& QuickDialogForm::AddLabel(const std::string& name, double left, double to
     label->SetCaption(caption);
     Label& added = *label;
     m_parts.push_back({name, &added, item, true, std::move(label)});
+    m_names.push_back(name);
     return added;
 }
 
 PushButton& QuickDialogForm::AddPushButton(const std::string& name, double left, double top, double width,
                                            double height, const std::string& caption)
 {
-    checkNewName(name);
+    CheckNewPartName(name, m_names);
     CheckWidgetPlace(left, top, width, height);
     QQuickItem* item = QuickComponents::of(m_services->engine()).create(QuickPart::DialogButton, m_window->contentItem());
     item->setActiveFocusOnTab(true);
@@ -226,67 +200,52 @@ PushButton& QuickDialogForm::AddPushButton(const std::string& name, double left,
     });
     m_buttons.push_back(&added);
     m_parts.push_back({name, &added, item, true, std::move(button)});
+    m_names.push_back(name);
     return added;
 }
 
 PictureBox& QuickDialogForm::AddPictureBox(const std::string& name, double left, double top, const Picture& picture,
                                            OLE_COLOR backColor)
 {
-    checkNewName(name);
-    CheckPicture(picture);
-    QColorOf(backColor);  // an untranslatable color fails before anything is made
+    CheckNewPartName(name, m_names);
+    CheckDialogPicture(picture);
+    DialogColorOf(backColor);  // an untranslatable color fails before anything is made
     auto* item = new PictureItem(m_window->contentItem());
     auto box = std::make_unique<QuickDialogPicture>(name, picture, backColor, item);
     box->Move(left, top, picture.width, picture.height);
     PictureBox& added = *box;
     m_parts.push_back({name, &added, item, false, std::move(box)});
+    m_names.push_back(name);
     return added;
 }
 
-// Horizontal and vertical lines as the platform's pixels: the end point excluded, the thickness
-// below or to the right of the line; a slanting line is a band of its thickness turned about its start.
+// A slanting line, which the platform's forms do not have, is a band of its thickness turned
+// about its start.
 void QuickDialogForm::AddLine(const std::string& name, int32_t x1, int32_t y1, int32_t x2, int32_t y2, OLE_COLOR color,
                               int32_t thickness)
 {
-    checkNewName(name);
-    const auto isPlace = [](int32_t value) { return std::abs(int64_t{value}) <= kMaxClientSize; };
-    if (thickness < 1 || thickness > kMaxLineThickness || !isPlace(x1) || !isPlace(y1) || !isPlace(x2) || !isPlace(y2)) {
-        RaisePlatformError(kErrInvalidPropertyValue);
-    }
+    CheckNewPartName(name, m_names);
+    CheckDialogLine(x1, y1, x2, y2, thickness);
     auto* line = new PictureItem(m_window->contentItem());
-    line->setBackground(QColorOf(color));
-    const auto span = [](int from, int to) { return from <= to ? std::pair{from, to} : std::pair{to + 1, from + 1}; };
-    if (y1 == y2) {
-        const auto [left, right] = span(x1, x2);
-        line->setPosition(QPointF(left, y1));
-        line->setSize(QSizeF(right - left, thickness));
-    } else if (x1 == x2) {
-        const auto [top, bottom] = span(y1, y2);
-        line->setPosition(QPointF(x1, top));
-        line->setSize(QSizeF(thickness, bottom - top));
+    line->setBackground(DialogColorOf(color));
+    if (const auto band = LineBand(QPoint(x1, y1), QPoint(x2, y2), thickness)) {
+        line->setPosition(band->topLeft());
+        line->setSize(band->size());
     } else {
         line->setPosition(QPointF(x1, y1));
         line->setSize(QSizeF(std::hypot(x2 - x1, y2 - y1), thickness));
         line->setTransformOrigin(QQuickItem::TopLeft);
         line->setRotation(std::atan2(y2 - y1, x2 - x1) * 180.0 / M_PI);
     }
-    m_lineNames.push_back(name);
+    m_names.push_back(name);
 }
 
 void QuickDialogForm::ShowModal()
 {
-    if (m_isUnloaded || m_window->isVisible()) RaisePlatformError(kErrInvalidCall);
-    if (!m_isLoaded) {
-        m_isLoaded = true;
-        if (onLoad) {
-            const auto load = onLoad;
-            load();  // what it raises is the caller's, as a failed load is on the platform
-        }
-        if (m_isUnloaded) return;
-    }
+    if (!PrepareShowing(m_window->isVisible(), m_isLoaded, m_isUnloaded, onLoad)) return;
     std::vector<QuickModalDriver::Part> driven;
     for (const Part& part : m_parts) {
-        if (part.isDriven) driven.push_back({part.name, part.item});
+        if (part.isDriven) driven.push_back({part.name, part.item, nullptr});
     }
     // The first button has the focus, as on the platform a form's first tab stop does.
     if (!m_buttons.empty() && m_buttons.front()->item()) m_buttons.front()->item()->forceActiveFocus(Qt::OtherFocusReason);
@@ -358,7 +317,7 @@ void QuickDialogForm::detachAll()
 }
 
 QuickModalDriver::QuickModalDriver(QQuickWindow& window, std::string name, bool isMessageBox, std::vector<Part> parts)
-    : m_window(&window), m_name(std::move(name)), m_isMessageBox(isMessageBox), m_parts(std::move(parts))
+    : NamedPartsDriver(std::move(name), isMessageBox, std::move(parts)), m_window(&window)
 {
 }
 
@@ -366,30 +325,9 @@ bool QuickModalDriver::IsOpen() const { return m_window && m_window->isVisible()
 
 std::string QuickModalDriver::Caption() const { return m_window ? m_window->title().toStdString() : std::string(); }
 
-std::vector<std::string> QuickModalDriver::Names() const
-{
-    std::vector<std::string> names;
-    for (const Part& part : m_parts) names.push_back(part.name);
-    return names;
-}
-
-const QuickModalDriver::Part* QuickModalDriver::find(const std::string& name) const
-{
-    const auto found = std::find_if(m_parts.begin(), m_parts.end(), [&](const Part& part) { return part.name == name; });
-    return found == m_parts.end() ? nullptr : &*found;
-}
-
-std::optional<std::string> QuickModalDriver::Text(const std::string& name) const
-{
-    const Part* part = find(name);
-    if (!part || !part->item) return std::nullopt;
-    return part->item->property("text").toString().toStdString();
-}
-
 bool QuickModalDriver::Press(const std::string& buttonName)
 {
-    const Part* part = find(buttonName);
-    QQuickItem* button = part ? part->item.data() : nullptr;
+    auto* button = qobject_cast<QQuickItem*>(part(buttonName));
     const bool isButton = button && button->metaObject()->indexOfSignal("clicked()") >= 0;
     if (!IsOpen() || !isButton || !button->isEnabled() || !button->isVisible()) return false;
     ClickButton(*button);

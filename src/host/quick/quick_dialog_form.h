@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/dialog_services.h"
+#include "host/qt/qt_dialog_services.h"
 
 class QQuickItem;
 class QQuickWindow;
@@ -68,7 +69,6 @@ private:
         std::unique_ptr<QObject> owner;
     };
 
-    void checkNewName(const std::string& name) const;
     void pressCancel();
     void pressDefault();
     void detachAll();
@@ -77,7 +77,7 @@ private:
     QPointer<QuickDialogServices> m_services;
     std::unique_ptr<QQuickWindow> m_window;
     std::vector<Part> m_parts;
-    std::vector<std::string> m_lineNames;
+    std::vector<std::string> m_names;  // of the parts and the lines
     std::vector<QuickDialogButton*> m_buttons;
     bool m_isMessageBox{};
     bool m_isLoaded{};
@@ -85,32 +85,18 @@ private:
 };
 
 // Drives one modal Qt Quick window through its named parts.
-class QuickModalDriver : public ModalDriver {
+class QuickModalDriver : public NamedPartsDriver {
 public:
-    struct Part {
-        std::string name;
-        QPointer<QQuickItem> item;  // a label or a button
-    };
-
     QuickModalDriver(QQuickWindow& window, std::string name, bool isMessageBox, std::vector<Part> parts);
 
-    const std::string& Name() const override { return m_name; }
-    bool IsMessageBox() const override { return m_isMessageBox; }
     bool IsOpen() const override;
     std::string Caption() const override;
-    std::vector<std::string> Names() const override;
-    std::optional<std::string> Text(const std::string& name) const override;
     bool Press(const std::string& buttonName) override;
     bool Key(const std::string& keyName) override;
     void Close() override;
 
 private:
-    const Part* find(const std::string& name) const;
-
     QPointer<QQuickWindow> m_window;
-    std::string m_name;
-    bool m_isMessageBox{};
-    std::vector<Part> m_parts;
 };
 
 }  // namespace bv

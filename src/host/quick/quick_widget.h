@@ -23,12 +23,13 @@
 namespace bv {
 
 template <class Interface>
-class QuickWidget : public QObject, public Interface {
+class QuickWidget : public QObject, public PlacedWidget<Interface> {
 public:
     // Takes the item, which goes with this widget; `font` is the widget's own font object.
-    QuickWidget(std::string name, FontRef font, QQuickItem* item) : m_name(std::move(name)), m_font(std::move(font)), m_item(item)
+    QuickWidget(std::string name, FontRef font, QQuickItem* item)
+        : PlacedWidget<Interface>(std::move(name)), m_font(std::move(font)), m_item(item)
     {
-        m_item->setObjectName(QString::fromStdString(m_name));
+        m_item->setObjectName(QString::fromStdString(this->Name()));
         if (m_font) m_item->setProperty("font", QFontOf(m_font->Desc()));
         m_item->installEventFilter(this);
     }
@@ -37,25 +38,6 @@ public:
     QuickWidget& operator=(const QuickWidget&) = delete;
 
     QQuickItem* item() const { return m_item; }
-
-    const std::string& Name() const override { return m_name; }
-    double Left() const override { return m_left; }
-    double Top() const override { return m_top; }
-    double Width() const override { return m_width; }
-    double Height() const override { return m_height; }
-
-    // A place CheckWidgetPlace refuses changes nothing.
-    void Move(double left, double top, double width, double height) override
-    {
-        CheckWidgetPlace(left, top, width, height);
-        m_left = left;
-        m_top = top;
-        m_width = width;
-        m_height = height;
-        if (!m_item) return;
-        m_item->setPosition(QPointF(WidgetPixel(left), WidgetPixel(top)));
-        m_item->setSize(QSizeF(WidgetPixel(width), WidgetPixel(height)));
-    }
 
     // The widget's own flag: Qt Quick's visible also says whether every parent is.
     bool Visible() const override { return m_isVisible; }
@@ -69,21 +51,12 @@ public:
     {
         if (m_item) m_item->setProperty("toolTipText", QString::fromStdString(text));
     }
-    // The host orders its children by tab index.
-    void SetTabIndex(int index) override
-    {
-        if (index < 0) RaisePlatformError(kErrInvalidPropertyValue);
-        m_tabIndex = index;
-        if (m_tabIndexChanged) m_tabIndexChanged();
-    }
-    int tabIndex() const { return m_tabIndex; }
     bool HasFocus() const override { return m_item && m_item->hasActiveFocus(); }
     void SetFocus() override
     {
         if (m_item) m_item->forceActiveFocus(Qt::OtherFocusReason);
     }
 
-    void setTabIndexHandler(std::function<void()> handler) { m_tabIndexChanged = std::move(handler); }
     // Told of a gained (true) or lost focus before the widget's own event, so that the host's
     // focused child is the one whose GotFocus has run, and no other, while the handlers run.
     void setFocusHandler(std::function<void(bool)> handler) { m_focusChanged = std::move(handler); }
@@ -97,6 +70,13 @@ public:
     }
 
 protected:
+    void place(int left, int top, int width, int height) override
+    {
+        if (!m_item) return;
+        m_item->setPosition(QPointF(left, top));
+        m_item->setSize(QSizeF(width, height));
+    }
+
     // The item's events, before the item has them; true keeps an event from it.
     virtual bool filterItemEvent(QEvent* event)
     {
@@ -120,16 +100,9 @@ protected:
     }
 
 private:
-    std::string m_name;
     FontRef m_font;
     QPointer<QQuickItem> m_item;
-    double m_left{};
-    double m_top{};
-    double m_width{};
-    double m_height{};
     bool m_isVisible{true};
-    int m_tabIndex{};
-    std::function<void()> m_tabIndexChanged;
     std::function<void(bool)> m_focusChanged;
 };
 

@@ -2,11 +2,10 @@
 
 #include <QMouseEvent>
 #include <QQuickWindow>
-#include <QSGImageNode>
-#include <QSGRectangleNode>
 
 #include "host/qt/qt_text_box.h"
 #include "host/qt/site_widget.h"
+#include "host/quick/picture_item.h"
 #include "host/quick/quick_control_host.h"
 
 namespace bv {
@@ -25,43 +24,27 @@ void SiteItem::present()
     watchFrames();
 }
 
-namespace {
-
-// The container's background under the part of the window its framebuffer keeps: all of the
-// window unless it is too large to keep whole.
-struct FramebufferNode : QSGNode {
-    QSGRectangleNode* background{};
-    QSGImageNode* picture{};
-};
-
-}  // namespace
-
 // The framebuffer is one texture of its device pixels drawn over the logical part it keeps with
 // nearest filtering, so that every device pixel of the window is one framebuffer pixel. The
 // texture shares the image; the control's next drawing detaches it.
 QSGNode* SiteItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
-    auto* node = static_cast<FramebufferNode*>(old);
+    // The container's background shows only where a window too large to keep whole is not kept.
+    auto* node = static_cast<ImageOverBackgroundNode*>(old);
     if (!node) {
-        node = new FramebufferNode;
-        node->background = window()->createRectangleNode();
-        node->picture = window()->createImageNode();
-        node->picture->setFiltering(QSGTexture::Nearest);
-        node->picture->setOwnsTexture(true);
-        node->appendChildNode(node->background);
-        node->appendChildNode(node->picture);
+        node = new ImageOverBackgroundNode(*window());
         m_isFramebufferChanged = true;
     }
     const QImage& framebuffer = m_host.framebuffer();
     if (m_isFramebufferChanged) {
         m_isFramebufferChanged = false;
-        node->picture->setTexture(window()->createTextureFromImage(framebuffer));
+        node->image->setTexture(window()->createTextureFromImage(framebuffer));
     }
     const QRect kept = m_host.framebufferArea();
     node->background->setRect(kept == QRect(0, 0, m_host.ScaleWidth(), m_host.ScaleHeight()) ? QRectF() : boundingRect());
     node->background->setColor(m_host.backgroundColor());
-    node->picture->setRect(kept);
-    node->picture->setSourceRect(QRectF(QPointF(0, 0), framebuffer.size()));
+    node->image->setRect(kept);
+    node->image->setSourceRect(QRectF(QPointF(0, 0), framebuffer.size()));
     if (m_host.isBehindWindow()) followWindowLater();
     return node;
 }
