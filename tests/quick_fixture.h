@@ -19,6 +19,7 @@
 #include "control/calendar.h"
 #include "host/qt/sited_object.h"
 #include "host/quick/quick_control_host.h"
+#include "host/quick/site_item.h"
 
 namespace bv::test {
 

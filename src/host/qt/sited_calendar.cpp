@@ -6,9 +6,7 @@
 
 namespace bv {
 
-namespace {
-
-Calendar* CalendarBehind(HostedControl* control)
+Calendar* CalendarOf(HostedControl* control)
 {
     if (const SitedObject* sited = SitedObject::Of(control)) {
         return dynamic_cast<Calendar*>(&sited->Callbacks());
@@ -16,10 +14,10 @@ Calendar* CalendarBehind(HostedControl* control)
     return dynamic_cast<Calendar*>(control);
 }
 
-}  // namespace
+const Calendar* CalendarOf(const HostedControl* control) { return CalendarOf(const_cast<HostedControl*>(control)); }
 
-Calendar* CalendarOf(ControlHost& host) { return CalendarBehind(host.control()); }
+Calendar* CalendarOf(ControlHost& host) { return CalendarOf(host.control()); }
 
-const Calendar* CalendarOf(const ControlHost& host) { return CalendarBehind(host.control()); }
+const Calendar* CalendarOf(const ControlHost& host) { return CalendarOf(host.control()); }
 
 }  // namespace bv

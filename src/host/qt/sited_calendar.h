@@ -6,9 +6,13 @@ namespace bv {
 
 class Calendar;
 class ControlHost;
+class HostedControl;
 
 // The Calendar a host sites, directly or as a sited object; nullptr for any other control.
 const Calendar* CalendarOf(const ControlHost& host);
 Calendar* CalendarOf(ControlHost& host);
+// The Calendar that a host's control is, directly or as a sited object; nullptr for another.
+const Calendar* CalendarOf(const HostedControl* control);
+Calendar* CalendarOf(HostedControl* control);
 
 }  // namespace bv

@@ -36,6 +36,7 @@ ComboBox {
     ToolTip.text: toolTipText
     ToolTip.visible: hovered && !down && toolTipText !== ""
     ToolTip.delay: 700
+    Accessible.name: displayText
     wheelEnabled: true
     topPadding: 0; bottomPadding: 0
 })",

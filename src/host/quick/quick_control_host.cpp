@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "host/guard.h"
+#include "host/quick/quick_accessibility.h"
 #include "host/quick/quick_components.h"
 #include "host/quick/quick_dialog_services.h"
 #include "host/quick/quick_drop_down_list.h"
@@ -56,6 +57,7 @@ void QuickControlHost::siteControl(const ControlFactory& factory, PropertyBag* b
     m_control = factory(*this);
     if (!m_control) RaisePlatformError(kErrInvalidCall);
     m_window.setControl(m_control.get());
+    EnableQuickCalendarAccessibility(*this);
     IgnoringAnyError([&] { m_control->Initialize(); });
     if (bag) {
         IgnoringAnyError([&] { m_control->ReadProperties(*bag); });
