@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCharFormat>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,9 @@ struct PictureCase {
     std::vector<Setting> settings;
     bool rightToLeft;
     bool wholePicture;  // no widget of the bar is on show: the control draws every pixel
+    // What each face does besides its settings: a marked date, say.
+    std::function<void(CalendarWidget&)> widgetCall = [](CalendarWidget&) {};
+    std::function<void(CalendarItem&)> itemCall = [](CalendarItem&) {};
 };
 
 std::vector<PictureCase> PictureCases()
@@ -88,6 +92,26 @@ std::vector<PictureCase> PictureCases()
          {{"date", kFeb14}, {"navigationButtonsShown", false}, {"monthReadOnly", true}, {"yearReadOnly", true}},
          false,
          true},
+        {"marked dates",
+         {232, 176},
+         {{"date", kFeb14}},
+         false,
+         false,
+         [](CalendarWidget& widget) {
+             QTextCharFormat format;
+             format.setFontWeight(QFont::Bold);
+             format.setBackground(QColor(255, 224, 160));
+             format.setForeground(QColor(Qt::darkGreen));
+             widget.setDateTextFormat(QDate(1997, 2, 20), format);
+             QTextCharFormat italic;
+             italic.setFontItalic(true);
+             widget.setDateTextFormat(QDate(1997, 2, 3), italic);
+         },
+         [](CalendarItem& item) {
+             item.setDateTextFormat(QDate(1997, 2, 20).startOfDay(),
+                                    {{"bold", true}, {"background", QColor(255, 224, 160)}, {"foreground", QColor(Qt::darkGreen)}});
+             item.setDateTextFormat(QDate(1997, 2, 3).startOfDay(), {{"italic", true}});
+         }},
     };
 }
 
@@ -106,12 +130,14 @@ TEST(QuickCalendar, ItsPictureIsTheWidgetsToThePixelWhereTheControlDraws)
         widget.resize(c.size);
         if (c.rightToLeft) widget.setLayoutDirection(Qt::RightToLeft);
         for (const Setting& setting : c.settings) Apply(widget, setting.name, setting.value);
+        c.widgetCall(widget);
         widget.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
 
         QuickCalendarView quick(CalendarDocument(c.rightToLeft ? "LayoutMirroring.enabled: true" : "", c.size));
         ASSERT_TRUE(quick.isLoaded());
         for (const Setting& setting : c.settings) Apply(quick.item(), setting.name, setting.value);
+        c.itemCall(quick.item());
 
         const QImage widgetPicture = WidgetPicture(widget);
         const QImage itemPicture = quick.grab();

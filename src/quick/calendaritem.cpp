@@ -83,6 +83,8 @@ bv::DateLook LookOf(const QVariantMap& format)
     look.Bold = OnOff(format, "bold");
     look.Italic = OnOff(format, "italic");
     look.Underline = OnOff(format, "underline");
+    // A screen reader says the mark's words after the date.
+    look.Description = format.value(QStringLiteral("toolTip")).toString().toStdString();
     return look;
 }
 
@@ -550,24 +552,25 @@ void CalendarItem::refresh()
     d->change([&] { d->calendar->Refresh(); });
 }
 
+// One date at a time, so that a call costs the same however many dates are marked.
 void CalendarItem::setDateTextFormat(const QDateTime& dateTime, const QVariantMap& format)
 {
     const QDate date = DayOf(dateTime);
     if (!date.isValid()) {
         d->formats.clear();
-    } else if (!bv::IsInControlRange(date)) {
+        d->changeOptions([](bv::CalendarOptions& options) { options.DateLooks.clear(); });
         return;
-    } else if (format.isEmpty()) {
+    }
+    if (!bv::IsInControlRange(date)) return;
+    const auto serial = static_cast<int32_t>(bv::SerialOfDate(date));
+    if (format.isEmpty()) {
         d->formats.remove(date);
+        d->change([&] { d->calendar->SetDateLook(serial, nullptr); });
     } else {
         d->formats.insert(date, format);
+        const bv::DateLook look = LookOf(format);
+        d->change([&] { d->calendar->SetDateLook(serial, &look); });
     }
-    d->changeOptions([&](bv::CalendarOptions& options) {
-        options.DateLooks.clear();
-        for (auto it = d->formats.cbegin(); it != d->formats.cend(); ++it) {
-            options.DateLooks.emplace(static_cast<int32_t>(bv::SerialOfDate(it.key())), LookOf(it.value()));
-        }
-    });
 }
 
 QVariantMap CalendarItem::dateTextFormat(const QDateTime& date) const { return d->formats.value(DayOf(date)); }

@@ -148,8 +148,9 @@ public:
     Q_INVOKABLE void setDayItalic(int day, bool italic);
     Q_INVOKABLE void refresh();
     // A marked date, as the widget's setDateTextFormat: an object with any of "foreground" and
-    // "background" (colors) and "bold", "italic", "underline" (booleans); an empty object unmarks
-    // the date, an invalid date unmarks every date.
+    // "background" (colors), "bold", "italic", "underline" (booleans) and "toolTip" (the words a
+    // screen reader says after the date); an empty object unmarks the date, an invalid date
+    // unmarks every date.
     Q_INVOKABLE void setDateTextFormat(const QDateTime& date, const QVariantMap& format);
     Q_INVOKABLE QVariantMap dateTextFormat(const QDateTime& date) const;
     // The control's own hit test at a point of the item: {area, date}; date is set for Dates and

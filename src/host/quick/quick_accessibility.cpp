@@ -4,6 +4,7 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleObject>
 #include <QPointer>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -13,6 +14,7 @@
 #include "host/qt/sited_calendar.h"
 #include "host/quick/quick_components.h"
 #include "host/quick/quick_control_host.h"
+#include "host/quick/signal_relay.h"
 #include "host/quick/site_item.h"
 
 namespace bv {
@@ -70,9 +72,12 @@ public:
 
     // QAccessibleActionInterface
     QStringList actionNames() const override { return {setFocusAction()}; }
+    // The focus comes with the window's: a reader's grab of it is where the keys then go.
     void doAction(const QString& name) override
     {
-        if (name == setFocusAction() && item()) item()->forceActiveFocus(Qt::OtherFocusReason);
+        if (name != setFocusAction() || !item()) return;
+        if (QQuickWindow* window = item()->window()) window->requestActivate();
+        item()->forceActiveFocus(Qt::OtherFocusReason);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -140,6 +145,18 @@ void ForgetInterfaceMadeBefore(QObject* object)
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
+// An attached property of the item's that keeps the value given: a Controls item sets some of its
+// own when a reader starts to listen (a text field its description, to its placeholder text).
+void KeepAttached(QuickComponents& components, QQuickItem* item, const char* name, const QString& value)
+{
+    QQmlProperty property = components.attached(item, name);
+    property.write(value);
+    auto* keeper = new SignalRelay(item, [property, value]() mutable {
+        if (property.read().toString() != value) property.write(value);
+    });
+    property.connectNotifySignal(keeper, SLOT(relay()));
+}
+
 }  // namespace
 
 void EnableQuickCalendarAccessibility(QuickControlHost& host)
@@ -158,8 +175,8 @@ void EnableQuickCalendarAccessibility(QuickControlHost& host)
         QQuickItem* item = host.quickItem(widget.Name());
         if (!item) return;
         // A combo box is named by the text it shows, as Qt names one on Linux.
-        if (!item->inherits("QQuickComboBox")) components.attached(item, "Accessible.name").write(name);
-        components.attached(item, "Accessible.description").write(description);
+        if (!item->inherits("QQuickComboBox")) KeepAttached(components, item, "Accessible.name", name);
+        KeepAttached(components, item, "Accessible.description", description);
     });
 }
 
