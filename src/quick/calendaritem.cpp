@@ -183,7 +183,8 @@ public:
         case CalendarSetting::DayBold:
         case CalendarSetting::DayItalic:
         case CalendarSetting::DateLooks:
-        case CalendarSetting::RightToLeft: break;
+        case CalendarSetting::RightToLeft:
+        case CalendarSetting::SelectionHidden: break;
         }
     }
 
@@ -194,10 +195,18 @@ public:
         if (hasDate && date == reportedDate) return;
         const QDate previous = hasDate ? reportedDate : QDate();
         reportedDate = date;
-        hasDate = true;
-        const QPointer<CalendarItem> alive(&q);
-        emit q.dateChanged(DateTimeOf(date), DateTimeOf(previous));
+        const bool hadDate = std::exchange(hasDate, true);
+        const QPointer<CalendarItem> alive(&q);  // a handler may destroy the item
+        if (!hadDate) showSelection(true);
+        if (alive) emit q.dateChanged(DateTimeOf(date), DateTimeOf(previous));
         if (alive) announceHasDate();
+    }
+
+    // While the item holds no date the control draws no day selected, and screen readers hear of
+    // none; its focus frame stays for the keys.
+    void showSelection(bool isShown)
+    {
+        changeOptions([&](bv::CalendarOptions& options) { options.SelectionHidden = !isShown; });
     }
 
     // After dateChanged, and after any handler of it has changed the date again: listeners hear
@@ -225,8 +234,9 @@ public:
             // control does not announce as a change. A change it does announce, after this event,
             // has then been reported, also when a handler has taken the date away again since.
             if (!hasDate) {
+                const QPointer<CalendarItem> alive(&q);  // a handler may destroy the item
                 reportDate();
-                isValueNoticeReported = bv::ToDate(args.at(0)) != bv::ToDate(args.at(1));
+                if (alive) isValueNoticeReported = bv::ToDate(args.at(0)) != bv::ToDate(args.at(1));
             }
             break;
         case bv::kEventClick: {
@@ -347,8 +357,9 @@ void CalendarItem::setDate(const QDateTime& dateTime)
         if (d->hasDate) {
             const QDate previous = d->controlDate();
             d->hasDate = false;
-            const QPointer<CalendarItem> alive(this);
-            emit dateChanged(QDateTime(), DateTimeOf(previous));
+            const QPointer<CalendarItem> alive(this);  // a handler may destroy the item
+            d->showSelection(false);
+            if (alive) emit dateChanged(QDateTime(), DateTimeOf(previous));
             if (alive) d->announceHasDate();
         }
         return;
@@ -416,21 +427,20 @@ bool CalendarItem::isMonthReadOnly() const { return d->control().MonthReadOnly()
 
 void CalendarItem::setMonthReadOnly(bool readOnly)
 {
-    // The control shows the month as text only once it repaints.
-    d->change([&] {
-        d->calendar->LetMonthReadOnly(bv::ToVariantBool(readOnly));
-        d->calendar->Refresh();
-    });
+    // The control shows the month as text only once it repaints, unless a handler of the change
+    // destroyed the item.
+    const QPointer<CalendarItem> alive(this);
+    d->change([&] { d->calendar->LetMonthReadOnly(bv::ToVariantBool(readOnly)); });
+    if (alive) d->change([&] { d->calendar->Refresh(); });
 }
 
 bool CalendarItem::isYearReadOnly() const { return d->control().YearReadOnly() != 0; }
 
 void CalendarItem::setYearReadOnly(bool readOnly)
 {
-    d->change([&] {
-        d->calendar->LetYearReadOnly(bv::ToVariantBool(readOnly));
-        d->calendar->Refresh();
-    });
+    const QPointer<CalendarItem> alive(this);
+    d->change([&] { d->calendar->LetYearReadOnly(bv::ToVariantBool(readOnly)); });
+    if (alive) d->change([&] { d->calendar->Refresh(); });
 }
 
 bool CalendarItem::isLocked() const { return d->control().Locked() != 0; }
@@ -635,7 +645,13 @@ bool CalendarItem::eventFilter(QObject* watched, QEvent* event)
     }
     if (d->host && watched == d->focusBox() && type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && d->hasDate) emit activated(DateTimeOf(d->controlDate()));
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && d->hasDate) {
+            const QPointer<CalendarItem> alive(this);
+            const bv::QuickControlHost::InputScope input = d->host->handlingInput();
+            emit activated(DateTimeOf(d->controlDate()));
+            // A handler destroyed the calendar: the key, whose item goes later, goes no further.
+            if (!alive) return true;
+        }
     }
     return QQuickItem::eventFilter(watched, event);
 }

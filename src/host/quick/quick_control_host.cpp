@@ -48,6 +48,20 @@ QuickControlHost::~QuickControlHost()
     for (Child& child : m_children) child.detachHandlers();
     dropListeners();
     m_control.reset();
+    // A handler of an item's own input closed the control: Qt Quick goes on delivering that
+    // input to the item, so the items leave the scene now, silent, and go once it has finished.
+    const bool isInInput = *m_inputDepth > 0 || (m_siteItem && m_siteItem->isHandlingInput()) ||
+                           std::any_of(m_children.begin(), m_children.end(), [](const Child& c) { return c.isHandlingInput(); });
+    if (isInInput && m_siteItem) {
+        for (Child& child : m_children) child.releaseItem();
+        m_siteItem->setVisible(false);
+        m_siteItem->setParentItem(nullptr);
+        m_siteItem->setParent(nullptr);
+        m_siteItem->blockSignals(true);
+        m_siteItem->deleteLater();
+        m_children.clear();
+        return;
+    }
     m_children.clear();
     delete m_siteItem.data();
 }
@@ -103,6 +117,7 @@ QuickChild& QuickControlHost::addChild(const std::string& name, int kind, double
     // Every child is a stop of the tab chain; Qt Quick's chain follows the items' order.
     item->setActiveFocusOnTab(true);
     m_children.push_back({&child, item, [&child] { return child.tabIndex(); }, [&child] { child.detachHandlers(); },
+                          [&child] { return child.isHandlingInput(); }, [&child] { child.releaseItem(); },
                           std::move(created)});
     applyTabOrder();
     return child;

@@ -125,6 +125,20 @@ public:
     // 0xRRGGBB of the framebuffer at a logical point; outside the client area std::out_of_range.
     uint32_t pixel(int x, int y) const { return m_window.pixel(x, y); }
 
+    // Held while a party other than the items (the QML type's own event filter, say) runs code
+    // that may close the control from an item's input: the host then defers the items' deletion.
+    class InputScope {
+    public:
+        explicit InputScope(std::shared_ptr<int> depth) : m_depth(std::move(depth)) { ++*m_depth; }
+        ~InputScope() { --*m_depth; }
+        InputScope(const InputScope&) = delete;
+        InputScope& operator=(const InputScope&) = delete;
+
+    private:
+        std::shared_ptr<int> m_depth;
+    };
+    InputScope handlingInput() { return InputScope(m_inputDepth); }
+
     // Whether a point of the client area is on a shown child widget.
     bool isOnChildWidget(QPointF point) const;
     // Mouse input on the control's own surface, from the SiteItem.
@@ -138,6 +152,8 @@ private:
         QQuickItem* item;
         std::function<int()> tabIndex;
         std::function<void()> detachHandlers;
+        std::function<bool()> isHandlingInput;
+        std::function<void()> releaseItem;
         std::unique_ptr<QObject> owner;  // the widget itself
     };
 
@@ -165,6 +181,7 @@ private:
     std::vector<Child> m_children;
     Widget* m_focusedChild{};  // between its GotFocus and its LostFocus
     std::unique_ptr<HostedControl> m_control;
+    std::shared_ptr<int> m_inputDepth = std::make_shared<int>(0);  // outlives the host in an InputScope
 };
 
 }  // namespace bv

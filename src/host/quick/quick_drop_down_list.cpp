@@ -14,7 +14,7 @@ QuickDropDownList::QuickDropDownList(std::string name, FontRef font, QQuickItem*
     comboBox->setProperty("model", QVariant::fromValue<QObject*>(&m_entries));
     comboBox->setProperty("currentIndex", -1);
     // The user's pick, by the mouse or the keys.
-    new SignalRelay(comboBox, SIGNAL(activated(int)), [this] { RaiseWidgetEvent(onClick); });
+    new SignalRelay(comboBox, SIGNAL(activated(int)), [this] { raise(onClick); });
 }
 
 void QuickDropDownList::AddItem(const std::string& text)

@@ -18,7 +18,7 @@ QuickPictureButton::QuickPictureButton(std::string name, FontRef font, QQuickIte
 {
     m_content = new PictureItem(button);
     button->setProperty("contentItem", QVariant::fromValue<QQuickItem*>(m_content));
-    new SignalRelay(button, SIGNAL(clicked()), [this] { RaiseWidgetEvent(onClick); });
+    new SignalRelay(button, SIGNAL(clicked()), [this] { raise(onClick); });
     new SignalRelay(button, SIGNAL(enabledChanged()), [this] { showPicture(); });
 }
 

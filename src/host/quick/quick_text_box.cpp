@@ -87,7 +87,7 @@ bool QuickTextBox::filterItemEvent(QEvent* event)
     case QEvent::MouseButtonRelease: {
         const auto& mouse = static_cast<const QMouseEvent&>(*event);
         // The press has placed the cursor already, as a click handler sees it on the platform.
-        if (mouse.button() == Qt::LeftButton && item() && item()->contains(mouse.position())) RaiseWidgetEvent(onClick);
+        if (mouse.button() == Qt::LeftButton && item() && item()->contains(mouse.position())) raise(onClick);
         return false;
     }
     default: return false;
@@ -98,12 +98,13 @@ bool QuickTextBox::keyPress(QKeyEvent& event)
 {
     int16_t keyCode = VirtualKeyOf(event.key());
     int16_t shift = ShiftBitsOf(event.modifiers());
-    RaiseWidgetEvent(onKeyDown, keyCode, shift);
+    // A handler that closed the control leaves the key to no one.
+    if (!raise(onKeyDown, keyCode, shift)) return true;
 
     const int16_t typed = KeyAsciiOf(event);
     if (typed == 0) return false;
     int16_t keyAscii = typed;
-    RaiseWidgetEvent(onKeyPress, keyAscii);
+    if (!raise(onKeyPress, keyAscii)) return true;
     if (keyAscii == typed) return false;
     // Cleared, or another character typed in place of the one pressed.
     if (keyAscii >= 32 && item() && !Locked()) {

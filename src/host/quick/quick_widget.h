@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "host/lifetime.h"
 #include "host/qt/widget_event.h"
 #include "host/widget_place.h"
 #include "host/widgets.h"
@@ -33,7 +34,10 @@ public:
         if (m_font) m_item->setProperty("font", QFontOf(m_font->Desc()));
         m_item->installEventFilter(this);
     }
-    ~QuickWidget() override { delete m_item.data(); }
+    ~QuickWidget() override
+    {
+        if (!m_isItemReleased) delete m_item.data();
+    }
     QuickWidget(const QuickWidget&) = delete;
     QuickWidget& operator=(const QuickWidget&) = delete;
 
@@ -61,6 +65,16 @@ public:
     // focused child is the one whose GotFocus has run, and no other, while the handlers run.
     void setFocusHandler(std::function<void(bool)> handler) { m_focusChanged = std::move(handler); }
 
+    // Whether one of the item's events is running a handler of the control's now: a handler that
+    // closes the control may not delete the item under the event that is still being delivered.
+    bool isHandlingInput() const { return m_inputDepth > 0; }
+    // The item goes on without this widget, silent, to be deleted with its parent later.
+    void releaseItem()
+    {
+        m_isItemReleased = true;
+        if (m_item) m_item->blockSignals(true);
+    }
+
     // Drops every event handler: the host calls this before the control that installed them goes.
     virtual void detachHandlers()
     {
@@ -70,6 +84,19 @@ public:
     }
 
 protected:
+    // Runs a handler of one of the item's events; false when the handler closed the control and
+    // this widget with it, and nothing of it may be touched.
+    template <class... Args>
+    bool raise(const std::function<void(Args&...)>& handler, Args&... args)
+    {
+        const Lifetime::Tracker alive = m_lifetime.Track();
+        ++m_inputDepth;
+        RaiseWidgetEvent(handler, args...);
+        if (!alive) return false;
+        --m_inputDepth;
+        return true;
+    }
+
     void place(int left, int top, int width, int height) override
     {
         if (!m_item) return;
@@ -92,7 +119,7 @@ protected:
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
                 const bool hasFocus = event->type() == QEvent::FocusIn;
                 if (m_focusChanged) m_focusChanged(hasFocus);
-                RaiseWidgetEvent(hasFocus ? this->onGotFocus : this->onLostFocus);
+                raise(hasFocus ? this->onGotFocus : this->onLostFocus);
             }
             return false;
         }
@@ -103,6 +130,9 @@ private:
     FontRef m_font;
     QPointer<QQuickItem> m_item;
     bool m_isVisible{true};
+    bool m_isItemReleased{};
+    int m_inputDepth{};
+    Lifetime m_lifetime;  // last: gone first, before anything a handler could reach
     std::function<void(bool)> m_focusChanged;
 };
 

@@ -79,8 +79,25 @@ void SiteItem::itemChange(ItemChange change, const ItemChangeData& value)
     QQuickItem::itemChange(change, value);
 }
 
+namespace {
+
+// The item is handling input while it lives; a host that closes then defers the item's deletion.
+class InputScope {
+public:
+    explicit InputScope(int& depth) : m_depth(depth) { ++m_depth; }
+    ~InputScope() { --m_depth; }
+    InputScope(const InputScope&) = delete;
+    InputScope& operator=(const InputScope&) = delete;
+
+private:
+    int& m_depth;
+};
+
+}  // namespace
+
 void SiteItem::mousePressEvent(QMouseEvent* event)
 {
+    const InputScope input(m_inputDepth);
     // The second press of a double click: Qt Quick delivers it before the double click itself,
     // where the platform (and the widget container) has only the double click.
     if (event->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) {
@@ -101,6 +118,7 @@ void SiteItem::mousePressEvent(QMouseEvent* event)
 
 void SiteItem::mouseReleaseEvent(QMouseEvent* event)
 {
+    const InputScope input(m_inputDepth);
     const bool isClick = m_isPressed && contains(event->position());
     m_isPressed = false;
     if (isClick) m_host.deliverClick();
@@ -110,6 +128,7 @@ void SiteItem::mouseReleaseEvent(QMouseEvent* event)
 // for it, only DblClick.
 void SiteItem::mouseDoubleClickEvent(QMouseEvent*)
 {
+    const InputScope input(m_inputDepth);
     m_isPressed = false;
     m_host.deliverDblClick();
 }

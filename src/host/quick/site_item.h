@@ -19,6 +19,9 @@ public:
     QuickControlHost& host() const { return m_host; }
     // The framebuffer changed: the next frame shows it. Never calls the control.
     void present();
+    // Whether a mouse event of the item's is running the control's callbacks now: the item may
+    // not be deleted under the event that is still being delivered.
+    bool isHandlingInput() const { return m_inputDepth > 0; }
 
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
@@ -37,6 +40,7 @@ private:
     QuickControlHost& m_host;
     bool m_isFramebufferChanged{true};
     bool m_isPressed{};  // a press began on the surface; its release over it is a click
+    int m_inputDepth{};
     QMetaObject::Connection m_frames;
 };
 
