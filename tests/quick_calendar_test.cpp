@@ -19,6 +19,7 @@
 
 #include "host/qt/control_host.h"
 #include "host/qt/framebuffer_window.h"
+#include "host/quick/quick_components.h"
 #include "host/quick/site_item.h"
 #include "quick_fixture.h"
 
@@ -218,6 +219,22 @@ TEST(QuickCalendar, TabGoesThroughTheBarInTheWidgetsOrderAndTheFocusBoxIsHiddenO
     const QRectF place(box.position(), box.size());
     EXPECT_FALSE(place.intersects(QRectF(0, 0, 232, 176))) << "outside the client area";
     EXPECT_TRUE(quick.host().siteItem()->clip()) << "and never seen";
+}
+
+// The tooltip of a bar's widget is made at the first hover, with the control's words.
+TEST(QuickCalendar, ABarWidgetUnderTheMouseHasTheControlsToolTip)
+{
+    QuickCalendarView quick(CalendarDocument(""));
+    ASSERT_TRUE(quick.isLoaded());
+    for (const auto& [name, tip] : {std::pair{"btnNext", "Go To Next Month"}, std::pair{"btnPrev", "Go To Previous Month"},
+                                    std::pair{"cbxMonth", "Month"}, std::pair{"txtYear", "Year"}}) {
+        QQuickItem& widget = *quick.part(name);
+        QTest::mouseMove(&quick.view(), widget.mapToScene(QPointF(widget.width() / 2, widget.height() / 2)).toPoint());
+        EXPECT_TRUE(widget.property("hovered").toBool()) << name;
+        EXPECT_EQ(bv::QuickComponents::of(*quick.view().engine()).attached(&widget, "ToolTip.text").read().toString(),
+                  QString::fromUtf8(tip))
+            << name;
+    }
 }
 
 TEST(QuickCalendar, ClicksOnTheGridAndTheBarReachTheControl)

@@ -15,7 +15,8 @@ namespace {
 
 constexpr int32_t kErrCannotCreate = 429;  // the platform's "cannot create object"
 
-// The widgets show their tooltips as the platform does, after a pause under a still mouse; their
+// The widgets show their tooltips as the platform does, after a pause under a still mouse (the
+// tooltip made at the first hover, so that a calendar no one points at pays for none); their
 // paddings are small, as the control's widgets are as tall as their text. The list turns with the
 // wheel, as the platform's does.
 constexpr const char* kSources[] = {
@@ -23,9 +24,8 @@ constexpr const char* kSources[] = {
 import QtQuick.Controls
 TextField {
     property string toolTipText
-    ToolTip.text: toolTipText
-    ToolTip.visible: hovered && toolTipText !== ""
-    ToolTip.delay: 700
+    hoverEnabled: true  // the tooltip needs the hover, whatever hover effects the platform shows
+    onHoveredChanged: if (toolTipText !== "") { ToolTip.delay = 700; ToolTip.text = toolTipText; ToolTip.visible = hovered }
     topPadding: 0; bottomPadding: 0; leftPadding: 2; rightPadding: 2
     verticalAlignment: TextInput.AlignVCenter
 })",
@@ -33,9 +33,9 @@ TextField {
 import QtQuick.Controls
 ComboBox {
     property string toolTipText
-    ToolTip.text: toolTipText
-    ToolTip.visible: hovered && !down && toolTipText !== ""
-    ToolTip.delay: 700
+    hoverEnabled: true  // the tooltip needs the hover, whatever hover effects the platform shows
+    onHoveredChanged: if (toolTipText !== "") { ToolTip.delay = 700; ToolTip.text = toolTipText; ToolTip.visible = hovered && !down }
+    onDownChanged: if (down && toolTipText !== "") ToolTip.visible = false
     Accessible.name: displayText
     wheelEnabled: true
     topPadding: 0; bottomPadding: 0
@@ -44,11 +44,12 @@ ComboBox {
 import QtQuick.Controls
 Button {
     property string toolTipText
-    ToolTip.text: toolTipText
-    ToolTip.visible: hovered && toolTipText !== ""
-    ToolTip.delay: 700
+    hoverEnabled: true  // the tooltip needs the hover, whatever hover effects the platform shows
+    onHoveredChanged: if (toolTipText !== "") { ToolTip.delay = 700; ToolTip.text = toolTipText; ToolTip.visible = hovered }
     focusPolicy: Qt.TabFocus
     padding: 0
+    // The host's picture takes its place; the style's own label is never made.
+    contentItem: Item {}
 })",
     R"(import QtQuick
 import QtQuick.Controls
@@ -61,6 +62,10 @@ Label {
     R"(import QtQuick
 import QtQuick.Controls
 Button {
+})",
+    R"(import QtQuick
+TextInput {
+    property string toolTipText
 })",
 };
 
@@ -115,7 +120,8 @@ QQmlProperty QuickComponents::attached(QObject* object, const char* name)
 {
     if (!m_importScope) {
         QQmlComponent scope(&m_engine);
-        scope.setData("import QtQuick\nQtObject {}", QUrl(QStringLiteral("qrc:/brookvale/quick-host/attached-scope.qml")));
+        scope.setData("import QtQuick\nimport QtQuick.Controls\nQtObject {}",
+                      QUrl(QStringLiteral("qrc:/brookvale/quick-host/attached-scope.qml")));
         m_importScope = scope.create();
         if (m_importScope) m_importScope->setParent(this);
     }

@@ -15,7 +15,9 @@ class QQuickItem;
 
 namespace bv {
 
-enum class QuickPart { TextBox, DropDownList, PictureButton, DialogLabel, DialogButton };
+// HiddenTextBox: a text box placed where it is never seen (the calendar's focus box) needs no
+// look, and is Qt Quick's plain TextInput rather than a Controls TextField.
+enum class QuickPart { TextBox, DropDownList, PictureButton, DialogLabel, DialogButton, HiddenTextBox };
 
 class QuickComponents : public QObject {
 public:
@@ -26,7 +28,7 @@ public:
     // the engine cannot make one (Qt Quick Controls is not installed, say) this throws an
     // AutomationError that says why.
     QQuickItem* create(QuickPart part, QQuickItem* parent);
-    // An attached property of `object` by its QML name, such as "Accessible.name".
+    // An attached property of `object` by its QML name, such as "Accessible.name" or "ToolTip.text".
     QQmlProperty attached(QObject* object, const char* name);
 
 private:
@@ -34,7 +36,7 @@ private:
     QQmlComponent& component(QuickPart part);
 
     QQmlEngine& m_engine;
-    std::array<QQmlComponent*, 5> m_components{};  // children of this object
+    std::array<QQmlComponent*, 6> m_components{};  // children of this object
     QObject* m_importScope{};  // an object of a document that imports QtQuick
 };
 

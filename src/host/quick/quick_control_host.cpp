@@ -123,9 +123,13 @@ QuickChild& QuickControlHost::addChild(const std::string& name, int kind, double
     return child;
 }
 
+// A text box wholly outside the client area is never seen: it keeps the focus and takes keys
+// for the control (the calendar's focus box), and has no look to pay for.
 TextBox& QuickControlHost::AddTextBox(const std::string& name, double left, double top, double width, double height)
 {
-    return addChild<QuickTextBox>(name, static_cast<int>(QuickPart::TextBox), left, top, width, height);
+    const bool isHidden = left + width <= 0 || top + height <= 0 || left >= ScaleWidth() || top >= ScaleHeight();
+    const QuickPart part = isHidden ? QuickPart::HiddenTextBox : QuickPart::TextBox;
+    return addChild<QuickTextBox>(name, static_cast<int>(part), left, top, width, height);
 }
 
 DropDownList& QuickControlHost::AddDropDownList(const std::string& name, double left, double top, double width,
