@@ -15,6 +15,18 @@
 
 #include <malloc.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUICK_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUICK_TEST_ASAN 1
+#endif
+#endif
+#ifdef QUICK_TEST_ASAN
+// The sanitizer runtime's own count; GCC ships no header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include <brookvale/calendarwidget.h>
 
 #include "host/qt/control_host.h"
@@ -356,10 +368,16 @@ TEST(QuickCalendar, AHugeCalendarKeepsOnlyWhatItsWindowShows)
         << "and shown as it is painted";
 }
 
+// Bytes the program holds on the heap now: glibc's count, or the sanitizer runtime's in a
+// sanitized build, whose allocator glibc does not see.
 size_t HeapInUse()
 {
+#ifdef QUICK_TEST_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
     malloc_trim(0);
     return mallinfo2().uordblks;
+#endif
 }
 
 TEST(QuickCalendar, AThousandItemsMadeAndDestroyedLeaveTheHeapAsItWas)
