@@ -1,6 +1,6 @@
 # What `cmake --install` puts under the prefix, and the Debian package made from it: the widget's
-# header and library, the libraries it needs, bvhost, the Designer plugin, the QML module, a CMake
-# package and a pkg-config file.
+# header and library, the libraries it needs, bvhost, the Designer plugin and the QML module (when
+# they are built), a CMake package and a pkg-config file.
 include(CMakePackageConfigHelpers)
 
 set(BROOKVALE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/BrookvaleCalendar)
@@ -8,7 +8,9 @@ set(BROOKVALE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/BrookvaleCalendar)
 install(TARGETS brookvale bvcontainer BrookvaleCalendarWidget EXPORT BrookvaleCalendarTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/widget/include/brookvale DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(TARGETS bvhost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET bvhost)
+  install(TARGETS bvhost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 # The Designer plugin in the designer folder of Qt's plugin tree under the prefix, laid out as the
 # Qt found lays out its own (on Debian lib/x86_64-linux-gnu/qt6/plugins), so that with the prefix
 # /usr, as the package has it, Designer finds it unasked; it finds the widget library from there.
@@ -17,9 +19,11 @@ if(DEFINED QT6_INSTALL_PLUGINS)
 else()
   set(BROOKVALE_DESIGNER_PLUGIN_DIR ${CMAKE_INSTALL_LIBDIR}/qt6/plugins/designer)
 endif()
-file(RELATIVE_PATH BROOKVALE_PLUGIN_TO_LIB /${BROOKVALE_DESIGNER_PLUGIN_DIR} /${CMAKE_INSTALL_LIBDIR})
-set_target_properties(BrookvaleDesignerPlugin PROPERTIES INSTALL_RPATH "$ORIGIN/${BROOKVALE_PLUGIN_TO_LIB}")
-install(TARGETS BrookvaleDesignerPlugin LIBRARY DESTINATION ${BROOKVALE_DESIGNER_PLUGIN_DIR})
+if(TARGET BrookvaleDesignerPlugin)
+  file(RELATIVE_PATH BROOKVALE_PLUGIN_TO_LIB /${BROOKVALE_DESIGNER_PLUGIN_DIR} /${CMAKE_INSTALL_LIBDIR})
+  set_target_properties(BrookvaleDesignerPlugin PROPERTIES INSTALL_RPATH "$ORIGIN/${BROOKVALE_PLUGIN_TO_LIB}")
+  install(TARGETS BrookvaleDesignerPlugin LIBRARY DESTINATION ${BROOKVALE_DESIGNER_PLUGIN_DIR})
+endif()
 install(EXPORT BrookvaleCalendarTargets NAMESPACE Brookvale:: DESTINATION ${BROOKVALE_CMAKE_DIR})
 # The QML module Brookvale.Calendar in the QML folder of Qt's tree under the prefix, laid out as
 # the Qt found lays out its own (on Debian lib/x86_64-linux-gnu/qt6/qml): with the prefix /usr the

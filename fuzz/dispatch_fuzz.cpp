@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "automation/calendar_interface.h"
 #include "control/calendar.h"
 #include "fuzz_support.h"
 #include "host/automation.h"
 #include "host/qt/sited_object.h"
-#include "host/type_library.h"
 #include "platform/automation_error.h"
 
 namespace {

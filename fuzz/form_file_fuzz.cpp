@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "host/qt/sited_calendar.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::vector<std::string> SiteAndDescribe(FormWindow& form, const std::vector<For
     SiteForm(form, records, registry, "input.json");
     std::vector<std::string> settings;
     for (const auto& host : form.controls()) {
-        auto& calendar = *dynamic_cast<Calendar*>(host->control());
+        Calendar& calendar = *CalendarOf(*host);
         CheckDate(calendar, form.dates(), "loading " + host->name());
         CheckPaints(*host, "loading " + host->name());
         settings.push_back(Settings(*host));
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::Broken(std::string("a checked form did not site: ") + error.what());
     }
     for (const auto& host : form->controls()) {
-        if (LacksFont(*dynamic_cast<Calendar*>(host->control())) && Pending("no-font")) return 0;
+        if (LacksFont(*CalendarOf(*host)) && Pending("no-font")) return 0;
     }
     QByteArray saved;
     try {

@@ -17,14 +17,16 @@
 #include <string_view>
 
 #include "control/calendar.h"
-#include "control/calendar_options.h"
+#include "font_text.h"
 #include "host/date_services.h"
 #include "host/qt/control_host.h"
 #include "host/qt/form_file.h"
 #include "host/qt/form_window.h"
 #include "host/qt/site_widget.h"
+#include "host/qt/sited_calendar.h"
 #include "platform/dispatchable.h"
 #include "platform/std_font.h"
+#include "state/calendar_options.h"
 
 namespace bv::fuzz {
 
@@ -68,7 +70,7 @@ inline ControlRegistry Calendars()
 {
     ControlClass calendar;
     calendar.create = [](ControlSite& site) { return std::make_unique<Calendar>(site); };
-    calendar.isInstance = [](const HostedControl& control) { return dynamic_cast<const Calendar*>(&control) != nullptr; };
+    calendar.isInstance = [](const HostedControl& control) { return CalendarOf(&control) != nullptr; };
     return {{"Brookvale.Calendar", calendar}};
 }
 
@@ -80,16 +82,6 @@ inline std::unique_ptr<FormWindow> NewForm()
     const double today = form->dates().MakeDate(1997, 2, 14);
     form->dates().SetClock([today] { return today; });
     return form;
-}
-
-inline std::string FontText(const FontRef& font)
-{
-    if (!font) return "no font";
-    const FontDesc& f = font->Desc();
-    std::ostringstream text;
-    text << f.name << " " << f.sizeCy << " w" << f.weight << " c" << f.charset << (f.italic ? " i" : "")
-         << (f.underline ? " u" : "") << (f.strikethrough ? " s" : "");
-    return text.str();
 }
 
 // Everything a saved form keeps of a calendar, in one line to compare.
@@ -110,7 +102,7 @@ inline std::string Settings(const ControlHost& host)
     const QRect place = host.siteWidget()->geometry();
     std::ostringstream text;
     text << host.name() << " at " << place.x() << "," << place.y() << " " << host.ScaleWidth() << "x"
-         << host.ScaleHeight() << ": " << Settings(*dynamic_cast<const Calendar*>(host.control()));
+         << host.ScaleHeight() << ": " << Settings(*CalendarOf(host));
     return text.str();
 }
 
@@ -130,10 +122,10 @@ inline void CheckPaints(ControlHost& host, const std::string& after)
 {
     host.Refresh();
     // January of the year 100 is not painted yet (the fault "edge-months").
-    if (const auto* c = dynamic_cast<const Calendar*>(host.control());
+    if (const Calendar* c = CalendarOf(host);
         c && c->Year() == 100 && c->Month() == 1 && Pending("edge-months"))
         return;
-    if (const auto* c = dynamic_cast<const Calendar*>(host.control()); c && LacksFont(*c) && Pending("no-font")) return;
+    if (const Calendar* c = CalendarOf(host); c && LacksFont(*c) && Pending("no-font")) return;
     const QImage& picture = host.framebuffer();
     if (picture.width() < 100 || picture.height() < 100) return;  // too small to be sure of a grid
     const QRgb first = picture.pixel(0, 0);
@@ -142,7 +134,7 @@ inline void CheckPaints(ControlHost& host, const std::string& after)
             if (picture.pixel(x, y) != first) return;
         }
     }
-    const auto* c = dynamic_cast<const Calendar*>(host.control());
+    const Calendar* c = CalendarOf(host);
     Broken("a paint drew nothing after " + after + " (" + (c ? Settings(*c) : std::string()) + ")");
 }
 

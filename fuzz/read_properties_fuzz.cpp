@@ -6,6 +6,7 @@
 
 #include "fuzz_support.h"
 #include "host/memory_property_bag.h"
+#include "host/qt/sited_calendar.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     auto form = fuzz::NewForm();
     ControlHost& first = form->addControl("Calendar1", create, width, height, 8, 8, &bag);
-    auto& calendar = *dynamic_cast<Calendar*>(first.control());
+    Calendar& calendar = *CalendarOf(first);
     fuzz::CheckDate(calendar, form->dates(), "ReadProperties");
     fuzz::CheckPaints(first, "ReadProperties");
 
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ControlHost& again = second->addControl("Calendar1", create, width, height, 8, 8, saved.get());
     fuzz::CheckPaints(again, "reading the saved entries");
     const std::string before = fuzz::Settings(calendar);
-    const std::string after = fuzz::Settings(*dynamic_cast<Calendar*>(again.control()));
+    const std::string after = fuzz::Settings(*CalendarOf(again));
     fuzz::Check(before == after, "read back as\n  " + after + "\ninstead of\n  " + before);
     return 0;
 }

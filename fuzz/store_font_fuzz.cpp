@@ -20,6 +20,7 @@
 
 #include "fuzz_support.h"
 #include "host/memory_property_bag.h"
+#include "host/qt/sited_calendar.h"
 #include "platform/registry.h"
 
 namespace {
@@ -132,11 +133,11 @@ void Font(const QByteArray& text)
     fuzz::Check(font->Size() > 0 && font->Weight() >= 0 && font->Weight() <= 1000, "a font read out of range");
 
     ControlHost& host = FontHost();
-    auto& calendar = *dynamic_cast<Calendar*>(host.control());
+    Calendar& calendar = *CalendarOf(host);
     calendar.SetDayFont(font);
-    fuzz::CheckPaints(host, "reading the font " + fuzz::FontText(font));
+    fuzz::CheckPaints(host, "reading the font " + bv::FontText(font));
     const QJsonValue saved = EntryNamed(SaveControlEntries(host), "DayFont");
-    fuzz::Check(saved.isObject(), "the font " + fuzz::FontText(font) + " was not saved");
+    fuzz::Check(saved.isObject(), "the font " + bv::FontText(font) + " was not saved");
     FontRef again;
     try {
         again = std::dynamic_pointer_cast<StdFont>(
@@ -144,8 +145,8 @@ void Font(const QByteArray& text)
     } catch (const FormFileError& error) {
         fuzz::Broken(std::string("a saved font does not read back: ") + error.what());
     }
-    fuzz::Check(fuzz::FontText(again) == fuzz::FontText(font),
-                "the font " + fuzz::FontText(font) + " read back as " + fuzz::FontText(again));
+    fuzz::Check(bv::FontText(again) == bv::FontText(font),
+                "the font " + bv::FontText(font) + " read back as " + bv::FontText(again));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "control/calendar.h"
 #include "fuzz_support.h"
+#include "host/qt/sited_calendar.h"
 #include "platform/automation_error.h"
 
 namespace {
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int width = 60 + in.U8() % 200, height = 60 + in.U8() % 150;
     auto form = fuzz::NewForm();
     ControlHost& host = form->addControl("Calendar1", registry.begin()->second.create, width, height);
-    auto& calendar = *dynamic_cast<Calendar*>(host.control());
+    Calendar& calendar = *CalendarOf(host);
     form->show();
     QApplication::setActiveWindow(form.get());
 

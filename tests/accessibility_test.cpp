@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "automation/calendar_interface.h"
 #include "case_names.h"
 #include "host/qt/accessible_calendar.h"
 #include "host/qt/sited_object.h"
-#include "host/type_library.h"
 #include "input_fixture.h"
 
 namespace bv::test {

@@ -12,7 +12,9 @@
 
 #include "control/calendar.h"
 #include "control/calendar_object.h"
+#include "control/library_exports.h"
 #include "host/dispatcher.h"
+#include "host/held_interface.h"
 #include "host/qt/form_window.h"
 #include "host/qt/sited_object.h"
 #include "host/type_library.h"
@@ -113,10 +115,11 @@ private:
 
 inline std::vector<FuncInfo> EventMembers()
 {
-    ITypeInfo* info = BrookvaleTypeInfo(DIID___Calendar);
-    std::vector<FuncInfo> events = FuncsOf(*info);
-    info->Release();
-    return events;
+    ITypeLib* lib = nullptr;
+    if (Failed(DllGetTypeLib(&lib))) return {};
+    const HeldInterface<ITypeLib> held(lib);
+    const HeldInterface<ITypeInfo> info = TypeInfoOfGuid(*held, DIID___Calendar);
+    return info ? FuncsOf(*info) : std::vector<FuncInfo>{};
 }
 
 class AutomationTest : public ::testing::Test {

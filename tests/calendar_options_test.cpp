@@ -23,6 +23,7 @@
 #include "host/qt/form_window.h"
 #include "host/qt/sited_object.h"
 #include "render/month_grid.h"
+#include "widget_host.h"
 
 // Dates in failure messages as ISO text.
 inline void PrintTo(const QDate& date, std::ostream* os) { *os << date.toString(Qt::ISODate).toStdString(); }
@@ -32,11 +33,6 @@ namespace {
 using brookvale::CalendarWidget;
 
 QDate D(int y, int m, int d) { return QDate(y, m, d); }
-
-bv::Calendar& ControlOf(CalendarWidget& widget)
-{
-    return dynamic_cast<bv::Calendar&>(bv::SitedObject::Of(widget.controlHost().control())->Callbacks());
-}
 
 class CalendarOptionsTest : public ::testing::Test {
 protected:
@@ -49,7 +45,7 @@ protected:
                          [this](QDate date, bool*) { offered.push_back(date); });
     }
 
-    QWidget* Child(const char* name) const { return widget.controlHost().qtWidget(name); }
+    QWidget* Child(const char* name) const { return HostOf(widget).qtWidget(name); }
 
     // As the user does: the open list, an entry, Enter.
     void PickMonth(int index)
@@ -471,7 +467,7 @@ TEST_F(PaintedOptionsTest, MarkingOneDateRepaintsOnlyWhenTheGridShowsIt)
         {D(1997, 1, 25), {}, 0},  // not marked
         {D(1997, 3, 8), {}, 1},
     };
-    bv::ControlHost& host = widget.controlHost();
+    bv::ControlHost& host = HostOf(widget);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.date.toString(Qt::ISODate).toStdString());
         const int before = host.paintCount();
@@ -489,6 +485,9 @@ TEST_F(PaintedOptionsTest, MarkingOneDateRepaintsOnlyWhenTheGridShowsIt)
 TEST_F(PaintedOptionsTest, EveryOptionOffAgainLeavesThePlainPicture)
 {
     const QImage plain = Snapshot();
+    // The widget's own choices beyond the designed control, which these options leave alone.
+    bv::CalendarOptions widgetOwn;
+    widgetOwn.FitText = true;
     QTextCharFormat holiday;
     holiday.setBackground(QColor(255, 255, 0));
     holiday.setFontUnderline(true);
@@ -505,7 +504,7 @@ TEST_F(PaintedOptionsTest, EveryOptionOffAgainLeavesThePlainPicture)
     widget.setDateTextFormat(QDate(), {});
     widget.setWeekNumbersShown(false);
     EXPECT_EQ(Snapshot(), plain);
-    EXPECT_EQ(ControlOf(widget).Options(), bv::CalendarOptions{});
+    EXPECT_EQ(ControlOf(widget).Options(), widgetOwn);
 }
 
 TEST_F(PaintedOptionsTest, WeekNumbersFollowTheChosenRule)

@@ -30,6 +30,7 @@
 #include "host/qt/control_host.h"
 #include "host/qt/sited_object.h"
 #include "render/month_grid.h"
+#include "widget_host.h"
 
 namespace {
 
@@ -37,11 +38,6 @@ using brookvale::CalendarWidget;
 using Area = CalendarWidget::Area;
 
 const QDate kFeb14(1997, 2, 14);  // a Friday; February 1997 begins on a Saturday
-
-bv::Calendar& ControlOf(CalendarWidget& widget)
-{
-    return dynamic_cast<bv::Calendar&>(bv::SitedObject::Of(widget.controlHost().control())->Callbacks());
-}
 
 // A shown widget on 14 February 1997, Sunday first, as the hit-test examples lay it out.
 class CalendarWidgetTest : public ::testing::Test {
@@ -106,7 +102,7 @@ TEST_F(CalendarWidgetTest, TheVetoRefusesEveryKindOfChangeAndTheControlSeesItAsC
         *accept = date.dayOfWeek() < 6;  // no weekends
     });
     int controlSawCancel = 0;
-    widget.controlHost().addEventListener([&](int32_t dispid, std::vector<bv::Variant>& args) {
+    HostOf(widget).addEventListener([&](int32_t dispid, std::vector<bv::Variant>& args) {
         if (dispid == bv::kEventWillChangeDate && bv::IsTrue(args.at(1))) ++controlSawCancel;
     });
     Record();
@@ -249,12 +245,12 @@ TEST_F(CalendarWidgetTest, TheLastHasDateNoticeMatchesHasDateWhenAHandlerChanges
 TEST_F(CalendarWidgetTest, WithNoDateNoDayIsDrawnOrReportedSelected)
 {
     const bv::Calendar& control = ControlOf(widget);
-    QWidget* focusBox = widget.controlHost().qtWidget("ctlFocus");
+    QWidget* focusBox = HostOf(widget).qtWidget("ctlFocus");
     focusBox->clearFocus();
     ASSERT_FALSE(focusBox->hasFocus()) << "no focus frame in the pictures";
     const auto cellOf = [&](int day) {
         const bv::CalendarState& state = control.State();
-        const bv::Rect cell = bv::CellBounds(state, bv::ShownMonthGrid(state, widget.controlHost().Dates()).CellOfDay(day));
+        const bv::Rect cell = bv::CellBounds(state, bv::ShownMonthGrid(state, HostOf(widget).Dates()).CellOfDay(day));
         return QRect(QPoint(cell.Left, cell.Top), QPoint(cell.Right - 1, cell.Bottom - 1));
     };
     // The region where two pictures differ, as the smallest rectangle holding it.
@@ -271,12 +267,12 @@ TEST_F(CalendarWidgetTest, WithNoDateNoDayIsDrawnOrReportedSelected)
     ASSERT_NE(table, nullptr);
 
     widget.setDate(kFeb14.addDays(-1));
-    const QImage the13th = widget.controlHost().windowImage();
+    const QImage the13th = HostOf(widget).windowImage();
     widget.setDate(kFeb14);
-    const QImage the14th = widget.controlHost().windowImage();
+    const QImage the14th = HostOf(widget).windowImage();
     ASSERT_EQ(table->selectedCellCount(), 1);
     widget.setDate(QDate());
-    const QImage none = widget.controlHost().windowImage();
+    const QImage none = HostOf(widget).windowImage();
 
     EXPECT_NE(none, the14th);
     EXPECT_TRUE(cellOf(14).contains(differences(none, the14th))) << "only the 14th changed";
@@ -286,7 +282,7 @@ TEST_F(CalendarWidgetTest, WithNoDateNoDayIsDrawnOrReportedSelected)
 
     QTest::keyClick(&widget, Qt::Key_Left);  // from the 14th, where the focus frame stays
     EXPECT_EQ(widget.date(), kFeb14.addDays(-1));
-    EXPECT_EQ(widget.controlHost().windowImage(), the13th) << "picked: drawn selected again";
+    EXPECT_EQ(HostOf(widget).windowImage(), the13th) << "picked: drawn selected again";
     EXPECT_EQ(table->selectedCellCount(), 1);
     EXPECT_TRUE(table->cellAt(2, 4)->state().selected);
 }
@@ -313,6 +309,7 @@ TEST_F(CalendarWidgetTest, EverySettingIsAQtPropertyWithItsNotifySignal)
         {"yearReadOnly", true},
         {"locked", true},
         {"paletteColors", true},
+        {"navigationBarVisible", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.property);
@@ -341,8 +338,9 @@ TEST_F(CalendarWidgetTest, EverySettingIsAQtPropertyWithItsNotifySignal)
     EXPECT_TRUE(control.DayFont()->Bold());
     EXPECT_EQ(control.DayColor(), 0x00140AC8u);
     EXPECT_TRUE(control.Locked());
-    EXPECT_FALSE(widget.controlHost().qtWidget("btnNext")->isVisible());
-    EXPECT_FALSE(widget.controlHost().qtWidget("cbxMonth")->isVisible());
+    EXPECT_FALSE(HostOf(widget).qtWidget("btnNext")->isVisible());
+    EXPECT_FALSE(HostOf(widget).qtWidget("cbxMonth")->isVisible());
+    EXPECT_TRUE(control.Options().NavigationBarHidden);
 }
 
 // A number outside an enum, through the setter, the property system or another enum's key, is
@@ -518,7 +516,7 @@ TEST_F(CalendarWidgetTest, PaletteColorsPaintInTheWidgetsPaletteAndFollowItOnlyW
     EXPECT_EQ(spy.count(), 1);
     const QImage night = widget.grab().toImage();
     EXPECT_EQ(FaceOf(widget, night, day), qRgb(60, 63, 65) & 0xFFFFFF);
-    EXPECT_TRUE(widget.controlHost().hasPaletteColors());
+    EXPECT_TRUE(HostOf(widget).hasPaletteColors());
 
     // A palette change while on repaints in the new colors; the application's too.
     widget.setPalette(NightPalette(QColor(20, 40, 90)));
@@ -535,7 +533,7 @@ TEST_F(CalendarWidgetTest, PaletteColorsPaintInTheWidgetsPaletteAndFollowItOnlyW
     widget.setPalette(NightPalette(QColor(60, 63, 65)));
     widget.setPaletteColors(false);
     EXPECT_EQ(spy.count(), 2);
-    EXPECT_FALSE(widget.controlHost().hasPaletteColors());
+    EXPECT_FALSE(HostOf(widget).hasPaletteColors());
     EXPECT_EQ(widget.grab().toImage(), off);
     if (::testing::Test::HasFailure()) {
         night.save(QString("%1/palette-colors-night.png").arg(QDir::tempPath()));
@@ -576,7 +574,7 @@ TEST_F(CalendarWidgetTest, ALayoutResizesTheControlAndItRelaysOut)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(inLayout->size(), QSize(464, 352));
-    EXPECT_EQ(inLayout->controlHost().ScaleWidth(), 464);
+    EXPECT_EQ(HostOf(*inLayout).ScaleWidth(), 464);
     EXPECT_EQ(inLayout->controlWindow()->size(), QSize(464, 352));
     EXPECT_GT(ControlOf(*inLayout).State().CellWidth, narrowCell);
     EXPECT_EQ(ControlOf(*inLayout).State().DateArea.Bottom, 352);

@@ -27,6 +27,7 @@
 #include "host/qt/control_host.h"
 #include "host/qt/site_widget.h"
 #include "platform/automation_error.h"
+#include "widget_host.h"
 
 namespace bv::test {
 namespace {
@@ -80,7 +81,7 @@ Connector On(void (CalendarWidget::*signal)(Args...))
     };
 }
 
-QWidget* ChildOf(CalendarWidget& widget, const char* name) { return widget.controlHost().qtWidget(name); }
+QWidget* ChildOf(CalendarWidget& widget, const char* name) { return HostOf(widget).qtWidget(name); }
 
 const Action kSetDate = [](CalendarWidget& w) { w.setDate(kFeb14.addDays(3)); };
 const Action kClickDay = [](CalendarWidget& w) { Click(w.controlWindow(), kFeb3); };
@@ -173,6 +174,25 @@ const WidgetCase kWidgetCases[] = {
      [](CalendarWidget& w) { w.setWeekNumbering(CalendarWidget::Locale); }},
     {"paletteColorsChanged", On(&CalendarWidget::paletteColorsChanged),
      [](CalendarWidget& w) { w.setPaletteColors(true); }},
+    {"navigationBarVisibleChanged", On(&CalendarWidget::navigationBarVisibleChanged),
+     [](CalendarWidget& w) { w.setNavigationBarVisible(false); }},
+    {"currentPageChanged, the next-month button", On(&CalendarWidget::currentPageChanged), kNextMonth},
+    {"currentPageChanged, showNextYear", On(&CalendarWidget::currentPageChanged),
+     [](CalendarWidget& w) { w.showNextYear(); }},
+    {"currentPageChanged, setCurrentPage", On(&CalendarWidget::currentPageChanged),
+     [](CalendarWidget& w) { w.setCurrentPage(1997, 5); }},
+    {"dateChanged, a filter that moves the date", On(&CalendarWidget::dateChanged),
+     [](CalendarWidget& w) { w.setDateFilter([](QDate date) { return date != kFeb14; }); }},
+    {"doubleClicked, on a day", On(&CalendarWidget::doubleClicked),
+     [](CalendarWidget& w) { DoubleClick(w.controlWindow(), kFeb3); }},
+    {"activated, a double click on a day", On(&CalendarWidget::activated),
+     [](CalendarWidget& w) { DoubleClick(w.controlWindow(), kFeb3); }},
+    {"activated, Return", On(&CalendarWidget::activated), [](CalendarWidget& w) { Key(&w, Qt::Key_Return); }},
+    {"dayFontChanged, a parent's font followed", On(&CalendarWidget::dayFontChanged),
+     [](CalendarWidget& w) {
+         w.parentWidget()->setFont(QFont("DejaVu Serif", 12));
+         QCoreApplication::processEvents();  // the fonts follow from the event loop
+     }},
 };
 
 TEST(ClosedInHandler, TheWidgetOrItsWindowDeletedInAnyOfItsSignals)

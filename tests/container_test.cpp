@@ -30,7 +30,7 @@
 #include "host/qt/site_widget.h"
 #include "platform/automation_error.h"
 #include "platform/gdi.h"
-#include "platform/gdi_qt.h"
+#include "platform/qt/gdi_qt.h"
 
 namespace bv {
 namespace {

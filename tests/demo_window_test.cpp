@@ -37,7 +37,7 @@ TEST(DemoWindow, TheLogShowsItsLastLineAfterEventsSaveAndLoad)
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
     };
     // Far more lines than the log has room for: each change of the date is two.
-    auto* calendar = dynamic_cast<Calendar*>(&SitedObject::Of(window.form().controls().front()->control())->Callbacks());
+    Calendar* calendar = CalendarOf(*window.form().controls().front());
     ASSERT_NE(calendar, nullptr);
     for (int day = 1; day <= 28; ++day) calendar->LetDay(day);
     settle();

@@ -15,7 +15,9 @@
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QDesignerFormWindowInterface>
 #include <QtDesigner/QDesignerFormWindowManagerInterface>
+#include <QtDesigner/QDesignerFormWindowCursorInterface>
 #include <QtDesigner/QDesignerIntegration>
+#include <QtDesigner/QDesignerPropertySheetExtension>
 #include <QtDesigner/QDesignerTaskMenuExtension>
 #include <QtDesigner/QExtensionManager>
 
@@ -124,6 +126,38 @@ TEST_F(FormEditorTest, SavesTheCalendarAsUicCompilesIt)
                              R"(<header location="global">brookvale/calendarwidget.h</header>)"}) {
         EXPECT_TRUE(saved.contains(QString::fromUtf8(part))) << part << " not in\n" << saved.toStdString();
     }
+}
+
+// The property editor lists the calendar's newer properties with their defaults, and a locale
+// set there is the calendar's at once, in the saved form and undone as one step.
+TEST_F(FormEditorTest, ThePropertyEditorShowsTheNewPropertiesAndItsLocaleWorks)
+{
+    auto* sheet = qt_extension<QDesignerPropertySheetExtension*>(core->extensionManager(), calendar);
+    ASSERT_NE(sheet, nullptr);
+    const struct {
+        const char* name;
+        QVariant value;
+    } defaults[] = {{"navigationBarVisible", true}, {"paletteColors", false}, {"weekNumbering", 0}};
+    for (const auto& d : defaults) {
+        SCOPED_TRACE(d.name);
+        const int index = sheet->indexOf(QString::fromLatin1(d.name));
+        ASSERT_GE(index, 0);
+        EXPECT_TRUE(sheet->isVisible(index));
+        EXPECT_EQ(sheet->property(index).toInt(), d.value.toInt());
+    }
+
+    auto* month = calendar->findChild<QComboBox*>("cbxMonth");
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->currentText(), "Februar") << "the form's German locale";
+    const int steps = form->commandHistory()->count();
+    form->clearSelection(false);
+    form->selectWidget(calendar, true);
+    form->cursor()->setProperty("locale", QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(month->currentText(), QString::fromUtf8("février"));
+    EXPECT_TRUE(form->contents().contains(R"(language="French")")) << form->contents().toStdString();
+    EXPECT_EQ(form->commandHistory()->count(), steps + 1);
+    form->commandHistory()->undo();
+    EXPECT_EQ(month->currentText(), "Februar");
 }
 
 TEST_F(FormEditorTest, EditAppearanceWritesWhatIsAppliedIntoTheFormAsOneUndoableStep)

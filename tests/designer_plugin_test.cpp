@@ -26,6 +26,7 @@
 #include "host/qt/control_host.h"
 #include "host/qt/page_site.h"
 #include "host/qt/property_page_frame.h"
+#include "widget_host.h"
 
 namespace {
 
@@ -119,6 +120,11 @@ TEST(DesignerPlugin, QUiLoaderBuildsTheFormsCalendarWithItsProperties)
     const CalendarWidget::HitResult monday = calendar->hitTest(QPoint(192, 100));
     EXPECT_EQ(monday.area, CalendarWidget::Area::Dates);
     EXPECT_EQ(monday.date.dayOfWeek(), Qt::Monday);
+    // The form's locale, German, is the calendar's.
+    EXPECT_EQ(calendar->locale().language(), QLocale::German);
+    auto* month = calendar->findChild<QComboBox*>("cbxMonth");
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->currentText(), "Februar");
 }
 
 // A form file edited by hand can give an enum property any number, or another enum's key: each
@@ -208,10 +214,10 @@ TEST(DesignerPlugin, QUiLoaderBuildsHugeCalendarsThatKeepOnlyWhatCanBeShown)
     for (CalendarWidget* calendar : calendars) {
         SCOPED_TRACE(calendar->objectName().toStdString());
         EXPECT_EQ(calendar->size(), QSize(65535, 65535));
-        const QImage& framebuffer = calendar->controlHost().framebuffer();
+        const QImage& framebuffer = HostOf(*calendar).framebuffer();
         EXPECT_FALSE(framebuffer.isNull());
         EXPECT_LE(qint64(framebuffer.width()) * framebuffer.height(), qint64(screen.width() + 1) * (screen.height() + 1));
-        EXPECT_TRUE(calendar->controlHost().framebufferArea().contains(QRect(0, 0, 400, 300)))
+        EXPECT_TRUE(HostOf(*calendar).framebufferArea().contains(QRect(0, 0, 400, 300)))
             << "it keeps what the form shows of it";
     }
 }
@@ -248,7 +254,8 @@ TEST(AppearanceEdit, WritesOnlyTheCalendarsOwnStoredProperties)
     EXPECT_EQ(names, (QStringList{"date", "firstDayOfWeek", "dayNameFormat", "dayFont", "dayNameFont", "dayColor",
                                   "dayNameColor", "navigationButtonsShown", "monthReadOnly", "yearReadOnly",
                                   "locked", "pageKeysMoveMonths", "minimumDate", "maximumDate", "todayMarked",
-                                  "weekNumbersShown", "weekNumbering", "paletteColors"}));
+                                  "weekNumbersShown", "weekNumbering", "paletteColors",
+                                  "navigationBarVisible"}));
 }
 
 // A calendar with settings of its own, as a form holds it.

@@ -161,8 +161,8 @@ TEST_P(DialogServicesTest, RefusesBadPartsWithAnErrorAndAddsNothing)
 {
     auto form = dialogs.CreateDialog("frmBad");
     form->AddLabel("lblOne", 0, 0, 10, 10, "one");
-    const Picture ragged{2, 2, {0, 0, 0}};
-    const Picture dot{1, 1, {0xFF000000}};
+    const Picture ragged{2, 2, {0, 0, 0}, nullptr};
+    const Picture dot{1, 1, {0xFF000000}, nullptr};
     struct Row {
         const char* name;
         std::function<void()> call;

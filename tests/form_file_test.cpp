@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "control/calendar.h"
+#include "font_text.h"
 #include "host/qt/form_file.h"
 #include "host/qt/form_window.h"
 #include "host/qt/site_widget.h"
+#include "host/qt/sited_calendar.h"
 #include "platform/automation_error.h"
 #include "platform/std_font.h"
 
@@ -35,31 +37,21 @@ ControlRegistry Controls()
 {
     ControlClass calendar;
     calendar.create = [](ControlSite& site) { return std::make_unique<Calendar>(site); };
-    calendar.isInstance = [](const HostedControl& control) { return dynamic_cast<const Calendar*>(&control) != nullptr; };
+    calendar.isInstance = [](const HostedControl& control) { return CalendarOf(&control) != nullptr; };
     return {{"Brookvale.Calendar", calendar}};
-}
-
-std::string DescribeFont(const FontRef& font)
-{
-    if (!font) return "no font";
-    const FontDesc& f = font->Desc();
-    std::ostringstream text;
-    text << f.name << " " << f.sizeCy << " w" << f.weight << " c" << f.charset << (f.italic ? " i" : "")
-         << (f.underline ? " u" : "") << (f.strikethrough ? " s" : "");
-    return text.str();
 }
 
 // Everything a form file keeps of a calendar, in one line to compare.
 std::string Describe(const ControlHost& host)
 {
-    const auto& c = *dynamic_cast<const Calendar*>(host.control());
+    const Calendar& c = *CalendarOf(host);
     const QRect place = host.siteWidget()->geometry();
     std::ostringstream text;
     text << host.name() << " at " << place.x() << "," << place.y() << " " << host.ScaleWidth() << "x"
          << host.ScaleHeight() << ": " << c.Year() << "-" << c.Month() << "-" << c.Day() << " sow " << c.StartOfWeek()
          << " fmt " << c.DayNameFormat() << " colors " << c.DayColor() << "/" << c.DayNameColor() << " flags "
          << c.ShowIterrationButtons() << c.MonthReadOnly() << c.YearReadOnly() << c.Locked() << " day font "
-         << DescribeFont(c.DayFont()) << " name font " << DescribeFont(c.DayNameFont());
+         << FontText(c.DayFont()) << " name font " << FontText(c.DayNameFont());
     return text.str();
 }
 
@@ -94,7 +86,7 @@ protected:
         return form;
     }
 
-    Calendar& CalendarOf(ControlHost& host) { return *dynamic_cast<Calendar*>(host.control()); }
+    Calendar& CalendarOf(ControlHost& host) { return *bv::CalendarOf(host); }
 
     ControlHost& AddCalendar(FormWindow& form, const std::string& name, int width = 232, int height = 176,
                              int left = 8, int top = 8)

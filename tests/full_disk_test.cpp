@@ -21,6 +21,7 @@
 #include "host/qt/control_host.h"
 #include "host/qt/form_file.h"
 #include "host/qt/form_window.h"
+#include "host/qt/sited_calendar.h"
 #include "platform/file_write.h"
 #include "platform/registry.h"
 #include "small_disk.h"
@@ -45,7 +46,7 @@ ControlRegistry Calendars()
 {
     ControlClass calendar;
     calendar.create = [](ControlSite& site) { return std::make_unique<Calendar>(site); };
-    calendar.isInstance = [](const HostedControl& control) { return dynamic_cast<const Calendar*>(&control) != nullptr; };
+    calendar.isInstance = [](const HostedControl& control) { return CalendarOf(&control) != nullptr; };
     return {{"Brookvale.Calendar", calendar}};
 }
 

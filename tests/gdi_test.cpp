@@ -10,7 +10,7 @@
 
 #include "platform/gdi.h"
 #include "platform/gdi_bitmap.h"
-#include "platform/gdi_qt.h"
+#include "platform/qt/gdi_qt.h"
 
 namespace bv {
 namespace {

@@ -363,12 +363,17 @@ TEST_F(HighDpi, WindowRatioShowsTheArrowsPixelSharp)
         Picture picture;
     } arrows[] = {{"btnPrev", PreviousArrowPicture()}, {"btnNext", NextArrowPicture()}};
     for (const auto& arrow : arrows) {
-        const QImage picture = ImageOfPicture(arrow.picture);
-        const QSize size(qRound(picture.width() * ratio), qRound(picture.height() * ratio));
-        // Each picture pixel a block of device pixels: no smoothing, nothing lost.
-        const QImage sharp = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        // At one device pixel per pixel the art to the pixel; on denser screens the arrow drawn
+        // at the device resolution, not the art enlarged.
+        const QImage sharp =
+            ratio == 1.0 ? ImageOfPicture(arrow.picture) : ImageOfPicture(arrow.picture.sharper->RenderAt(ratio));
         const QImage shown = host->qtWidget(arrow.button)->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_TRUE(Holds(shown, sharp)) << arrow.button << " at " << ratio;
+        if (ratio != 1.0) {
+            const QSize size(qRound(arrow.picture.width * ratio), qRound(arrow.picture.height * ratio));
+            const QImage blocks = ImageOfPicture(arrow.picture).scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            EXPECT_FALSE(Holds(shown, blocks)) << arrow.button << " enlarged at " << ratio;
+        }
     }
 }
 

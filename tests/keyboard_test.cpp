@@ -203,5 +203,26 @@ TEST_F(KeyboardTest, TheFrameFollowsTheSelectedDay)
     EXPECT_NE(State().FocusRect, before);
 }
 
+// The platform's shift bits (1 Shift, 2 Ctrl, 4 Alt), as the container reads Qt's modifiers and as
+// a host turns a script's bits back into modifiers.
+TEST(ShiftBits, EachModifierHasItsBitAndEveryCombinationComesBack)
+{
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        int16_t bits;
+    } rows[] = {
+        {{}, 0},
+        {Qt::ShiftModifier, 1},
+        {Qt::ControlModifier, 2},
+        {Qt::AltModifier, 4},
+        {Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier, 7},
+    };
+    for (const auto& row : rows) EXPECT_EQ(ShiftBitsOf(row.modifiers), row.bits) << row.bits;
+    for (int16_t bits = 0; bits < 8; ++bits) {
+        EXPECT_EQ(ShiftBitsOf(ModifiersOfShiftBits(bits)), bits);
+        EXPECT_FALSE(ModifiersOfShiftBits(bits) & Qt::KeypadModifier);
+    }
+}
+
 }  // namespace
 }  // namespace bv::test

@@ -17,6 +17,7 @@
 #include "host/qt/control_host.h"
 #include "host/qt/form_window.h"
 #include "platform/gdi.h"
+#include "widget_host.h"
 
 namespace bv {
 namespace {
@@ -133,7 +134,7 @@ TEST_F(LargeWindows, AHugeWidgetKeepsOnlyWhatIsShownAndShowsItsPicture)
     widget.setDate(QDate(1997, 2, 14));
     widget.resize(65535, 65535);
     widget.show();
-    ControlHost& host = widget.controlHost();
+    ControlHost& host = HostOf(widget);
     const double ratio = host.devicePixelRatio();
     const QSize screen = viewport.screen()->size();
     const qint64 screenBytes = qint64(screen.width() * ratio + 1) * qint64(screen.height() * ratio + 1) * 4;

@@ -26,6 +26,7 @@
 #include "automation_fixture.h"
 #include "host/qt/property_page_frame.h"
 #include "host/qt/sited_object.h"
+#include "widget_host.h"
 
 namespace bv::test {
 namespace {
@@ -83,14 +84,14 @@ public:
 
     CalendarWidget& Widget() const { return *m_widget; }
     Heard HeardSoFar() const { return m_counter->heard(); }
-    IDispatch& Dispatch() const { return *SitedObject::Of(m_widget->controlHost().control())->Dispatch(); }
+    IDispatch& Dispatch() const { return *SitedObject::Of(HostOf(*m_widget).control())->Dispatch(); }
 
     // What showPropertyPages() runs, without its modal loop.
     PropertyPageFrame& Frame()
     {
         if (!m_frame) {
-            m_frame = std::make_unique<PropertyPageFrame>(m_widget->controlHost().name(), std::vector<IDispatch*>{&Dispatch()},
-                                                          m_widget->controlHost().Dates(), m_widget);
+            m_frame = std::make_unique<PropertyPageFrame>(HostOf(*m_widget).name(), std::vector<IDispatch*>{&Dispatch()},
+                                                          HostOf(*m_widget).Dates(), m_widget);
             m_frame->show();
         }
         return *m_frame;
@@ -138,7 +139,7 @@ public:
         ASSERT_EQ(InvokeMember(Dispatch(), DispidOf(Dispatch(), name), flags, {value}).hr, S_OK) << name;
     }
 
-    QWidget* Child(const char* name) const { return m_widget->controlHost().qtWidget(name); }
+    QWidget* Child(const char* name) const { return HostOf(*m_widget).qtWidget(name); }
 
 private:
     std::unique_ptr<CalendarWidget> m_own;

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/automation_error.h"
-#include "platform/gdi_qt.h"
+#include "platform/qt/gdi_qt.h"
 
 namespace bv {
 namespace {

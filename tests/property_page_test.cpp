@@ -760,5 +760,46 @@ TEST_F(PageFrame, EveryFieldOfThePagesIsNamedByItsLabel)
     }
 }
 
+// Class objects as a frame may get them: the library's own, none for the Appearance page, or the
+// Calendar's factory in its place, whose objects are no page.
+HRESULT WithoutAppearanceClass(const CLSID& clsid, const IID& iid, void** object)
+{
+    if (clsid != CLSID_ppAppearance) return DllGetClassObject(clsid, iid, object);
+    *object = nullptr;
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+HRESULT WithCalendarsForPages(const CLSID& clsid, const IID& iid, void** object)
+{
+    return DllGetClassObject(clsid == CLSID_ppAppearance ? CLSID_Calendar : clsid, iid, object);
+}
+
+TEST(PageFrameReferences, NoneOutlivesTheFrameWhateverBecameOfItsPages)
+{
+    const struct {
+        const char* name;
+        QtPageSite::ClassObjectGetter getClassObject;
+        bool isAppearanceShown;
+    } rows[] = {
+        {"every page made", &DllGetClassObject, true},
+        {"no class object for the page", &WithoutAppearanceClass, false},
+        {"a class object whose objects are no page", &WithCalendarsForPages, false},
+    };
+    ASSERT_EQ(DllCanUnloadNow(), S_OK) << "an object of an earlier test still lives";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            CalendarForm calendars;
+            IDispatch* calendar = &calendars.Add("Calendar1");
+            PropertyPageFrame frame("Calendar1", {calendar}, calendars.form.dates(), nullptr, row.getClassObject);
+            frame.show();
+            EXPECT_EQ(frame.propertyPage(0) != nullptr, row.isAppearanceShown);
+            EXPECT_EQ(frame.errorText().isEmpty(), row.isAppearanceShown);
+            EXPECT_EQ(DllCanUnloadNow(), S_FALSE);
+        }
+        EXPECT_EQ(DllCanUnloadNow(), S_OK) << "a reference outlived the frame and the form";
+    }
+}
+
 }  // namespace
 }  // namespace bv::test

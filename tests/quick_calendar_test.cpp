@@ -34,6 +34,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "host/quick/quick_components.h"
 #include "host/quick/site_item.h"
 #include "quick_fixture.h"
+#include "widget_host.h"
 
 namespace {
 
@@ -44,11 +45,6 @@ using brookvale::CalendarItem;
 using brookvale::CalendarWidget;
 
 const QDate kFeb14(1997, 2, 14);  // a Friday; February 1997 begins on a Saturday
-
-bv::Calendar& ControlOf(CalendarWidget& widget)
-{
-    return dynamic_cast<bv::Calendar&>(bv::SitedObject::Of(widget.controlHost().control())->Callbacks());
-}
 
 // A property write on either face: dates go to the item as QML's Dates, at local midnight.
 void Apply(QObject& face, const char* name, const QVariant& value)

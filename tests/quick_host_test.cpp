@@ -197,14 +197,14 @@ int CountPixels(const QImage& image, QRgb rgb)
 TEST_F(QuickHostTest, PictureButtonShowsExactlyItsPicturesAndClicksOnlyWhenEnabled)
 {
     const auto solid = [](uint32_t argb) {
-        Picture picture{8, 8, std::vector<uint32_t>(64, argb)};
+        Picture picture{8, 8, std::vector<uint32_t>(64, argb), nullptr};
         picture.pixels[0] = 0x00FF0000;  // transparent red, as the arrows have
         return picture;
     };
     PictureButton& button = fake->button;
     button.SetPicture(solid(0xFF00FF00));
     button.SetDisabledPicture(solid(0xFF0000FF));
-    EXPECT_EQ(ErrorOf([&] { button.SetPicture(Picture{8, 8, std::vector<uint32_t>(10)}); }), kErrInvalidPropertyValue);
+    EXPECT_EQ(ErrorOf([&] { button.SetPicture(Picture{8, 8, std::vector<uint32_t>(10), nullptr}); }), kErrInvalidPropertyValue);
     const auto shown = [&] {
         QQuickItem& item = Item("btnGo");
         const QRectF place(item.mapToScene(QPointF(0, 0)), item.size());

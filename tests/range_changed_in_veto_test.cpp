@@ -17,6 +17,7 @@
 #include <brookvale/calendarwidget.h>
 
 #include "host/qt/control_host.h"
+#include "widget_host.h"
 
 // Dates in failure messages as ISO text.
 inline void PrintTo(const QDate& date, std::ostream* os) { *os << date.toString(Qt::ISODate).toStdString(); }
@@ -27,7 +28,7 @@ using brookvale::CalendarWidget;
 
 const QDate kFeb14(1997, 2, 14);  // Sunday first, February 1997 begins on a Saturday
 
-QWidget* ChildOf(CalendarWidget& widget, const char* name) { return widget.controlHost().qtWidget(name); }
+QWidget* ChildOf(CalendarWidget& widget, const char* name) { return HostOf(widget).qtWidget(name); }
 
 struct Case {
     const char* name;

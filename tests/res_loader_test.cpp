@@ -10,7 +10,7 @@ namespace {
 AutomationError Raised(int32_t errorId, const std::vector<Variant>& params)
 {
     try {
-        ResLoader{}.RaiseUserError(errorId, params);
+        RaiseUserError(errorId, params);
     } catch (const AutomationError& e) {
         return e;
     }
@@ -48,8 +48,7 @@ TEST(ResLoader, FillsPlaceholdersInOrderFirstOccurrenceOnly)
 
 TEST(ResLoader, IdsOutsideTheTableRaisePlatformErrors)
 {
-    const ResLoader loader;
-    EXPECT_EQ(loader.LoadResString(3), "The %1 property cannot be changed at this time.");
+    EXPECT_EQ(LoadResString(3), "The %1 property cannot be changed at this time.");
     struct Case {
         int32_t stringId;
         int32_t number;
@@ -57,7 +56,7 @@ TEST(ResLoader, IdsOutsideTheTableRaisePlatformErrors)
     for (auto c : {Case{32768, kErrOverflow}, Case{-32769, kErrOverflow}, Case{4, kErrResourceNotFound},
                    Case{0, kErrResourceNotFound}}) {
         try {
-            (void)loader.LoadResString(c.stringId);
+            (void)LoadResString(c.stringId);
             ADD_FAILURE() << c.stringId;
         } catch (const AutomationError& e) {
             EXPECT_EQ(e.Number(), c.number) << c.stringId;

@@ -18,6 +18,7 @@
 #include "host/qt/control_host.h"
 #include "host/qt/form_window.h"
 #include "host/qt/sited_object.h"
+#include "widget_host.h"
 
 inline void PrintTo(const QDate& date, std::ostream* os) { *os << date.toString(Qt::ISODate).toStdString(); }
 
@@ -27,11 +28,6 @@ using brookvale::CalendarWidget;
 using Area = CalendarWidget::Area;
 
 QDate D(int y, int m, int d) { return QDate(y, m, d); }
-
-const bv::Calendar& ControlOf(const CalendarWidget& widget)
-{
-    return dynamic_cast<const bv::Calendar&>(bv::SitedObject::Of(widget.controlHost().control())->Callbacks());
-}
 
 class RightToLeftTest : public ::testing::Test {
 protected:
@@ -45,7 +41,7 @@ protected:
         widget.setFocus();
     }
 
-    QWidget* Child(const char* name) const { return widget.controlHost().qtWidget(name); }
+    QWidget* Child(const char* name) const { return HostOf(widget).qtWidget(name); }
 
     QImage ArrowOf(const char* button) const
     {

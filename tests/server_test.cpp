@@ -4,10 +4,18 @@
 
 #include <QTemporaryDir>
 
+#include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "automation/calendar_interface.h"
+#include "control/library_exports.h"
 #include "host/automation.h"
+#include "host/held_interface.h"
+#include "host/ref_counted.h"
+#include "host/server.h"
+#include "host/server_objects.h"
 #include "host/type_library.h"
 #include "platform/registry.h"
 
@@ -195,6 +203,73 @@ TEST_F(Registration, AStoreThatCannotBeReadFailsBothWaysAndIsLeftAlone)
         << RegistryLastError();
     EXPECT_EQ(DllUnregisterServer(), SELFREG_E_CLASS) << "a failed unregister says so";
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/inside"));
+}
+
+// The engine serves whatever module it is handed: a library and a class of the test's own, with
+// nothing of the Calendar in either.
+constexpr GUID kProbeLibrary = {0x5D0B2A61, 0x0C1E, 0x4B7A, {0x9E, 0x21, 0x3A, 0x77, 0x10, 0x42, 0xC9, 0x05}};
+constexpr CLSID kProbeClass = {0x6E1C3B72, 0x1D2F, 0x4C8B, {0xAF, 0x32, 0x4B, 0x88, 0x21, 0x53, 0xDA, 0x16}};
+
+class Probe final : public RefCounted<Probe, IUnknown> {
+public:
+    explicit Probe(const LibraryRef& library) : m_library(library) {}
+
+private:
+    friend RefCounted;
+    ~Probe() = default;
+    auto Interfaces() { return std::array{Answer<IUnknown>(IID_IUnknown, this)}; }
+
+    LibraryRef m_library;
+    ServerObject m_counted;
+};
+
+ServerModule ProbeModule()
+{
+    LibraryDesc library;
+    library.attr = LibAttr{"Probe", kProbeLibrary, 1, 0, 1033, "Probe Objects", false};
+    TypeDesc type;
+    type.attr.name = "Probe";
+    type.attr.guid = kProbeClass;
+    type.attr.kind = TypeKind::CoClass;
+    library.types.push_back(type);
+    return {std::make_shared<const LibraryDesc>(std::move(library)),
+            {{kProbeClass, "Probe", "Probe.Thing", false, &CreateServedObject<Probe>}}};
+}
+
+TEST_F(Registration, TheEngineServesAModuleOfItsOwnAndNamesNoOtherClass)
+{
+    const ServerModule module = ProbeModule();
+    void* out = nullptr;
+    EXPECT_EQ(ServeClassObject(module, CLSID_Calendar, IID_IClassFactory, &out), CLASS_E_CLASSNOTAVAILABLE);
+    ASSERT_EQ(ServeClassObject(module, kProbeClass, IID_IClassFactory, &out), S_OK);
+    const HeldInterface<IClassFactory> factory(static_cast<IClassFactory*>(out));
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, &out), S_OK);
+    HeldInterface<IUnknown> probe(static_cast<IUnknown*>(out));
+    EXPECT_EQ(ServeCanUnloadNow(), S_FALSE);
+    probe.reset();
+    EXPECT_EQ(ServeCanUnloadNow(), S_OK);
+
+    ITypeLib* found = nullptr;
+    ASSERT_EQ(ServeTypeLib(module, &found), S_OK);
+    const HeldInterface<ITypeLib> typeLib(found);
+    LibAttr attr;
+    ASSERT_EQ(typeLib->GetLibAttr(&attr), S_OK);
+    EXPECT_EQ(attr.name, "Probe");
+    EXPECT_TRUE(TypeInfoOfGuid(*typeLib, kProbeClass));
+    EXPECT_FALSE(TypeInfoOfGuid(*typeLib, CLSID_Calendar));
+
+    ASSERT_EQ(ServeRegistration(module), S_OK);
+    const std::string probeKey = "CLSID\\" + GuidToString(kProbeClass);
+    const std::string probeLibKey = "TypeLib\\" + GuidToString(kProbeLibrary);
+    EXPECT_EQ(Read(probeKey), "Probe");
+    EXPECT_EQ(Read(probeKey + "\\TypeLib"), GuidToString(kProbeLibrary));
+    EXPECT_EQ(Read("Probe.Thing\\CLSID"), GuidToString(kProbeClass));
+    EXPECT_EQ(Read(probeLibKey + "\\1.0"), "Probe Objects");
+    EXPECT_EQ(Read(probeLibKey + "\\1.0\\FLAGS"), "0");
+    for (const std::string& key : {calendarKey, pageKey, libKey, std::string("Brookvale.Calendar")})
+        EXPECT_FALSE(Exists(key)) << key;
+    ASSERT_EQ(ServeUnregistration(module), S_OK);
+    for (const std::string& key : {probeKey, probeLibKey, std::string("Probe.Thing")}) EXPECT_FALSE(Exists(key)) << key;
 }
 
 }  // namespace

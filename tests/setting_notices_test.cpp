@@ -35,6 +35,8 @@ const std::map<CalendarSetting, std::string> kSettingNames{
     {CalendarSetting::WeekNumbers, "WeekNumbers"},
     {CalendarSetting::RightToLeft, "RightToLeft"},
     {CalendarSetting::SelectionHidden, "SelectionHidden"},
+    {CalendarSetting::NavigationBarHidden, "NavigationBarHidden"},
+    {CalendarSetting::DateFilter, "DateFilter"},
 };
 
 // 14 February 1997, Sunday first; notices recorded among the events by their names.

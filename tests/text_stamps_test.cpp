@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/gdi.h"
-#include "platform/gdi_qt.h"
+#include "platform/qt/gdi_qt.h"
 
 namespace bv {
 namespace {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "automation/calendar_interface.h"
+#include "control/library_exports.h"
 #include "host/type_library.h"
 
 namespace bv {

@@ -1,6 +1,8 @@
 #include "event_sink.h"
 
+#include "host/held_interface.h"
 #include "host/type_info.h"
+#include "host/type_library.h"
 #include "server_library.h"
 
 namespace bv::bvhost {
@@ -51,36 +53,26 @@ HRESULT EventSink::Invoke(int32_t dispid, const IID&, uint32_t, uint16_t, DispPa
 std::map<std::string, int32_t> EventsOfClass(const ServerLibrary& library, const CLSID& clsid)
 {
     std::map<std::string, int32_t> events;
-    ITypeLib* typeLib = library.TypeLib();
+    const HeldInterface<ITypeLib> typeLib = library.TypeLib();
     if (!typeLib) {
         return events;
     }
-    ITypeInfo* coclass = nullptr;
-    if (Succeeded(typeLib->GetTypeInfoOfGuid(clsid, &coclass)) && coclass) {
-        TypeAttr attr;
-        if (Succeeded(coclass->GetTypeAttr(&attr))) {
-            for (uint32_t i = 0; i < attr.implCount; ++i) {
-                ImplInfo impl;
-                ITypeInfo* source = nullptr;
-                if (Failed(coclass->GetImplType(i, &impl)) || !impl.isSource || !impl.isDefault ||
-                    Failed(typeLib->GetTypeInfoOfGuid(impl.iid, &source)) || !source) {
-                    continue;
-                }
-                TypeAttr sourceAttr;
-                if (Succeeded(source->GetTypeAttr(&sourceAttr))) {
-                    for (uint32_t f = 0; f < sourceAttr.funcCount; ++f) {
-                        FuncInfo func;
-                        if (Succeeded(source->GetFuncDesc(f, &func))) {
-                            events.emplace(func.name, func.dispid);
-                        }
-                    }
-                }
-                source->Release();
+    const HeldInterface<ITypeInfo> coclass = TypeInfoOfGuid(*typeLib, clsid);
+    TypeAttr attr;
+    if (!coclass || Failed(coclass->GetTypeAttr(&attr))) {
+        return events;
+    }
+    for (uint32_t i = 0; i < attr.implCount; ++i) {
+        ImplInfo impl;
+        if (Failed(coclass->GetImplType(i, &impl)) || !impl.isSource || !impl.isDefault) {
+            continue;
+        }
+        if (const HeldInterface<ITypeInfo> source = TypeInfoOfGuid(*typeLib, impl.iid)) {
+            for (const FuncInfo& func : FuncsOf(*source)) {
+                events.emplace(func.name, func.dispid);
             }
         }
-        coclass->Release();
     }
-    typeLib->Release();
     return events;
 }
 

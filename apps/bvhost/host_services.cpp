@@ -12,6 +12,7 @@
 
 #include "host/qt/control_host.h"
 #include "host/qt/form_window.h"
+#include "host/qt/qt_text_box.h"
 #include "host/qt/site_widget.h"
 #include "host/widgets.h"
 #include "script_session.h"
@@ -43,15 +44,6 @@ Qt::MouseButton ButtonOf(int button)
     case 4: return Qt::MiddleButton;
     default: RaiseInvalidCall("mouse button " + std::to_string(button) + " (1 left, 2 right, 4 middle)");
     }
-}
-
-Qt::KeyboardModifiers ModifiersOfShift(int shift)
-{
-    Qt::KeyboardModifiers modifiers;
-    modifiers.setFlag(Qt::ShiftModifier, shift & 1);
-    modifiers.setFlag(Qt::ControlModifier, shift & 2);
-    modifiers.setFlag(Qt::AltModifier, shift & 4);
-    return modifiers;
 }
 
 // "shift", "ctrl+shift", "alt"; the empty text is none.
@@ -204,7 +196,7 @@ QJSValue HostServices::mouse(int id, const QString& action, double x, double y, 
         const QPoint at(WholeNumber(x, -ControlHost::kMaxClientSize, ControlHost::kMaxClientSize, "x"),
                         WholeNumber(y, -ControlHost::kMaxClientSize, ControlHost::kMaxClientSize, "y"));
         const Qt::MouseButton pressed = ButtonOf(WholeNumber(button, 0, 4, "button"));
-        const Qt::KeyboardModifiers modifiers = ModifiersOfShift(WholeNumber(shift, 0, 7, "shift"));
+        const Qt::KeyboardModifiers modifiers = ModifiersOfShiftBits(int16_t(WholeNumber(shift, 0, 7, "shift")));
         SendMouse(m_session.SitedOf(id), action, at, pressed, modifiers);
         return QJSValue();
     });

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/server_objects.h"
+#include "host/held_interface.h"
 #include "host/type_library.h"
 #include "host_services.h"
 #include "platform/automation_error.h"

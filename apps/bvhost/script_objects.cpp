@@ -64,8 +64,8 @@ int32_t FontPropertyDispid(const std::string& name)
     return -1;
 }
 
-ScriptObject::ScriptObject(IDispatch* dispatch, SitedControl* sited, std::string typeName)
-    : m_dispatch(dispatch), m_sited(sited), m_typeName(std::move(typeName))
+ScriptObject::ScriptObject(HeldInterface<IDispatch> dispatch, SitedControl* sited, std::string typeName)
+    : m_dispatch(std::move(dispatch)), m_sited(sited), m_typeName(std::move(typeName))
 {
 }
 
@@ -78,9 +78,8 @@ ScriptObject::~ScriptObject() { Release(); }
 
 void ScriptObject::Release()
 {
-    if (m_dispatch) {
-        std::exchange(m_dispatch, nullptr)->Release();
-    }
+    // Gone from here before the server hears of it: its last Release may call back.
+    const HeldInterface<IDispatch> leaving = std::move(m_dispatch);
 }
 
 void ScriptObject::LoadTypeInfo()
@@ -90,11 +89,12 @@ void ScriptObject::LoadTypeInfo()
     }
     m_hasLoadedTypeInfo = true;
     uint32_t count = 0;
-    ITypeInfo* info = nullptr;
+    ITypeInfo* found = nullptr;
     if (Failed(m_dispatch->GetTypeInfoCount(&count)) || count == 0 ||
-        Failed(m_dispatch->GetTypeInfo(0, kScriptLcid, &info)) || !info) {
+        Failed(m_dispatch->GetTypeInfo(0, kScriptLcid, &found)) || !found) {
         return;  // late binding by trial, as with any object that describes nothing
     }
+    const HeldInterface<ITypeInfo> info(found);
     TypeAttr attr;
     if (Succeeded(info->GetTypeAttr(&attr))) {
         for (uint32_t i = 0; i < attr.funcCount; ++i) {
@@ -118,7 +118,6 @@ void ScriptObject::LoadTypeInfo()
             }
         }
     }
-    info->Release();
 }
 
 const Member& ScriptObject::Resolve(const std::string& name)

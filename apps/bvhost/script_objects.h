@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/automation.h"
+#include "host/held_interface.h"
 #include "host/type_info.h"
 #include "platform/dispatchable.h"
 #include "platform/std_font.h"
@@ -44,7 +45,7 @@ enum class Access { Auto, Get, Method, Let, SetRef };
 class ScriptObject {
 public:
     // A server's object; the reference passes to this object.
-    ScriptObject(IDispatch* dispatch, SitedControl* sited, std::string typeName);
+    ScriptObject(HeldInterface<IDispatch> dispatch, SitedControl* sited, std::string typeName);
     explicit ScriptObject(std::shared_ptr<Dispatchable> plain);
     ~ScriptObject();
     ScriptObject(const ScriptObject&) = delete;
@@ -54,7 +55,7 @@ public:
     SitedControl* Sited() const { return m_sited; }
     // The server's object without a reference of the caller's; nullptr for a platform object and
     // once released.
-    IDispatch* Dispatch() const { return m_dispatch; }
+    IDispatch* Dispatch() const { return m_dispatch.get(); }
     const std::shared_ptr<Dispatchable>& Plain() const { return m_plain; }
     bool IsPlain() const { return m_plain != nullptr; }
 
@@ -85,7 +86,7 @@ private:
                       Variant* result, ExcepInfo* excepInfo);
     Variant InvokePlain(const Member& member, Access access, std::vector<Variant>& args, const Variant* value);
 
-    IDispatch* m_dispatch = nullptr;
+    HeldInterface<IDispatch> m_dispatch;
     std::shared_ptr<Dispatchable> m_plain;
     SitedControl* m_sited = nullptr;
     std::string m_typeName;

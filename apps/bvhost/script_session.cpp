@@ -186,23 +186,18 @@ QJSValue ScriptSession::createObject(const QString& progIdText, const QJSValue& 
         } else if (isLoad) {
             bag = BagFromScript(bagValue, m_values);
         }
-        const CreatedObject created = m_loader.Create(progId);
+        CreatedObject created = m_loader.Create(progId);
         // Connected before the load, so that the events loading raises reach the script.
         std::function<void(SitedControl&)> connect;
         if (!sinks.isUndefined() && !sinks.isNull()) {
-            EventSink* sink = nullptr;
-            try {
-                sink = NewSink(*created.library, created.clsid, sinks);
-            } catch (...) {
-                created.dispatch->Release();
-                throw;
-            }
+            EventSink* sink = NewSink(*created.library, created.clsid, sinks);
             connect = [sink](SitedControl& sited) { sited.Advise(sink); };
         }
         const std::string className = ClassNameOf(progId);
-        auto sited = std::make_unique<SitedControl>(created, NextControlName(className), options, bag.get(), connect);
-        created.dispatch->AddRef();  // the script's own reference, beside the site's
-        const int id = m_objects.Add(std::make_unique<ScriptObject>(created.dispatch, sited.get(), className));
+        HeldInterface<IDispatch> scriptsOwn = Retain(created.dispatch.get());  // beside the site's
+        auto sited =
+            std::make_unique<SitedControl>(std::move(created), NextControlName(className), options, bag.get(), connect);
+        const int id = m_objects.Add(std::make_unique<ScriptObject>(std::move(scriptsOwn), sited.get(), className));
         ObserveDialogs(sited->Form(), id);
         m_controls.push_back(std::move(sited));
         return m_values.ProxyOf(id);
@@ -450,8 +445,8 @@ QJSValue ScriptSession::OpenPropertyPages(const std::vector<int>& ids)
     }
     auto frame = std::make_unique<PropertyPagesDriver>(*this, opening);
     if (IDispatch* preview = frame->PreviewDispatch()) {
-        preview->AddRef();  // the script's own reference, beside the page site's
-        const int previewId = m_objects.Add(std::make_unique<ScriptObject>(preview, nullptr, "Calendar"));
+        // The script's own reference, beside the page site's.
+        const int previewId = m_objects.Add(std::make_unique<ScriptObject>(Retain(preview), nullptr, "Calendar"));
         frame->SetPreviewId(previewId);
         if (QWidget* form = frame->PreviewForm()) {
             ObserveDialogs(*form, previewId);

@@ -20,7 +20,7 @@
 
 #include "host/date_services.h"
 #include "host/dialog_services.h"
-#include "host/server_objects.h"
+#include "host/held_interface.h"
 #include "platform/automation_error.h"
 #include "script_objects.h"
 #include "script_values.h"

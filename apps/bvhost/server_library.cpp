@@ -37,14 +37,14 @@ HRESULT ServerLibrary::Unregister() const
     return call ? call() : HRESULT_PROC_NOT_FOUND;
 }
 
-ITypeLib* ServerLibrary::TypeLib() const
+HeldInterface<ITypeLib> ServerLibrary::TypeLib() const
 {
     const auto call = reinterpret_cast<GetTypeLibFunction>(Symbol("DllGetTypeLib"));
     ITypeLib* typeLib = nullptr;
     if (!call || Failed(call(&typeLib))) {
         return nullptr;
     }
-    return typeLib;
+    return HeldInterface<ITypeLib>(typeLib);
 }
 
 GetClassObjectFunction ServerLibrary::ClassObjects() const
@@ -52,7 +52,7 @@ GetClassObjectFunction ServerLibrary::ClassObjects() const
     return reinterpret_cast<GetClassObjectFunction>(Symbol("DllGetClassObject"));
 }
 
-IClassFactory* ServerLibrary::ClassFactory(const CLSID& clsid) const
+HeldInterface<IClassFactory> ServerLibrary::ClassFactory(const CLSID& clsid) const
 {
     const GetClassObjectFunction call = ClassObjects();
     if (!call) {
@@ -60,10 +60,11 @@ IClassFactory* ServerLibrary::ClassFactory(const CLSID& clsid) const
     }
     void* factory = nullptr;
     const HRESULT hr = call(clsid, IID_IClassFactory, &factory);
-    if (Failed(hr) || !factory) {
+    HeldInterface<IClassFactory> held(Succeeded(hr) ? static_cast<IClassFactory*>(factory) : nullptr);
+    if (!held) {
         Raise(Failed(hr) ? hr : E_POINTER, GuidToString(clsid));
     }
-    return static_cast<IClassFactory*>(factory);
+    return held;
 }
 
 const ServerLibrary& ServerLoader::Load(const std::string& path)
@@ -98,14 +99,12 @@ CreatedObject ServerLoader::Create(const std::string& progId)
         Raise(REGDB_E_CLASSNOTREG, clsidText);
     }
     created.library = &Load(libraryPath);
-    IClassFactory* factory = created.library->ClassFactory(created.clsid);
     void* object = nullptr;
-    const HRESULT hr = factory->CreateInstance(nullptr, IID_IDispatch, &object);
-    factory->Release();
-    if (Failed(hr) || !object) {
+    const HRESULT hr = created.library->ClassFactory(created.clsid)->CreateInstance(nullptr, IID_IDispatch, &object);
+    created.dispatch.reset(Succeeded(hr) ? static_cast<IDispatch*>(object) : nullptr);
+    if (!created.dispatch) {
         Raise(Failed(hr) ? hr : E_POINTER, progId);
     }
-    created.dispatch = static_cast<IDispatch*>(object);
     return created;
 }
 

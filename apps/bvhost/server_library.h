@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/automation.h"
+#include "host/held_interface.h"
 #include "host/type_info.h"
 
 namespace bv::bvhost {
@@ -36,13 +37,13 @@ public:
     // DllRegisterServer and DllUnregisterServer; HRESULT_PROC_NOT_FOUND when missing.
     HRESULT Register() const;
     HRESULT Unregister() const;
-    // A new reference to the library's type library, or nullptr when it has none.
-    ITypeLib* TypeLib() const;
+    // The library's type library, or an empty holder when it has none.
+    HeldInterface<ITypeLib> TypeLib() const;
     // The library's DllGetClassObject, for whoever creates its classes itself (a property-page
     // frame); nullptr when the library has none.
     GetClassObjectFunction ClassObjects() const;
-    // The class factory of `clsid`, a new reference; throws AutomationError when there is none.
-    IClassFactory* ClassFactory(const CLSID& clsid) const;
+    // The class factory of `clsid`; throws AutomationError when there is none.
+    HeldInterface<IClassFactory> ClassFactory(const CLSID& clsid) const;
 
 private:
     void* Symbol(const char* name) const;
@@ -52,7 +53,7 @@ private:
 };
 
 struct CreatedObject {
-    IDispatch* dispatch = nullptr;  // a new reference
+    HeldInterface<IDispatch> dispatch;
     std::string progId;  // as the script named it
     CLSID clsid;
     const ServerLibrary* library = nullptr;

@@ -30,16 +30,14 @@ namespace {
 
 }  // namespace
 
-SitedControl::SitedControl(const CreatedObject& created, const std::string& name, const SitingOptions& options,
+SitedControl::SitedControl(CreatedObject created, const std::string& name, const SitingOptions& options,
                            PropertyBag* bag, const std::function<void(SitedControl&)>& beforeLoad)
-    : m_created(created)
+    : m_created(std::move(created))
 {
-    void* sitedObject = nullptr;
-    if (Failed(created.dispatch->QueryInterface(IID_ISitedObject, &sitedObject)) || !sitedObject) {
-        created.dispatch->Release();
+    const auto sited = QueryHeld<ISitedObject>(*m_created.dispatch, IID_ISitedObject);
+    if (!sited) {
         RaiseSiting(E_NOINTERFACE, "the object cannot be sited in a form");
     }
-    auto* sited = static_cast<ISitedObject*>(sitedObject);
     m_form = std::make_unique<FormWindow>();
     m_form->setWindowTitle(QString::fromStdString(name));
     if (!options.locale.empty()) {
@@ -53,17 +51,12 @@ SitedControl::SitedControl(const CreatedObject& created, const std::string& name
         if (beforeLoad) {
             beforeLoad(*this);
         }
-        const auto factory = SitedObject::Factory(created.clsid, sited, &RaiseRefusal);
+        const auto factory = SitedObject::Factory(m_created.clsid, sited.get(), &RaiseRefusal);
         m_host = &m_form->addControl(name, factory, options.width, options.height, 8, 8, bag);
     } catch (...) {
-        sited->Release();
-        Disconnect();
-        m_form.reset();
-        created.dispatch->Release();
-        m_created.dispatch = nullptr;
+        Close();
         throw;
     }
-    sited->Release();  // the control holds its own
     m_form->resize(m_form->sizeHint());
     m_form->show();
     Activate();
@@ -74,11 +67,10 @@ SitedControl::~SitedControl() { Close(); }
 void SitedControl::Advise(IDispatch* sink)
 {
     if (!m_connectionPoint) {
-        void* point = nullptr;
-        if (Failed(m_created.dispatch->QueryInterface(IID_IConnectionPoint, &point)) || !point) {
+        m_connectionPoint = QueryHeld<IConnectionPoint>(*m_created.dispatch, IID_IConnectionPoint);
+        if (!m_connectionPoint) {
             RaiseSiting(E_NOINTERFACE, "the object raises no events");
         }
-        m_connectionPoint = static_cast<IConnectionPoint*>(point);
     }
     uint32_t cookie = 0;
     const HRESULT hr = m_connectionPoint->Advise(sink, &cookie);
@@ -105,16 +97,14 @@ void SitedControl::Disconnect()
             m_connectionPoint->Unadvise(cookie);
         }
         m_cookies.clear();
-        std::exchange(m_connectionPoint, nullptr)->Release();
+        m_connectionPoint.reset();
     }
 }
 
 void SitedControl::Close()
 {
     Disconnect();
-    if (m_created.dispatch) {
-        std::exchange(m_created.dispatch, nullptr)->Release();
-    }
+    m_created.dispatch.reset();
     m_host = nullptr;
     m_form.reset();  // the site releases the object's last reference
 }

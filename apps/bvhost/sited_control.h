@@ -11,6 +11,7 @@
 
 #include "host/automation.h"
 #include "host/control_site.h"
+#include "host/held_interface.h"
 #include "server_library.h"
 
 namespace bv {
@@ -31,7 +32,7 @@ class SitedControl {
 public:
     // Throws AutomationError when the object cannot be sited or the size is refused. `beforeLoad`,
     // when given, runs once the object exists and before its Initialize (to connect its events).
-    SitedControl(const CreatedObject& created, const std::string& name, const SitingOptions& options,
+    SitedControl(CreatedObject created, const std::string& name, const SitingOptions& options,
                  PropertyBag* bag, const std::function<void(SitedControl&)>& beforeLoad = {});
     ~SitedControl();
     SitedControl(const SitedControl&) = delete;
@@ -54,10 +55,10 @@ public:
     bool IsClosed() const { return !m_form; }
 
 private:
-    CreatedObject m_created;  // its reference is released on Close
+    CreatedObject m_created;  // its reference goes on Close
     std::unique_ptr<FormWindow> m_form;
     ControlHost* m_host = nullptr;
-    IConnectionPoint* m_connectionPoint = nullptr;
+    HeldInterface<IConnectionPoint> m_connectionPoint;
     std::vector<uint32_t> m_cookies;
 };
 

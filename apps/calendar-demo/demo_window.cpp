@@ -11,11 +11,11 @@
 #include <exception>
 #include <memory>
 
+#include "automation/calendar_interface.h"
 #include "control/calendar.h"
 #include "host/qt/form_file.h"
 #include "host/qt/property_page_frame.h"
 #include "host/qt/sited_object.h"
-#include "host/type_library.h"
 #include "option_boxes.h"
 #include "platform/variant.h"
 

@@ -1,5 +1,5 @@
 // The check boxes beside the demo's form: each turns on one of the options a host may add to the
-// control (calendar_options.h) on the form's first calendar, through Calendar::SetOptions, the
+// control (state/calendar_options.h) on the form's first calendar, through Calendar::SetOptions, the
 // same extension point the widget sets. A form put in place of the old one takes every checked box.
 // The holidays are marked for the month on show, and again, unlogged, for every other month shown.
 #pragma once

@@ -78,7 +78,7 @@ QQuickView& View()
         made->engine()->addImportPath(QStringLiteral(BROOKVALE_QML_IMPORT_DIR));
         made->resize(232, 176);
         made->show();
-        QTest::qWaitForWindowExposed(made);
+        if (!QTest::qWaitForWindowExposed(made)) qFatal("the benchmark's view was never shown");
         return made;
     }();
     return *view;

@@ -4,6 +4,9 @@
 #include <QCheckBox>
 #include <QCommandLineParser>
 #include <QHBoxLayout>
+#include <QLocale>
+#include <QPalette>
+#include <QStyleFactory>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -42,6 +45,21 @@ void LimitRange(CalendarWidget& calendar, bool on)
         calendar.setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
 }
 
+// Qt's Fusion style in the dark colors applications commonly give it.
+QPalette DarkPalette()
+{
+    QPalette dark(QColor(53, 53, 53), QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(25, 25, 25));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+    return dark;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -51,11 +69,19 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addOption({"snapshot", "Write the calendar with every option on to PATH and quit.", "PATH"});
     parser.addOption({"right-to-left", "Lay the calendar out right to left (also in the snapshot)."});
+    parser.addOption({"dark", "A dark palette (Fusion), the calendar taking every color from it."});
+    parser.addOption({"locale", "The window's locale, which the calendar follows (de_DE, ar_EG, ...).", "LOCALE"});
     parser.process(app);
 
     QWidget window;
+    if (parser.isSet("dark")) {
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        window.setPalette(DarkPalette());
+    }
+    if (parser.isSet("locale")) window.setLocale(QLocale(parser.value("locale")));
     auto* calendar = new CalendarWidget;
     calendar->setDate(QDate::currentDate());
+    calendar->setPaletteColors(parser.isSet("dark"));
     auto* boxes = new QVBoxLayout;
     const auto add = [&](const char* text, auto apply) {
         auto* box = new QCheckBox(QString::fromUtf8(text));

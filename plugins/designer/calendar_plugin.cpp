@@ -1,15 +1,12 @@
 #include "calendar_plugin.h"
 
 #include <QIcon>
-#include <QPixmap>
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QExtensionManager>
 
 #include <brookvale/calendarwidget.h>
 
 #include "appearance_task_menu.h"
-#include "host/qt/qt_picture_button.h"
-#include "resources/about_icon.h"
 
 namespace brookvale::designer {
 
@@ -31,7 +28,7 @@ QString CalendarPlugin::whatsThis() const
 // In angle brackets, so that Designer writes a global include into the form for uic.
 QString CalendarPlugin::includeFile() const { return QStringLiteral("<brookvale/calendarwidget.h>"); }
 
-QIcon CalendarPlugin::icon() const { return QIcon(QPixmap::fromImage(bv::ImageOfPicture(bv::AboutIconPicture()))); }
+QIcon CalendarPlugin::icon() const { return CalendarWidget::calendarIcon(); }
 
 bool CalendarPlugin::isContainer() const { return false; }
 

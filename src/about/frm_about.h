@@ -7,11 +7,12 @@
 #include <string>
 
 #include "host/dialog_services.h"
+#include "platform/export.h"
 #include "platform/registry.h"
 
 namespace bv {
 
-class frmAbout {
+class BV_EXPORT frmAbout {
 public:
     // Loads the form: the dialog and its parts as designed, through the host's dialog services.
     explicit frmAbout(DialogServices& dialogs);

@@ -4,11 +4,14 @@
 // geometry and drawing in src/render.
 #include "control/calendar.h"
 
+#include <algorithm>
+
 #include "host/guard.h"
 #include "platform/checked_math.h"
 #include "platform/gdi.h"
 #include "render/layout.h"
 #include "render/paint.h"
+#include "render/text_fit.h"
 #include "resources/arrow_pictures.h"
 
 namespace bv {
@@ -55,20 +58,30 @@ Calendar::Calendar(ControlSite& site) : m_site(site), m_dates(site.Dates())
     m_widgets.btnPrev->onClick = [this] { OnStepMonth(-1); };
 }
 
-void Calendar::RaiseUserError(int32_t errorId, const std::vector<Variant>& params) const
-{
-    // Initialize creates the loader first; a control used without it still reports its errors.
-    const ResLoader fallback;
-    (m_resLoader ? *m_resLoader : fallback).RaiseUserError(errorId, params);
-}
-
 void Calendar::Resize()
 {
     IgnoringAnyError([&] {
         m_picture.isStale = true;
+        // The band's designed height, from the control's own font as Initialize placed it; the
+        // FitText option adds what a day-name font taller than that font needs.
+        auto& names = m_state.DayNameArea;
+        int32_t band = RoundToLong(m_site.TextHeight("A") + names.Top + 6) - names.Top;
+        if (m_state.Options.FitText) {
+            const int32_t taller = TextExtentIn(m_state.DayNameFont, "A").cy - TextExtentIn(m_site.ControlFont(), "A").cy;
+            band += std::max(taller, int32_t{0});
+        }
+        SetDayNameBand(m_state, band);
         LayoutCalendar(m_state, m_widgets, m_site.ScaleWidth(), m_site.ScaleHeight());
+        FitDayNames();
         PlaceFocusRect();
     });
+}
+
+Size Calendar::TextClientSize(bool shortest) const
+{
+    constexpr int32_t kShortestRow = 6;
+    return shortest ? NeededClientSize(m_state, m_dates, 0, kShortestRow)
+                    : NeededClientSize(m_state, m_dates, m_state.DayNameFormat);
 }
 
 void Calendar::Paint()
@@ -104,7 +117,7 @@ void Calendar::MouseDown(int16_t /*button*/, int16_t /*shift*/, float x, float y
         if (isOnDay) ShowYearInBox();
         const Lifetime::Tracker alive = m_lifetime.Track();
         if (isOnDay && m_state.Locked == 0 && hit.date != selected)
-            SetDate(m_dates.DayOf(hit.date), m_dates.MonthOf(hit.date), m_dates.YearOf(hit.date));
+            SetDate(hit.date);
         if (!alive) return;
         if (m_site.FocusedChild() != m_widgets.ctlFocus) m_widgets.ctlFocus->SetFocus();
     });

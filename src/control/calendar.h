@@ -4,37 +4,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "automation/calendar_interface.h"
 #include "control/calendar_setting.h"
-#include "control/calendar_state.h"
-#include "control/calendar_widgets.h"
 #include "control/res_loader.h"
 #include "host/control_site.h"
-#include "render/painted_picture.h"
 #include "host/lifetime.h"
+#include "platform/export.h"
+#include "render/painted_picture.h"
+#include "state/calendar_state.h"
+#include "state/calendar_widgets.h"
 
 namespace bv {
 
-// Event dispatch identifiers of the control's event interface.
-enum CalendarEvent : int32_t {
-    kEventDateChange = 1,
-    kEventWillChangeDate = 2,
-    kEventDblClick = 3,
-    kEventClick = 4,
-};
-
-// CalendarAreas
-enum CalendarArea : int32_t {
-    calNavigationArea = 0,
-    calDayNameArea = 1,
-    calDateArea = 2,
-    calUnknownArea = 3,
-};
-
-class Calendar : public HostedControl {
+class BV_EXPORT Calendar : public HostedControl {
 public:
     // Creates the child widgets at their designed places through the site.
     explicit Calendar(ControlSite& site);
@@ -94,11 +81,13 @@ public:
 
     // The one path of every date change: veto, edit request, clamp, update, repaint, notify.
     void SetDate(int32_t day, int32_t month, int32_t year);
+    // The same for the day, month and year of an automation date.
+    void SetDate(double date);
     static int32_t DaysInMonth(int32_t month, int32_t year);
     // Date changes that may be in progress at once, the outer one and those its handlers make.
     static constexpr int kMaxNestedDateChanges = 16;
 
-    // The host's options (calendar_options.h); a range that leaves the selected date out moves
+    // The host's options (state/calendar_options.h); a range that leaves the selected date out moves
     // it to the nearest date in the range through SetDate.
     const CalendarOptions& Options() const { return m_state.Options; }
     void SetOptions(const CalendarOptions& options);
@@ -107,6 +96,14 @@ public:
     // A change is announced as SetOptions announces DateLooks.
     void SetDateLook(int32_t date, const DateLook* look);
     bool IsInDateRange(double date) const;
+    // The host's rule for days never available; an empty one refuses nothing. Refused days are
+    // drawn, hit and stepped over as the days outside the date range are, and a rule that refuses
+    // the selected date moves it to the nearest available day of its month, through SetDate.
+    void SetDateFilter(DateFilter filter);
+    // The rule itself changed (its own data): the same repaint and move.
+    void DateFilterChanged();
+    // Within the date range and not refused by the filter.
+    bool IsAvailableDate(double date) const;
     // With the week numbers shown: whether (x, y) is on one, and the first day of its week in the
     // shown month that the date range allows (false when it allows none of them).
     bool HitWeekNumber(int32_t x, int32_t y, double& firstDay) const;
@@ -118,6 +115,20 @@ public:
         bool isWeekNumber{};
     };
     PointHit HitAt(int32_t x, int32_t y) const;
+    // The least client size at which the calendar's texts are whole in their cells, with the day
+    // names of its format; or, `shortest`, the least width at which the short names and the
+    // numbers are whole, with the bar, the day-name band and rows of 6 pixels: what a host's
+    // size hints are made of.
+    Size TextClientSize(bool shortest) const;
+    // The host's locale services now give another locale: the month list and the day names are
+    // read again from them, and the calendar repaints (the first weekday may have changed too).
+    void LocaleChanged();
+    // What the navigation bar does, for a host's own calls: a step of months (12 for a year) as
+    // the bar's buttons step, or a month of a year to show as the month list and the year box
+    // show it; the day is kept or clamped, the date range applies, the veto is asked, the focus
+    // stays where it is. False when the date did not change (refused, vetoed, or no month).
+    bool StepMonths(int32_t amount);
+    bool ShowMonth(int32_t month, int32_t year);
 
     const CalendarState& State() const { return m_state; }
     const CalendarWidgets& Widgets() const { return m_widgets; }
@@ -159,6 +170,9 @@ private:
 
     void LoadMonthNames();
     void BuildDayNames();
+    // The format the day names are drawn in: with FitText, the longest whose names fit the cells.
+    // Computed with the layout and the names, never while painting.
+    void FitDayNames();
     // The saved format's defaults, stored directly: those of every setting but the fonts.
     void StoreSavedDefaults();
     void SyncNavigation(int32_t month, int32_t year);
@@ -168,7 +182,6 @@ private:
     // Tells the site that the setting changed; called once the change is complete.
     void Announce(CalendarSetting setting);
     void RaiseWillChangeDate(double newDate, bool& cancel);
-    [[noreturn]] void RaiseUserError(int32_t errorId, const std::vector<Variant>& params) const;
     // FocusRect := the selected day's cell inset by one pixel.
     void PlaceFocusRect();
 
@@ -188,15 +201,25 @@ private:
     void OnStepMonth(int32_t amount);
     // SetDate for a step of the user's; a target outside the date range becomes the nearest date
     // in it, and a step that cannot leave the selected date is no step: false, nothing raised.
-    bool StepTo(int32_t day, int32_t month, int32_t year);
+    // With a filter, a refused target lands on an available day: for a step with a direction
+    // (+1 or -1: a day or week step, Home, End) the first one that way, for a step to a month
+    // (direction 0) the nearest one of the target's month.
+    bool StepTo(int32_t day, int32_t month, int32_t year, int32_t direction = 0);
+    bool StepTo(double date, int32_t direction = 0);
     double NearestInDateRange(double date) const;
+    // A date the range or the filter no longer allows moves to the nearest day they do; before the
+    // first date (a control still being created) there is nothing to move.
+    void MoveOffUnavailableDate();
+    // Where a step to an unavailable target lands; none when no day can be had.
+    std::optional<double> LandingDay(double target, int32_t direction) const;
+    std::optional<double> FirstAvailableFrom(double start, int32_t direction) const;
+    std::optional<double> NearestAvailableInMonth(double target) const;
     // The arrows for the layout's direction: previous points right in a right-to-left bar.
     void PointArrowsOutward();
 
     ControlSite& m_site;
     DateServices& m_dates;
     CalendarWidgets m_widgets;
-    std::unique_ptr<ResLoader> m_resLoader;
     CalendarState m_state;
     // What the window shows; a change that does not repaint marks it stale, so that the next
     // paint is whole, not only the cells a date change invalidates.

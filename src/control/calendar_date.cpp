@@ -36,10 +36,9 @@ double Calendar::Value() const
     return m_dates.MakeDate(m_state.Year, m_state.Month, m_state.Day);
 }
 
-void Calendar::LetValue(double value)
-{
-    SetDate(m_dates.DayOf(value), m_dates.MonthOf(value), m_dates.YearOf(value));
-}
+void Calendar::LetValue(double value) { SetDate(value); }
+
+void Calendar::SetDate(double date) { SetDate(m_dates.DayOf(date), m_dates.MonthOf(date), m_dates.YearOf(date)); }
 
 void Calendar::RaiseWillChangeDate(double newDate, bool& cancel)
 {
@@ -77,13 +76,14 @@ void Calendar::SetDate(int32_t day, int32_t month, int32_t year)
     const NestingScope nesting(m_dateChangeDepth, alive);
     const double newDate = m_dates.MakeDate(year, month, day);
     const double shortened = m_dates.MakeDate(year, month, std::min(day, DaysInMonth(month, year)));
-    // Outside the host's date range the change is refused before anyone is asked.
-    if (!IsInDateRange(shortened)) return;
+    // Outside the host's date range, or on a day its filter refuses, the change is refused before
+    // anyone is asked.
+    if (!IsAvailableDate(shortened)) return;
     bool cancel = false;
     RaiseWillChangeDate(newDate, cancel);
     // A handler that closed the control ends the change here: nothing of it is left to touch. A
     // handler may also have changed the range; the one it left is the one the date must keep to.
-    if (!alive || cancel || !IsInDateRange(shortened)) return;
+    if (!alive || cancel || !IsAvailableDate(shortened)) return;
 
     // Taken after the event: a handler may have changed the date in a nested SetDate.
     const double oldDate = Value();

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "host/type_library.h"
+#include "automation/calendar_interface.h"
 
 namespace bv {
 

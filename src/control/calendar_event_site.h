@@ -10,8 +10,8 @@
 
 #include "host/automation.h"
 #include "host/forwarding_site.h"
+#include "host/held_interface.h"
 #include "host/lifetime.h"
-#include "host/server_objects.h"
 #include "host/type_info.h"
 
 namespace bv {

@@ -7,21 +7,16 @@
 #include <utility>
 
 #include "host/guard.h"
+#include "host/key_codes.h"
 #include "platform/automation_error.h"
 #include "platform/checked_math.h"
 #include "platform/gdi.h"
+#include "render/layout.h"
 #include "render/month_grid.h"
 
 namespace bv {
 
 namespace {
-
-constexpr int16_t kShiftBit = 1;
-constexpr int16_t kCtrlBit = 2;
-constexpr int16_t kEnter = 13;
-constexpr int16_t kEscape = 27;
-
-enum VirtualKey : int16_t { kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40 };
 
 // One row per key and modifier, tested top to bottom within a key; the first match decides.
 enum class KeyAction { Step, StartOfMonth, EndOfMonth, StartOfYear, EndOfYear };
@@ -35,22 +30,22 @@ struct KeyRule {
     bool pageKey = false;  // only with the PageKeysMoveMonths option
 };
 constexpr std::array<KeyRule, 16> kKeyTable{{
-    {kLeft, kShiftBit, KeyAction::Step, DateStep::Month, -1},
-    {kLeft, kCtrlBit, KeyAction::Step, DateStep::Year, -1},
-    {kLeft, 0, KeyAction::Step, DateStep::Day, -1},
-    {kRight, kShiftBit, KeyAction::Step, DateStep::Month, +1},
-    {kRight, kCtrlBit, KeyAction::Step, DateStep::Year, +1},
-    {kRight, 0, KeyAction::Step, DateStep::Day, +1},
-    {kUp, 0, KeyAction::Step, DateStep::Week, -1},
-    {kDown, 0, KeyAction::Step, DateStep::Week, +1},
-    {kHome, kCtrlBit, KeyAction::StartOfYear, DateStep::None, 0},
-    {kHome, 0, KeyAction::StartOfMonth, DateStep::None, 0},
-    {kEnd, kCtrlBit, KeyAction::EndOfYear, DateStep::None, 0},
-    {kEnd, 0, KeyAction::EndOfMonth, DateStep::None, 0},
-    {kPageUp, kShiftBit, KeyAction::Step, DateStep::Year, -1, true},
-    {kPageUp, 0, KeyAction::Step, DateStep::Month, -1, true},
-    {kPageDown, kShiftBit, KeyAction::Step, DateStep::Year, +1, true},
-    {kPageDown, 0, KeyAction::Step, DateStep::Month, +1, true},
+    {kKeyLeft, kShiftBit, KeyAction::Step, DateStep::Month, -1},
+    {kKeyLeft, kCtrlBit, KeyAction::Step, DateStep::Year, -1},
+    {kKeyLeft, 0, KeyAction::Step, DateStep::Day, -1},
+    {kKeyRight, kShiftBit, KeyAction::Step, DateStep::Month, +1},
+    {kKeyRight, kCtrlBit, KeyAction::Step, DateStep::Year, +1},
+    {kKeyRight, 0, KeyAction::Step, DateStep::Day, +1},
+    {kKeyUp, 0, KeyAction::Step, DateStep::Week, -1},
+    {kKeyDown, 0, KeyAction::Step, DateStep::Week, +1},
+    {kKeyHome, kCtrlBit, KeyAction::StartOfYear, DateStep::None, 0},
+    {kKeyHome, 0, KeyAction::StartOfMonth, DateStep::None, 0},
+    {kKeyEnd, kCtrlBit, KeyAction::EndOfYear, DateStep::None, 0},
+    {kKeyEnd, 0, KeyAction::EndOfMonth, DateStep::None, 0},
+    {kKeyPageUp, kShiftBit, KeyAction::Step, DateStep::Year, -1, true},
+    {kKeyPageUp, 0, KeyAction::Step, DateStep::Month, -1, true},
+    {kKeyPageDown, kShiftBit, KeyAction::Step, DateStep::Year, +1, true},
+    {kKeyPageDown, 0, KeyAction::Step, DateStep::Month, +1, true},
 }};
 
 // The interval of the date services that moves a date by one step.
@@ -110,7 +105,7 @@ void Calendar::HitTest(int32_t x, int32_t y, int32_t& area, double& hitDate) con
     const auto& grid = m_state.DateArea;
     if (x > nav.Right) {
         area = calUnknownArea;
-    } else if (nav.Top <= y && y <= nav.Bottom) {
+    } else if (IsNavigationBarShown(m_state) && nav.Top <= y && y <= nav.Bottom) {
         area = calNavigationArea;
     } else if (names.Top <= y && y <= names.Bottom) {
         area = calDayNameArea;
@@ -152,7 +147,7 @@ bool Calendar::HitWeekNumber(int32_t x, int32_t y, double& firstDay) const
         if (shown.Cell(k).month != CellMonth::Shown) continue;
         const YearMonthDay date = shown.DateOf(k);
         const double serial = m_dates.MakeDate(date.year, date.month, date.day);
-        if (!IsInDateRange(serial)) continue;
+        if (!IsAvailableDate(serial)) continue;
         firstDay = serial;
         return true;
     }
@@ -170,8 +165,8 @@ Calendar::PointHit Calendar::HitAt(int32_t x, int32_t y) const
 void Calendar::OnFocusKeyDown(int16_t keyCode, int16_t shift)
 {
     // Right to left, the day after lies to the left: the arrows trade their steps, modifiers and all.
-    if (m_state.Options.RightToLeft && (keyCode == kLeft || keyCode == kRight))
-        keyCode = keyCode == kLeft ? kRight : kLeft;
+    if (m_state.Options.RightToLeft && (keyCode == kKeyLeft || keyCode == kKeyRight))
+        keyCode = keyCode == kKeyLeft ? kKeyRight : kKeyLeft;
     const KeyRule* rule = FindKeyRule(keyCode, shift, m_state.Options.PageKeysMoveMonths);
     if (!rule) return;
     IgnoringAnyError([&] {
@@ -179,14 +174,15 @@ void Calendar::OnFocusKeyDown(int16_t keyCode, int16_t shift)
         switch (rule->action) {
         case KeyAction::Step: {
             // At the date range's edge a step stops there; the arithmetic's own limits still fail.
-            const double moved = m_dates.AddToDate(IntervalOf(rule->step), rule->amount, Value());
-            StepTo(m_dates.DayOf(moved), m_dates.MonthOf(moved), m_dates.YearOf(moved));
+            // A day or a week step passes over refused days; a month or a year step looks in its month.
+            const bool isDayStep = rule->step == DateStep::Day || rule->step == DateStep::Week;
+            StepTo(m_dates.AddToDate(IntervalOf(rule->step), rule->amount, Value()), isDayStep ? rule->amount : 0);
             break;
         }
-        case KeyAction::StartOfMonth: StepTo(1, m_state.Month, year); break;
-        case KeyAction::EndOfMonth: StepTo(DaysInMonth(m_state.Month, year), m_state.Month, year); break;
-        case KeyAction::StartOfYear: StepTo(1, 1, year); break;
-        case KeyAction::EndOfYear: StepTo(31, 12, year); break;
+        case KeyAction::StartOfMonth: StepTo(1, m_state.Month, year, +1); break;
+        case KeyAction::EndOfMonth: StepTo(DaysInMonth(m_state.Month, year), m_state.Month, year, -1); break;
+        case KeyAction::StartOfYear: StepTo(1, 1, year, +1); break;
+        case KeyAction::EndOfYear: StepTo(31, 12, year, -1); break;
         }
     });
 }
@@ -238,7 +234,7 @@ void Calendar::ShowYearInBox()
 void Calendar::OnYearKeyPress(int16_t& keyAscii)
 {
     if (m_state.SyncingNavigation) return;
-    if (keyAscii == kEscape) {
+    if (keyAscii == kKeyEscape) {
         // Escape cancels an unfinished year: the shown one comes back, selected, and nothing is
         // taken. With nothing to cancel it goes on as any other key (to close a dialog, say).
         if (m_widgets.txtYear->Text() == std::to_string(m_state.Year)) return;
@@ -249,7 +245,7 @@ void Calendar::OnYearKeyPress(int16_t& keyAscii)
         keyAscii = 0;
         return;
     }
-    if (keyAscii != kEnter) return;
+    if (keyAscii != kKeyReturn) return;
     IgnoringAnyError([&] { TakeTypedYear(DateServices::LeadingNumber(m_widgets.txtYear->Text())); });
     keyAscii = 0;
 }
@@ -274,11 +270,29 @@ void Calendar::OnYearGotFocus()
 void Calendar::OnStepMonth(int32_t amount)
 {
     IgnoringAnyError([&] {
-        const double moved = m_dates.AddToDate(IntervalOf(DateStep::Month), amount, Value());
         const Lifetime::Tracker alive = m_lifetime.Track();
-        StepTo(m_dates.DayOf(moved), m_dates.MonthOf(moved), m_dates.YearOf(moved));
+        StepMonths(amount);
         if (alive) m_widgets.ctlFocus->SetFocus();
     });
+}
+
+bool Calendar::StepMonths(int32_t amount)
+{
+    const double before = Value();
+    const double moved = m_dates.AddToDate(IntervalOf(DateStep::Month), amount, before);
+    const Lifetime::Tracker alive = m_lifetime.Track();
+    StepTo(moved);
+    return alive && Value() != before;  // a handler may have closed the control
+}
+
+bool Calendar::ShowMonth(int32_t month, int32_t year)
+{
+    if (month < 1 || month > 12 || year < 100 || year > 9999) return false;
+    if (month == m_state.Month && year == m_state.Year) return false;
+    const double before = Value();
+    const Lifetime::Tracker alive = m_lifetime.Track();
+    StepTo(m_state.Day, month, year);
+    return alive && Value() != before;
 }
 
 }  // namespace bv

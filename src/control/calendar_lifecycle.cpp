@@ -3,26 +3,13 @@
 
 #include "host/guard.h"
 #include "render/layout.h"
+#include "render/text_fit.h"
 
 namespace bv {
-
-namespace {
-
-// The first character of a UTF-8 text, all of its bytes.
-std::string FirstCharacter(const std::string& text)
-{
-    if (text.empty()) return text;
-    size_t length = 1;
-    while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) ++length;
-    return text.substr(0, length);
-}
-
-}  // namespace
 
 void Calendar::Initialize()
 {
     IgnoringAnyError([&] {
-        m_resLoader = std::make_unique<ResLoader>();
         LoadMonthNames();
         PlaceBands(m_state, m_widgets, m_site.TextHeight("A"));
         // Locked buttons keep their arrows: the disabled picture is the picture itself.
@@ -67,23 +54,30 @@ void Calendar::LoadMonthNames()
     }
 }
 
+void Calendar::LocaleChanged()
+{
+    {
+        SyncingScope syncing(m_state);
+        m_widgets.cbxMonth->Clear();
+        LoadMonthNames();
+        m_widgets.cbxMonth->SetListIndex(m_state.Month - 1);
+    }
+    BuildDayNames();
+    PlaceFocusRect();
+    m_site.Refresh();
+}
+
 void Calendar::BuildDayNames()
 {
-    const int32_t format = m_state.DayNameFormat;
-    for (int32_t i = 1; i <= 7; ++i) {
-        // 4 to 10 August 1996 run from Sunday to Saturday.
-        const double reference = m_dates.MakeDate(1996, 8, i + 3);
-        std::string caption;
-        if (format == 0 || format == 1) {
-            caption = m_dates.LocaleDayName(reference, true);
-            if (format == 0) caption = FirstCharacter(caption);
-        } else if (format == 2) {
-            caption = m_dates.LocaleDayName(reference, false);
-        } else {
-            caption = m_dates.LocaleShortDate(reference);
-        }
-        m_state.DayNames[i - 1] = caption;
-    }
+    for (int32_t i = 1; i <= 7; ++i) m_state.DayNames[i - 1] = DayCaption(m_dates, i, m_state.DayNameFormat);
+    FitDayNames();
+}
+
+void Calendar::FitDayNames()
+{
+    m_state.FittedDayNameFormat = m_state.Options.FitText
+                                      ? FittingDayNameFormat(m_state, m_dates, m_state.CellWidth)
+                                      : m_state.DayNameFormat;
 }
 
 }  // namespace bv

@@ -5,8 +5,8 @@
 // standard font object or nothing).
 #include <utility>
 
+#include "automation/calendar_interface.h"
 #include "control/calendar_object.h"
-#include "host/type_library.h"
 
 namespace bv {
 
@@ -146,7 +146,5 @@ const MemberTable<CalendarObject>& CalendarMemberTable()
     static const MemberTable<CalendarObject>* const table = new MemberTable<CalendarObject>(BuildCalendarMemberTable());
     return *table;
 }
-
-std::vector<FuncInfo> CalendarMembers() { return CalendarMemberTable().Funcs(); }
 
 }  // namespace bv

@@ -6,27 +6,36 @@
 
 #include "control/calendar_event_site.h"
 #include "control/calendar_pages.h"
-#include "host/type_library.h"
 #include "platform/automation_error.h"
 
 namespace bv {
 
 namespace {
 
-std::shared_ptr<const std::vector<FuncInfo>> RequiredFuncs(const IID& iid)
+std::shared_ptr<const std::vector<FuncInfo>> RequiredFuncs(const LibraryRef& library, const IID& iid)
 {
-    auto funcs = BrookvaleFuncs(iid);
+    auto funcs = FuncsOf(library, iid);
     if (!funcs) throw std::runtime_error("the type library lacks an interface of the Calendar");
     return funcs;
 }
 
-// The member table's functions in the order of _Calendar's members: made once, and every object
-// runs them on itself. Never destroyed, as an object a host still holds at exit may call them.
+// The member table's functions in the order of its own rows, which the library's _Calendar
+// lists as they stand: made once, and every object runs them on itself. Never destroyed, as an
+// object a host still holds at exit may call them.
 const std::vector<MemberTable<CalendarObject>::Call>& CalendarCalls()
 {
-    static const auto* const calls =
-        new std::vector<MemberTable<CalendarObject>::Call>(CalendarMemberTable().Calls(*RequiredFuncs(IID__Calendar)));
+    static const auto* const calls = new std::vector<MemberTable<CalendarObject>::Call>(
+        CalendarMemberTable().Calls(CalendarMemberTable().Funcs()));
     return *calls;
+}
+
+// The library, once it is known to list the table's rows as _Calendar: the calls above serve
+// no other.
+const LibraryRef& ServedByCalls(const LibraryRef& library)
+{
+    if (RequiredFuncs(library, IID__Calendar)->size() != CalendarCalls().size())
+        throw std::runtime_error("the type library's _Calendar is not the member table's");
+    return library;
 }
 
 // The value of a typed out-parameter from the result the binding returned.
@@ -42,12 +51,12 @@ Variant FontArg(FontRef font) { return Variant(std::shared_ptr<Dispatchable>(std
 
 }  // namespace
 
-CalendarObject::CalendarObject()
-    : DispatchObject(IID__Calendar,
+CalendarObject::CalendarObject(const LibraryRef& library)
+    : DispatchObject(ServedByCalls(library), IID__Calendar,
                      [this, &calls = CalendarCalls()](size_t member, std::vector<Variant>& args) {
                          return calls[member](*this, args);
                      }),
-      m_eventSite(std::make_unique<CalendarEventSite>(RequiredFuncs(DIID___Calendar)))
+      m_eventSite(std::make_unique<CalendarEventSite>(RequiredFuncs(library, DIID___Calendar)))
 {
 }
 

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "automation/calendar_interface.h"
 #include "control/calendar.h"
 #include "host/automation.h"
 #include "host/dispatch_object.h"
 #include "host/member_table.h"
 #include "host/server_objects.h"
 #include "host/type_info.h"
-#include "host/type_library.h"
+#include "platform/export.h"
 
 namespace bv {
 
@@ -68,10 +69,12 @@ protected:
 
 class CalendarEventSite;
 
-class CalendarObject final : public DispatchObject<CalendarObject, I_Calendar, ISitedObject, IConnectionPoint> {
+class BV_EXPORT CalendarObject final
+    : public DispatchObject<CalendarObject, I_Calendar, ISitedObject, IConnectionPoint> {
 public:
-    // Made by the class factory with one reference, which the caller owns.
-    CalendarObject();
+    // Made by the class factory over the library's type library with one reference, which the
+    // caller owns.
+    explicit CalendarObject(const LibraryRef& library);
 
     // I_Calendar.
     HRESULT get_Version(std::string* value) override;
@@ -162,7 +165,7 @@ private:
 };
 
 // The members of _Calendar, a row each with what the type library says of it and what it does
-// (calendar_members.cpp): built once for the type library and the objects' calls.
+// (calendar_members.cpp): built once for the type library's rows and the objects' calls.
 const MemberTable<CalendarObject>& CalendarMemberTable();
 
 }  // namespace bv

@@ -33,6 +33,7 @@ std::vector<CalendarSetting> ChangedOptions(const CalendarOptions& was, const Ca
         {was.WeekNumbers != is.WeekNumbers, CalendarSetting::WeekNumbers},
         {was.RightToLeft != is.RightToLeft, CalendarSetting::RightToLeft},
         {was.SelectionHidden != is.SelectionHidden, CalendarSetting::SelectionHidden},
+        {was.NavigationBarHidden != is.NavigationBarHidden, CalendarSetting::NavigationBarHidden},
     };
     std::vector<CalendarSetting> changed;
     for (const auto& [differs, setting] : fields)
@@ -61,10 +62,13 @@ void Calendar::SetOptions(const CalendarOptions& options)
     if (taken == m_state.Options) return;
     const std::vector<CalendarSetting> changed = ChangedOptions(m_state.Options, taken);
     const bool mirrors = taken.RightToLeft != m_state.Options.RightToLeft;
-    const bool relayout = mirrors || taken.WeekNumbersShown != m_state.Options.WeekNumbersShown;
+    const bool greys = taken.Disabled != m_state.Options.Disabled;
+    const bool relayout = mirrors || taken.WeekNumbersShown != m_state.Options.WeekNumbersShown ||
+                          taken.NavigationBarHidden != m_state.Options.NavigationBarHidden ||
+                          taken.FitText != m_state.Options.FitText;
     m_state.Options = std::move(taken);
     m_picture.isStale = true;
-    if (mirrors) PointArrowsOutward();
+    if (mirrors || greys) PointArrowsOutward();
     if (relayout) Resize();
     m_site.Refresh();
     // The change is complete once the date is back in the range; the options are announced
@@ -77,11 +81,7 @@ void Calendar::SetOptions(const CalendarOptions& options)
         }
     };
     try {
-        // Before the first date (a control still being created) there is nothing to move.
-        if (m_state.Year != 0 && !IsInDateRange(Value())) {
-            const double nearest = NearestInDateRange(Value());
-            SetDate(m_dates.DayOf(nearest), m_dates.MonthOf(nearest), m_dates.YearOf(nearest));
-        }
+        MoveOffUnavailableDate();
     } catch (...) {
         announce();
         throw;
@@ -118,30 +118,37 @@ void Calendar::SetDateLook(int32_t date, const DateLook* look)
 void Calendar::PointArrowsOutward()
 {
     IgnoringAnyError([&] {
-        // Each button's arrow points to its own edge of the bar; locked, it keeps its arrow.
+        // Each button's arrow points to its own edge of the bar; locked, it keeps its arrow, and
+        // only in a disabled window is it greyed.
         const bool mirrored = m_state.Options.RightToLeft;
         const Picture previous = mirrored ? NextArrowPicture() : PreviousArrowPicture();
         const Picture next = mirrored ? PreviousArrowPicture() : NextArrowPicture();
+        const bool disabled = m_state.Options.Disabled;
         m_widgets.btnPrev->SetPicture(previous);
-        m_widgets.btnPrev->SetDisabledPicture(previous);
+        m_widgets.btnPrev->SetDisabledPicture(disabled ? DisabledPictureOf(previous) : previous);
         m_widgets.btnNext->SetPicture(next);
-        m_widgets.btnNext->SetDisabledPicture(next);
+        m_widgets.btnNext->SetDisabledPicture(disabled ? DisabledPictureOf(next) : next);
         // The left-to-right layout leaves this button where it was designed, so it goes back there.
         if (!mirrored) m_widgets.btnPrev->SetLeft(m_state.NavigationArea.Left);
     });
 }
 
-bool Calendar::StepTo(int32_t day, int32_t month, int32_t year)
+bool Calendar::StepTo(int32_t day, int32_t month, int32_t year, int32_t direction)
 {
     const double target = m_dates.MakeDate(year, month, std::min(day, DaysInMonth(month, year)));
-    if (IsInDateRange(target)) {
+    if (IsAvailableDate(target)) {
         SetDate(day, month, year);
         return true;
     }
-    const double nearest = NearestInDateRange(target);
-    if (nearest == Value()) return false;
-    SetDate(m_dates.DayOf(nearest), m_dates.MonthOf(nearest), m_dates.YearOf(nearest));
+    const std::optional<double> landing = LandingDay(target, direction);
+    if (!landing || *landing == Value()) return false;
+    SetDate(m_dates.DayOf(*landing), m_dates.MonthOf(*landing), m_dates.YearOf(*landing));
     return true;
+}
+
+bool Calendar::StepTo(double date, int32_t direction)
+{
+    return StepTo(m_dates.DayOf(date), m_dates.MonthOf(date), m_dates.YearOf(date), direction);
 }
 
 }  // namespace bv

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "automation/calendar_interface.h"
 #include "host/property_page.h"
-#include "host/type_library.h"
 
 namespace bv {
 

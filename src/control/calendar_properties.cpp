@@ -4,6 +4,7 @@
 
 #include "platform/automation_error.h"
 #include "platform/gdi.h"
+#include "render/layout.h"
 
 namespace bv {
 
@@ -47,6 +48,7 @@ void Calendar::SetDayNameFont(FontRef font)
     if (!font) RaisePlatformError(kErrInvalidPropertyValue);
     const bool isChange = DrawsOtherwise(m_state.DayNameFont, *font);
     m_state.DayNameFont = std::move(font);
+    if (m_state.Options.FitText) Resize();  // the band and the names that fit follow the font
     m_site.Refresh();
     if (isChange) Announce(CalendarSetting::DayNameFont);
 }
@@ -114,8 +116,8 @@ void Calendar::LetShowIterrationButtons(int16_t value)
     if (value == m_state.ShowIterrationButtons) return;
     const bool isChange = (value != 0) != (m_state.ShowIterrationButtons != 0);
     m_state.ShowIterrationButtons = value;
-    m_widgets.btnPrev->SetVisible(value != 0);
-    m_widgets.btnNext->SetVisible(value != 0);
+    m_widgets.btnPrev->SetVisible(value != 0 && IsNavigationBarShown(m_state));
+    m_widgets.btnNext->SetVisible(value != 0 && IsNavigationBarShown(m_state));
     Resize();
     // The bar is painted under and between its widgets: moved widgets need a fresh picture.
     m_site.Refresh();
@@ -127,7 +129,7 @@ void Calendar::LetMonthReadOnly(int16_t value)
     if (value == m_state.MonthReadOnly) return;
     const bool isChange = (value != 0) != (m_state.MonthReadOnly != 0);
     m_state.MonthReadOnly = value;
-    m_widgets.cbxMonth->SetVisible(value == 0);
+    m_widgets.cbxMonth->SetVisible(value == 0 && IsNavigationBarShown(m_state));
     // A hidden list leaves its place to the month painted as text.
     m_site.Refresh();
     if (isChange) Announce(CalendarSetting::MonthReadOnly);
@@ -138,7 +140,7 @@ void Calendar::LetYearReadOnly(int16_t value)
     if (value == m_state.YearReadOnly) return;
     const bool isChange = (value != 0) != (m_state.YearReadOnly != 0);
     m_state.YearReadOnly = value;
-    m_widgets.txtYear->SetVisible(value == 0);
+    m_widgets.txtYear->SetVisible(value == 0 && IsNavigationBarShown(m_state));
     m_site.Refresh();
     if (isChange) Announce(CalendarSetting::YearReadOnly);
 }

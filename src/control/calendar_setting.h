@@ -30,6 +30,8 @@ enum class CalendarSetting : int32_t {
     WeekNumbers,
     RightToLeft,
     SelectionHidden,
+    NavigationBarHidden,
+    DateFilter,  // the host's filter of days never available, set or read again
 };
 
 }  // namespace bv

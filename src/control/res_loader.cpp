@@ -6,7 +6,7 @@
 
 namespace bv {
 
-std::string ResLoader::LoadResString(int32_t stringId) const
+std::string LoadResString(int32_t stringId)
 {
     if (stringId < INT16_MIN || stringId > INT16_MAX) RaisePlatformError(kErrOverflow);
     auto text = StringTableEntry(static_cast<int16_t>(stringId));
@@ -14,7 +14,7 @@ std::string ResLoader::LoadResString(int32_t stringId) const
     return *text;
 }
 
-void ResLoader::RaiseUserError(int32_t errorId, const std::vector<Variant>& params) const
+void RaiseUserError(int32_t errorId, const std::vector<Variant>& params)
 {
     std::string text = LoadResString(CheckedSub(errorId, kUserErrorBase));
     for (size_t i = 0; i < params.size(); ++i) {

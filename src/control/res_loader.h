@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/export.h"
 #include "platform/variant.h"
 
 namespace bv {
@@ -16,14 +17,11 @@ inline constexpr int32_t PropertyValueOutOfRange = kUserErrorBase + 2;
 inline constexpr int32_t PropertyCannotChange = kUserErrorBase + 3;
 inline constexpr const char* kControlErrorSource = "Tarnwick";
 
-class ResLoader {
-public:
-    // The text of string-table entry `stringId`; overflow (6) outside 16 bits, the missing-resource
-    // error for an id without an entry.
-    std::string LoadResString(int32_t stringId) const;
-    // Raises `errorId` with its message filled from `params`: for each element in order, the first
-    // occurrence of its two-character placeholder in the text as it stands is replaced.
-    [[noreturn]] void RaiseUserError(int32_t errorId, const std::vector<Variant>& params) const;
-};
+// The text of string-table entry `stringId`; overflow (6) outside 16 bits, the missing-resource
+// error for an id without an entry.
+BV_EXPORT std::string LoadResString(int32_t stringId);
+// Raises `errorId` with its message filled from `params`: for each element in order, the first
+// occurrence of its two-character placeholder in the text as it stands is replaced.
+[[noreturn]] BV_EXPORT void RaiseUserError(int32_t errorId, const std::vector<Variant>& params);
 
 }  // namespace bv

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/control_site.h"
+#include "platform/export.h"
 #include "platform/variant.h"
 
 namespace bv {
@@ -53,8 +54,8 @@ using IID = GUID;
 using CLSID = GUID;
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case; and back (false when malformed).
-std::string GuidToString(const GUID& guid);
-bool GuidFromString(const std::string& text, GUID* guid);
+BV_EXPORT std::string GuidToString(const GUID& guid);
+BV_EXPORT bool GuidFromString(const std::string& text, GUID* guid);
 
 // Property dispatch identifiers with a meaning of their own.
 inline constexpr int32_t DISPID_VALUE = 0;
@@ -96,7 +97,7 @@ constexpr HRESULT ErrorResultOf(int32_t errorNumber)
 class AutomationError;
 // A raised error as error information, and as the result that goes with it.
 ExcepInfo ExcepInfoOf(const AutomationError& raised);
-HRESULT ResultOf(const AutomationError& raised, ExcepInfo* error);
+BV_EXPORT HRESULT ResultOf(const AutomationError& raised, ExcepInfo* error);
 
 class IUnknown {
 public:
@@ -160,20 +161,13 @@ protected:
     ~IConnectionPoint() = default;
 };
 
-// Interface identifiers of the ABI itself (the control's own are in type_library.h).
-extern const IID IID_IUnknown;
-extern const IID IID_IDispatch;
-extern const IID IID_IClassFactory;
-extern const IID IID_ISitedObject;
-extern const IID IID_IConnectionPoint;
-extern const IID IID_NULL;
+// Interface identifiers of the ABI itself; a server declares its own.
+BV_EXPORT extern const IID IID_IUnknown;
+BV_EXPORT extern const IID IID_IDispatch;
+BV_EXPORT extern const IID IID_IClassFactory;
+BV_EXPORT extern const IID IID_ISitedObject;
+BV_EXPORT extern const IID IID_IConnectionPoint;
+BV_EXPORT extern const IID IID_NULL;
 
 }  // namespace bv
 
-// The library's exports, with C linkage so a host finds them with dlsym.
-extern "C" {
-bv::HRESULT DllGetClassObject(const bv::CLSID& clsid, const bv::IID& iid, void** object);
-bv::HRESULT DllCanUnloadNow();
-bv::HRESULT DllRegisterServer();
-bv::HRESULT DllUnregisterServer();
-}

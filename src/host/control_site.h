@@ -55,7 +55,7 @@ public:
     // Tells the host that one of the control's settings changed, once the change is complete
     // (stored, laid out, painted): once per change, never for a set to the value it had, and
     // whichever way the change came (a property, the user, the host's own calls). `setting` is
-    // the control's own number for it (a Calendar's: CalendarSetting). Beside PropertyChanged,
+    // the control's own number for it, which its own header lists. Beside PropertyChanged,
     // which only bindable properties send. A host that follows no settings leaves this alone.
     virtual void SettingChanged(int32_t setting) { static_cast<void>(setting); }
     // Delivers an event at once; by-reference arguments come back as the handler left them.

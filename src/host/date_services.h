@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/export.h"
+
 namespace bv {
 
 // A date operation outside the years 100..9999 raises this platform error.
@@ -24,13 +26,16 @@ public:
     // The full date with weekday and month names, as the locale writes it out.
     virtual std::string LongDate(int year, int month, int day) const = 0;
     virtual int FirstDayOfWeek() const = 0;  // 1 = Sunday .. 7 = Saturday
+    // A whole number in the locale's own digits, without group separators; the ASCII digits
+    // unless a locale writes others (Arabic, Persian, Bengali...).
+    virtual std::string Number(int32_t value) const { return std::to_string(value); }
 };
 
 // The locale named like "en_US"; an empty name is the user's locale from the environment.
-std::shared_ptr<const LocaleInfo> MakeLocale(const std::string& name = {});
+BV_EXPORT std::shared_ptr<const LocaleInfo> MakeLocale(const std::string& name = {});
 
 // The local date today as an automation date.
-double SystemToday();
+BV_EXPORT double SystemToday();
 
 struct YearMonthDay {
     int32_t year = 0;
@@ -38,7 +43,7 @@ struct YearMonthDay {
     int32_t day = 0;
 };
 
-class DateServices {
+class BV_EXPORT DateServices {
 public:
     DateServices();  // the user's locale and the real clock
     DateServices(std::shared_ptr<const LocaleInfo> locale, std::function<double()> clock);
@@ -64,6 +69,7 @@ public:
     std::string LocaleDayName(double date, bool abbreviated) const;
     std::string LocaleShortDate(double date) const;
     std::string LocaleLongDate(double date) const;
+    std::string LocaleNumber(int32_t value) const { return m_locale->Number(value); }
 
     // The length of a month by the Gregorian rule for every year, with no range check; a month
     // outside 1..12 counts 31 days.

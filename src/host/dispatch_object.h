@@ -1,10 +1,10 @@
-// The IDispatch part that the library's automation objects share: the type information of their
-// default interface from the library's type library, and GetIDsOfNames and Invoke answered by a
+// The IDispatch part that a server's automation objects share: the type information of their
+// default interface from the server's type library, and GetIDsOfNames and Invoke answered by a
 // Dispatcher over that interface's members (the library's one description, not a copy per
 // object) and a call that runs them on the object.
 //
 // An object derives from DispatchObject<Self, its interfaces...> (one of them an IDispatch) as
-// it would from RefCounted, and hands the constructor its interface and that call.
+// it would from RefCounted, and hands the constructor the library, its interface and that call.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "host/dispatcher.h"
+#include "host/held_interface.h"
 #include "host/ref_counted.h"
-#include "host/server_objects.h"
 #include "host/type_library.h"
 
 namespace bv {
@@ -50,8 +50,8 @@ public:
 protected:
     // `call` runs the interface's members on this object (none for an interface without
     // members); it may refer to the object under construction, as it runs only once it is made.
-    DispatchObject(const IID& iid, MemberCall call)
-        : m_typeInfo(RequiredTypeInfo(iid)), m_dispatcher(BrookvaleFuncs(iid), std::move(call))
+    DispatchObject(const LibraryRef& library, const IID& iid, MemberCall call)
+        : m_typeInfo(RequiredTypeInfo(library, iid)), m_dispatcher(FuncsOf(library, iid), std::move(call))
     {
     }
     ~DispatchObject() = default;
@@ -59,9 +59,9 @@ protected:
     const Dispatcher& Members() const { return m_dispatcher; }
 
 private:
-    static ITypeInfo* RequiredTypeInfo(const IID& iid)
+    static HeldInterface<ITypeInfo> RequiredTypeInfo(const LibraryRef& library, const IID& iid)
     {
-        ITypeInfo* info = BrookvaleTypeInfo(iid);
+        HeldInterface<ITypeInfo> info = TypeInfoOf(library, iid);
         if (info == nullptr) throw std::runtime_error("the type library lacks an interface of " + GuidToString(iid));
         return info;
     }

@@ -13,6 +13,7 @@
 
 #include "host/automation.h"
 #include "host/type_info.h"
+#include "platform/export.h"
 
 namespace bv {
 
@@ -52,7 +53,7 @@ std::vector<Function> InMemberOrder(const std::vector<FuncInfo>& members, std::v
     return calls;
 }
 
-class Dispatcher {
+class BV_EXPORT Dispatcher {
 public:
     // Every member of the description needs exactly one binding, and every binding a member:
     // std::invalid_argument otherwise.

@@ -1,5 +1,5 @@
 // A site that hands every call on to another site: a wrapper derives from it and overrides only
-// what it changes (the Calendar object's event site, a test's recording site).
+// what it changes (an automation object's event site, a test's recording site).
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,10 @@
 #include <QLocale>
 #include <QString>
 
+#include <array>
+
 #include "host/date_services.h"
+#include "host/qt/qt_locale.h"
 
 namespace bv {
 
@@ -12,7 +15,15 @@ namespace {
 
 class QtLocaleInfo final : public LocaleInfo {
 public:
-    explicit QtLocaleInfo(QLocale locale) : m_locale(std::move(locale)) {}
+    explicit QtLocaleInfo(QLocale locale) : m_locale(std::move(locale))
+    {
+        // Day and week numbers are asked for at every paint: written once here.
+        QLocale numbers = m_locale;
+        numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+        for (int value = 0; value < int(m_smallNumbers.size()); ++value)
+            m_smallNumbers[size_t(value)] = numbers.toString(value).toStdString();
+        m_numbers = numbers;
+    }
 
     std::string MonthName(int month) const override
     {
@@ -47,17 +58,26 @@ public:
         return static_cast<int>(m_locale.firstDayOfWeek()) % 7 + 1;  // Qt's Sunday is 7
     }
 
+    std::string Number(int32_t value) const override
+    {
+        if (value >= 0 && value < int32_t(m_smallNumbers.size())) return m_smallNumbers[size_t(value)];
+        return m_numbers.toString(value).toStdString();
+    }
+
 private:
     QLocale m_locale;
+    QLocale m_numbers;
+    std::array<std::string, 60> m_smallNumbers;
 };
 
 }  // namespace
 
 std::shared_ptr<const LocaleInfo> MakeLocale(const std::string& name)
 {
-    return std::make_shared<QtLocaleInfo>(name.empty() ? QLocale::system()
-                                                       : QLocale(QString::fromStdString(name)));
+    return LocaleInfoOf(name.empty() ? QLocale::system() : QLocale(QString::fromStdString(name)));
 }
+
+std::shared_ptr<const LocaleInfo> LocaleInfoOf(const QLocale& locale) { return std::make_shared<QtLocaleInfo>(locale); }
 
 double SystemToday()
 {

@@ -18,7 +18,7 @@ namespace bv {
 struct MemberDesc {
     std::string name;
     int32_t dispid = 0;
-    std::string typeName;           // a property's type ("Long", "Font", "CalendarMonths"...)
+    std::string typeName;           // a property's type ("Long", "Font", an enumeration's name...)
     std::string category;           // "Misc", "Data", "Appearance", "Behavior" or empty
     std::string help;
     std::string valueName;          // the parameter of a property's let (set, for an object)

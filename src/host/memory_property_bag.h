@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "host/control_site.h"
+#include "platform/export.h"
 
 namespace bv {
 
-class MemoryPropertyBag : public PropertyBag {
+class BV_EXPORT MemoryPropertyBag : public PropertyBag {
 public:
     struct Entry {
         std::string name;  // as first written

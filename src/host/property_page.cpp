@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "host/held_interface.h"
 #include "host/ref_counted.h"
 #include "host/server_objects.h"
 
@@ -15,9 +16,8 @@ namespace {
 // identity for every other interface, so QueryInterface stays symmetric.
 class PropertyPageList final : public RefCounted<PropertyPageList, ISpecifyPropertyPages> {
 public:
-    PropertyPageList(IUnknown& outer, std::vector<CLSID> pages) : m_outer(outer), m_pages(std::move(pages))
+    PropertyPageList(IUnknown& outer, std::vector<CLSID> pages) : m_outer(Retain(&outer)), m_pages(std::move(pages))
     {
-        m_outer.AddRef();
     }
 
     HRESULT GetPages(std::vector<CLSID>* pages) override
@@ -29,12 +29,12 @@ public:
 
 private:
     friend RefCounted;
-    ~PropertyPageList() { m_outer.Release(); }
+    ~PropertyPageList() = default;
 
     auto Interfaces() { return std::array{Answer<ISpecifyPropertyPages>(IID_ISpecifyPropertyPages, this)}; }
-    HRESULT QueryOtherInterface(const IID& iid, void** object) { return m_outer.QueryInterface(iid, object); }
+    HRESULT QueryOtherInterface(const IID& iid, void** object) { return m_outer->QueryInterface(iid, object); }
 
-    IUnknown& m_outer;
+    const HeldInterface<IUnknown> m_outer;
     std::vector<CLSID> m_pages;
     ServerObject m_counted;
 };

@@ -56,11 +56,12 @@ public:
     // A list without selection; its entries can carry item data.
     virtual DropDownList& AddDropDownList(const std::string& name, Frame* frame, double left, double top,
                                           double width, double height) = 0;
-    // A Calendar of the library sited on the page and restored from `saved` through ReadProperties,
-    // as a saved instance is. The pointer is the site's: valid, without a reference of the
-    // caller's, while the site lives. Failure to create or site it is an AutomationError.
-    virtual IDispatch* AddCalendar(const std::string& name, Frame* frame, double left, double top, double width,
-                                   double height, PropertyBag& saved) = 0;
+    // A control of the class `clsid`, from the page's own library, sited on the page and restored
+    // from `saved` through ReadProperties, as a saved instance is. The pointer is the site's:
+    // valid, without a reference of the caller's, while the site lives. Failure to create or
+    // site it is an AutomationError.
+    virtual IDispatch* AddControl(const std::string& name, const CLSID& clsid, Frame* frame, double left, double top,
+                                  double width, double height, PropertyBag& saved) = 0;
 
     // The page's changed flag: true when the page has something to apply.
     virtual void SetDirty(bool isDirty) = 0;

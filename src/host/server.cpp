@@ -1,17 +1,17 @@
-// The library's four server exports: a class factory for each class the library serves, the
-// unload question, and self-registration of the classes, their programmatic identifiers and the
-// type library in the registry store.
+// The engine of a server's exports: a class factory for each class it serves, the unload
+// question, and self-registration of the classes, their programmatic identifiers and the type
+// library in the registry store.
+#include "host/server.h"
+
 #include <dlfcn.h>
 
 #include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
 
-#include "host/automation.h"
 #include "host/ref_counted.h"
-#include "host/served_classes.h"
 #include "host/server_objects.h"
-#include "host/type_library.h"
 #include "platform/registry.h"
 
 namespace bv {
@@ -22,7 +22,9 @@ namespace {
 // locks the server.
 class ClassFactory final : public RefCounted<ClassFactory, IClassFactory> {
 public:
-    explicit ClassFactory(ServedClass served) : m_served(std::move(served)) {}
+    ClassFactory(LibraryRef library, ServedClass served) : m_library(std::move(library)), m_served(std::move(served))
+    {
+    }
 
     HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** object) override
     {
@@ -30,7 +32,7 @@ public:
         *object = nullptr;
         if (outer != nullptr) return CLASS_E_NOAGGREGATION;
         try {
-            return m_served.create(iid, object);
+            return m_served.create(m_library, iid, object);
         } catch (...) {
             return E_FAIL;
         }
@@ -46,20 +48,21 @@ private:
         return std::array{Answer<IClassFactory>(IID_IUnknown, this), Answer<IClassFactory>(IID_IClassFactory, this)};
     }
 
+    LibraryRef m_library;
     ServedClass m_served;
 };
 
-HRESULT HandOutFactory(const ServedClass& served, const IID& iid, void** object)
+HRESULT HandOutFactory(const ServerModule& module, const ServedClass& served, const IID& iid, void** object)
 {
-    const HeldInterface<ClassFactory> factory(new ClassFactory(served));
+    const HeldInterface<ClassFactory> factory(new ClassFactory(module.library, served));
     return factory->QueryInterface(iid, object);
 }
 
-// The path of this library as the loader found it, made absolute.
+// The path of the library this engine is part of, as the loader found it, made absolute.
 std::string LibraryPath()
 {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&DllRegisterServer), &info) == 0 || info.dli_fname == nullptr) return {};
+    if (dladdr(reinterpret_cast<void*>(&LibraryPath), &info) == 0 || info.dli_fname == nullptr) return {};
     std::error_code error;
     const auto path = std::filesystem::absolute(info.dli_fname, error);
     return error ? std::string(info.dli_fname) : path.string();
@@ -91,12 +94,12 @@ bool DeleteTree(const std::string& keyPath)
 
 const std::string kTypeLibVersion = "1.0";
 
-bool RegisterClass(const ServedClass& served, const std::string& path)
+bool RegisterClass(const ServedClass& served, const GUID& libraryId, const std::string& path)
 {
     const std::string key = "CLSID\\" + GuidToString(served.clsid);
     bool ok = SetDefault(key, served.name) && SetDefault(key + "\\InprocServer32", path) &&
               SetDefault(key + "\\InprocServer32", "Apartment", "ThreadingModel") &&
-              SetDefault(key + "\\TypeLib", GuidToString(LIBID_Brookvale)) &&
+              SetDefault(key + "\\TypeLib", GuidToString(libraryId)) &&
               SetDefault(key + "\\Version", kTypeLibVersion);
     if (!served.progId.empty()) ok = ok && SetDefault(key + "\\ProgID", served.progId);
     if (served.isControl) ok = ok && CreateKey(key + "\\Control");
@@ -110,60 +113,57 @@ bool RegisterProgId(const ServedClass& served)
            SetDefault(served.progId + "\\CLSID", GuidToString(served.clsid));
 }
 
-bool RegisterTypeLib(const std::string& path)
+bool RegisterTypeLib(const LibAttr& attr, const std::string& path)
 {
-    ITypeLib* lib = nullptr;
-    if (Failed(DllGetTypeLib(&lib))) return false;
-    const HeldInterface<ITypeLib> held(lib);
-    LibAttr attr;
-    if (Failed(lib->GetLibAttr(&attr))) return false;
     // Locale 0, then the platform's file: the layout hosts look under for a library's file.
-    const std::string key = "TypeLib\\" + GuidToString(LIBID_Brookvale) + "\\" + kTypeLibVersion;
+    const std::string key = "TypeLib\\" + GuidToString(attr.guid) + "\\" + kTypeLibVersion;
     return SetDefault(key, attr.help) && SetDefault(key + "\\0\\linux", path) &&
            SetDefault(key + "\\FLAGS", attr.isControlLibrary ? "2" : "0");
 }
 
 }  // namespace
 
-}  // namespace bv
-
-using namespace bv;
-
-HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** object)
+HRESULT ServeClassObject(const ServerModule& module, const CLSID& clsid, const IID& iid, void** object)
 {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
     try {
-        for (const ServedClass& served : ServedClasses())
-            if (served.clsid == clsid) return HandOutFactory(served, iid, object);
+        for (const ServedClass& served : module.classes)
+            if (served.clsid == clsid) return HandOutFactory(module, served, iid, object);
     } catch (...) {
         return E_FAIL;
     }
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-HRESULT DllCanUnloadNow() { return IsServerInUse() ? S_FALSE : S_OK; }
+HRESULT ServeCanUnloadNow() { return IsServerInUse() ? S_FALSE : S_OK; }
 
-HRESULT DllRegisterServer()
+HRESULT ServeRegistration(const ServerModule& module)
 {
     const std::string path = LibraryPath();
-    if (path.empty()) return SELFREG_E_CLASS;
+    if (path.empty() || !module.library) return SELFREG_E_CLASS;
+    const LibAttr& library = module.library->attr;
     RegistryOperation operation;  // one read and one write of the store, all or nothing
     bool ok = operation.Status() == ERROR_SUCCESS;
-    for (const ServedClass& served : ServedClasses()) ok = ok && RegisterClass(served, path);
-    for (const ServedClass& served : ServedClasses()) ok = ok && RegisterProgId(served);
-    ok = ok && RegisterTypeLib(path);
+    for (const ServedClass& served : module.classes) ok = ok && RegisterClass(served, library.guid, path);
+    for (const ServedClass& served : module.classes) ok = ok && RegisterProgId(served);
+    ok = ok && RegisterTypeLib(library, path);
     return ok && operation.Commit() == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
 }
 
-HRESULT DllUnregisterServer()
+HRESULT ServeUnregistration(const ServerModule& module)
 {
+    if (!module.library) return SELFREG_E_CLASS;
     RegistryOperation operation;
     bool ok = operation.Status() == ERROR_SUCCESS;
-    for (const ServedClass& served : ServedClasses()) {
+    for (const ServedClass& served : module.classes) {
         ok = ok && DeleteTree("CLSID\\" + GuidToString(served.clsid));
         if (!served.progId.empty()) ok = ok && DeleteTree(served.progId);
     }
-    ok = ok && DeleteTree("TypeLib\\" + GuidToString(LIBID_Brookvale));
+    ok = ok && DeleteTree("TypeLib\\" + GuidToString(module.library->attr.guid));
     return ok && operation.Commit() == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
 }
+
+HRESULT ServeTypeLib(const ServerModule& module, ITypeLib** typeLib) { return NewTypeLib(module.library, typeLib); }
+
+}  // namespace bv

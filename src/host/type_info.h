@@ -29,7 +29,7 @@ enum class InvokeKind : uint16_t { Method = 1, PropertyGet = 2, PropertyLet = 4,
 
 struct ParamInfo {
     std::string name;
-    std::string typeName;  // "Long", "Date", "Boolean", "String", "Font", "OLE_COLOR", "CalendarMonths", ...
+    std::string typeName;  // "Long", "Date", "Boolean", "String", "Font", "OLE_COLOR", an enumeration's name, ...
     VarType type = VarType::Empty;
     bool byRef = false;
 };
@@ -104,6 +104,3 @@ protected:
 };
 
 }  // namespace bv
-
-// The library's type library, as the type library resource of the designed platform is loaded.
-extern "C" bv::HRESULT DllGetTypeLib(bv::ITypeLib** typeLib);

@@ -1,10 +1,12 @@
-// The ITypeLib/ITypeInfo view over the library's own description. Every type library object
-// shares the process's one description; each type information object holds a reference to its
+// The ITypeLib/ITypeInfo view over a library's description. Every type library object shares
+// the description it was made over; each type information object holds a reference to its
 // library.
 #include "host/type_library.h"
 
 #include <array>
+#include <utility>
 
+#include "host/held_interface.h"
 #include "host/ref_counted.h"
 #include "host/server_objects.h"
 
@@ -18,6 +20,8 @@ const IID IID_ITypeInfoView = {0x4827AF90, 0x302D, 0x4382, {0x91, 0x0D, 0xF1, 0x
 
 class TypeLibObject final : public RefCounted<TypeLibObject, ITypeLib> {
 public:
+    explicit TypeLibObject(LibraryRef desc) : m_desc(std::move(desc)) {}
+
     HRESULT GetLibAttr(LibAttr* attr) override
     {
         if (attr == nullptr) return E_POINTER;
@@ -46,13 +50,13 @@ private:
         return std::array{Answer<ITypeLib>(IID_IUnknown, this), Answer<ITypeLib>(IID_ITypeLibView, this)};
     }
 
-    const std::shared_ptr<const LibraryDesc> m_desc = BrookvaleLibrary();
+    const LibraryRef m_desc;
     ServerObject m_counted;
 };
 
 class TypeInfoObject final : public RefCounted<TypeInfoObject, ITypeInfo> {
 public:
-    TypeInfoObject(TypeLibObject& lib, const TypeDesc& type) : m_lib(lib), m_type(type) { m_lib.AddRef(); }
+    TypeInfoObject(TypeLibObject& lib, const TypeDesc& type) : m_lib(Retain(&lib)), m_type(type) {}
 
     HRESULT GetTypeAttr(TypeAttr* attr) override { return Copy(m_type.attr, attr); }
     HRESULT GetFuncDesc(uint32_t index, FuncInfo* func) override { return CopyAt(m_type.funcs, index, func); }
@@ -64,7 +68,7 @@ public:
 
 private:
     friend RefCounted;
-    ~TypeInfoObject() { m_lib.Release(); }
+    ~TypeInfoObject() = default;
 
     auto Interfaces()
     {
@@ -87,7 +91,7 @@ private:
         return S_OK;
     }
 
-    TypeLibObject& m_lib;
+    const HeldInterface<TypeLibObject> m_lib;  // keeps the description m_type lies in
     const TypeDesc& m_type;
     ServerObject m_counted;
 };
@@ -107,18 +111,32 @@ HRESULT TypeLibObject::GetTypeInfo(uint32_t index, ITypeInfo** info)
 
 }  // namespace
 
-std::shared_ptr<const LibraryDesc> BrookvaleLibrary()
+VarType VarTypeOfName(const std::string& typeName)
 {
-    // Built on first use (thread-safe); never destroyed, so that a type library asked for while
-    // the process ends still finds it.
-    static const std::shared_ptr<const LibraryDesc>* const library =
-        new std::shared_ptr<const LibraryDesc>(std::make_shared<LibraryDesc>(BuildBrookvaleLibrary()));
-    return *library;
+    if (typeName == "String") return VarType::String;
+    if (typeName == "Date") return VarType::Date;
+    if (typeName == "Boolean") return VarType::Bool;
+    if (typeName == "Font") return VarType::Dispatch;
+    if (typeName.empty()) return VarType::Empty;
+    return VarType::I4;  // Long, OLE_COLOR and the enumerations are all 32-bit
 }
 
-std::shared_ptr<const std::vector<FuncInfo>> BrookvaleFuncs(const GUID& guid)
+HRESULT NewTypeLib(LibraryRef library, ITypeLib** typeLib)
 {
-    std::shared_ptr<const LibraryDesc> library = BrookvaleLibrary();
+    if (typeLib == nullptr) return E_POINTER;
+    *typeLib = nullptr;
+    if (!library) return E_FAIL;
+    try {
+        *typeLib = new TypeLibObject(std::move(library));
+    } catch (...) {
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+std::shared_ptr<const std::vector<FuncInfo>> FuncsOf(const LibraryRef& library, const GUID& guid)
+{
+    if (!library) return nullptr;
     for (const TypeDesc& type : library->types)
         if (type.attr.guid == guid) return {library, &type.funcs};
     return nullptr;
@@ -135,26 +153,19 @@ std::vector<FuncInfo> FuncsOf(ITypeInfo& info)
     return funcs;
 }
 
-ITypeInfo* BrookvaleTypeInfo(const GUID& guid)
+HeldInterface<ITypeInfo> TypeInfoOfGuid(ITypeLib& typeLib, const GUID& guid)
+{
+    ITypeInfo* info = nullptr;
+    if (Failed(typeLib.GetTypeInfoOfGuid(guid, &info))) info = nullptr;
+    return HeldInterface<ITypeInfo>(info);
+}
+
+HeldInterface<ITypeInfo> TypeInfoOf(const LibraryRef& library, const GUID& guid)
 {
     ITypeLib* lib = nullptr;
-    if (Failed(DllGetTypeLib(&lib))) return nullptr;
+    if (Failed(NewTypeLib(library, &lib))) return nullptr;
     const HeldInterface<ITypeLib> held(lib);
-    ITypeInfo* info = nullptr;
-    lib->GetTypeInfoOfGuid(guid, &info);
-    return info;
+    return TypeInfoOfGuid(*held, guid);
 }
 
 }  // namespace bv
-
-bv::HRESULT DllGetTypeLib(bv::ITypeLib** typeLib)
-{
-    if (typeLib == nullptr) return bv::E_POINTER;
-    *typeLib = nullptr;
-    try {
-        *typeLib = new bv::TypeLibObject();
-    } catch (...) {
-        return bv::E_FAIL;
-    }
-    return bv::S_OK;
-}

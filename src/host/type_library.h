@@ -1,6 +1,6 @@
-// The library's type library as data of our own: the fixed GUIDs of the library, its classes and
-// interfaces, the dispatch identifiers of the control's members, the description of the nine
-// types, the ITypeLib/ITypeInfo view over it (DllGetTypeLib) and its printing as IDL-like text.
+// Type libraries as data of our own: a library's description (its attributes and types), the
+// ITypeLib/ITypeInfo view over one, and its printing as IDL-like text. What a library holds is
+// its server's business (automation/calendar_library.h for this one); nothing here knows it.
 #pragma once
 
 #include <cstdint>
@@ -9,56 +9,14 @@
 #include <vector>
 
 #include "host/automation.h"
+#include "host/held_interface.h"
 #include "host/type_info.h"
+#include "platform/export.h"
 
 namespace bv {
 
-// Fixed for good: hosts store them. Drawn at random once.
-inline constexpr GUID LIBID_Brookvale = {0x81EFE63E, 0x67A7, 0x42A6, {0x96, 0x55, 0x07, 0x42, 0xB6, 0x39, 0x4D, 0x40}};
-inline constexpr CLSID CLSID_Calendar = {0x07FF5199, 0x2375, 0x4896, {0xA6, 0x53, 0xF3, 0x00, 0x07, 0x40, 0x81, 0xE0}};
-inline constexpr IID IID__Calendar = {0xF8AA9E70, 0xDE41, 0x432C, {0x8F, 0x23, 0xB4, 0x26, 0x61, 0xEA, 0x6D, 0xEB}};
-inline constexpr IID DIID___Calendar = {0xECCCDDD9, 0xFC40, 0x4812, {0xB5, 0xDC, 0x78, 0xAD, 0xCE, 0xFF, 0xD0, 0xAA}};
-inline constexpr CLSID CLSID_ppAppearance =
-    {0x9A1273AE, 0x14BF, 0x4CAC, {0xB4, 0x04, 0x51, 0x49, 0x82, 0x8B, 0x91, 0xB4}};
-inline constexpr IID IID__ppAppearance = {0x3B011B36, 0x3B15, 0x405C, {0xBC, 0x49, 0x51, 0x83, 0xD7, 0x42, 0x03, 0xD5}};
-inline constexpr GUID GUID_CalendarMonths =
-    {0x70C9C4B3, 0x1741, 0x4F15, {0x85, 0x58, 0x03, 0xE1, 0xB9, 0xDB, 0x06, 0x4A}};
-inline constexpr GUID GUID_DaysOfTheWeek =
-    {0x30009F29, 0x249D, 0x46E2, {0xB1, 0x4C, 0x36, 0x82, 0xFD, 0x74, 0x66, 0x9B}};
-inline constexpr GUID GUID_CalendarAreas =
-    {0xA694082F, 0xF0AE, 0x4A63, {0x99, 0x4D, 0x5E, 0xCB, 0x99, 0xE2, 0x93, 0x24}};
-inline constexpr GUID GUID_DayNameFormats =
-    {0xFBFF38D9, 0xF73C, 0x45CF, {0xA8, 0x3C, 0x78, 0xB8, 0x25, 0x00, 0xA9, 0xA5}};
-
-inline constexpr const char* kCalendarProgId = "Brookvale.Calendar";
-inline constexpr uint32_t kTypeLibLcid = 1033;
-
 // A type, member or constant that the library does not hold.
 inline constexpr HRESULT TYPE_E_ELEMENTNOTFOUND = Hr(0x8002802B);
-
-// Dispatch identifiers of _Calendar; the standard ones where the member is a standard property.
-enum CalendarDispid : int32_t {
-    kDispVersion = 0x6803000E,
-    kDispDay = 0x6803000D,
-    kDispMonth = 0x6803000C,
-    kDispYear = 0x6803000B,
-    kDispValue = 0x6803000A,
-    kDispDayFont = -512,
-    kDispDayNameFont = 0x68030009,
-    kDispDayBold = 0x68030008,
-    kDispDayItalic = 0x68030007,
-    kDispStartOfWeek = 0x68030006,
-    kDispDayNameFormat = 0x68030005,
-    kDispShowIterrationButtons = 0x68030004,
-    kDispMonthReadOnly = 0x68030003,
-    kDispYearReadOnly = 0x68030002,
-    kDispLocked = 0x68030001,
-    kDispDayColor = -513,
-    kDispDayNameColor = 0x68030000,
-    kDispHitTest = 0x6003000F,
-    kDispRefresh = 0x60030010,
-    kDispAbout = -552,
-};
 
 // One type description: the attributes and whichever of members, constants and implemented
 // interfaces its kind has.
@@ -74,27 +32,26 @@ struct LibraryDesc {
     std::vector<TypeDesc> types;
 };
 
-// The Brookvale library, built afresh.
-LibraryDesc BuildBrookvaleLibrary();
-// The one description every type library object and dispatcher of the process reads: it never
-// changes, so a control need not carry a copy of its own.
-std::shared_ptr<const LibraryDesc> BrookvaleLibrary();
-// The members of _Calendar in vtable order. The control defines it from its member table
-// (control/calendar_members.cpp), which binds the same rows for dispatch.
-std::vector<FuncInfo> CalendarMembers();
+// One description, never changed once built, shared by every view and dispatcher that reads it.
+using LibraryRef = std::shared_ptr<const LibraryDesc>;
 
-// The automation type that a declared type name travels as ("Long", "Font", "CalendarMonths"...).
+// The automation type that a declared type name travels as ("Long", "Font", an enumeration's name...).
 VarType VarTypeOfName(const std::string& typeName);
 
 // Every member of a type description, in order; empty when the description has none.
-std::vector<FuncInfo> FuncsOf(ITypeInfo& info);
-// The library's description of `guid`, with a reference for the caller; nullptr when absent.
-ITypeInfo* BrookvaleTypeInfo(const GUID& guid);
-// The members of the library's type `guid`, in order, shared with BrookvaleLibrary(); nullptr
-// when the library lacks the type.
-std::shared_ptr<const std::vector<FuncInfo>> BrookvaleFuncs(const GUID& guid);
+BV_EXPORT std::vector<FuncInfo> FuncsOf(ITypeInfo& info);
+// A type library object over `library`, with one reference for the caller; E_POINTER, or
+// E_FAIL when it cannot be made.
+HRESULT NewTypeLib(LibraryRef library, ITypeLib** typeLib);
+// The description of `guid` in `library`; empty when absent.
+HeldInterface<ITypeInfo> TypeInfoOf(const LibraryRef& library, const GUID& guid);
+// The description of `guid` that `typeLib` gives; empty when it has none.
+BV_EXPORT HeldInterface<ITypeInfo> TypeInfoOfGuid(ITypeLib& typeLib, const GUID& guid);
+// The members of the type `guid` in `library`, in order, sharing the library; nullptr when the
+// library lacks the type.
+BV_EXPORT std::shared_ptr<const std::vector<FuncInfo>> FuncsOf(const LibraryRef& library, const GUID& guid);
 
 // The library as IDL-like text: the library block, enumerations, interfaces, classes.
-std::string TypeLibraryText(ITypeLib& typeLib);
+BV_EXPORT std::string TypeLibraryText(ITypeLib& typeLib);
 
 }  // namespace bv

@@ -136,11 +136,11 @@ std::string TypeLibraryText(ITypeLib& typeLib)
         {TypeKind::Enum, PrintEnum}, {TypeKind::Dispatch, PrintInterface}, {TypeKind::CoClass, PrintClass}};
     for (const auto& [kind, print] : sections) {
         for (uint32_t i = 0; i < typeLib.GetTypeInfoCount(); ++i) {
-            ITypeInfo* info = nullptr;
-            if (Failed(typeLib.GetTypeInfo(i, &info))) continue;
+            ITypeInfo* found = nullptr;
+            if (Failed(typeLib.GetTypeInfo(i, &found)) || found == nullptr) continue;
+            const HeldInterface<ITypeInfo> info(found);
             TypeAttr attr;
             if (Succeeded(info->GetTypeAttr(&attr)) && attr.kind == kind) print(out, *info, attr);
-            info->Release();
         }
     }
     std::string text = out.str();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/automation_error.h"
+#include "platform/export.h"
 
 namespace bv {
 
@@ -28,7 +29,7 @@ inline int WidgetPixel(double value) { return static_cast<int>(std::nearbyint(va
 // The name, the place in control pixels as set (the toolkit's widget gets them rounded) and the
 // tab index of a host's widget; the toolkit's side places the widget and orders the tab chain.
 template <class Interface>
-class PlacedWidget : public Interface {
+class BV_EXPORT PlacedWidget : public Interface {
 public:
     explicit PlacedWidget(std::string name) : m_name(std::move(name)) {}
 

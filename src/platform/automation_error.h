@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/export.h"
+
 namespace bv {
 
 // Numbers of the platform's own errors that the control can raise.
@@ -20,7 +22,7 @@ enum PlatformError : int32_t {
     kErrInvalidPropertyValue = 380,
 };
 
-class AutomationError : public std::runtime_error {
+class BV_EXPORT AutomationError : public std::runtime_error {
 public:
     AutomationError(int32_t number, std::string source, std::string description);
 
@@ -38,7 +40,7 @@ private:
 inline constexpr const char* kPlatformSource = "Brookvale";
 
 // Raises one of the platform errors above with its standard text.
-[[noreturn]] void RaisePlatformError(PlatformError number);
+[[noreturn]] BV_EXPORT void RaisePlatformError(PlatformError number);
 
 // The text that accompanies a platform error number.
 std::string PlatformErrorText(PlatformError number);

@@ -12,19 +12,22 @@
 #include <string>
 #include <string_view>
 
+#include "platform/export.h"
+
 namespace bv {
 
 // Replaces the file at `path` with `data`. A link is followed, and the file it names is replaced,
 // keeping its permissions. A device or a pipe (no file to keep) is written in place, each write
 // checked. False, and why in *problem, on any failure.
-bool WriteFileWhole(const std::string& path, std::string_view data, std::string* problem);
+BV_EXPORT bool WriteFileWhole(const std::string& path, std::string_view data, std::string* problem);
 
 // Puts `data` under a new name beside `path`: "<path><suffix>" for the first suffix that
 // nameSuffix(1), nameSuffix(2), ... gives whose file does not exist yet, trying at most `tries`
 // names; an existing file is never replaced. The name taken goes to *taken. False, and why in
 // *problem, when the data is not on the disk under a new name; then nothing is left behind.
-bool WriteNewFileBeside(const std::string& path, std::string_view data, const std::function<std::string(int)>& nameSuffix,
-                        int tries, std::string* taken, std::string* problem);
+BV_EXPORT bool WriteNewFileBeside(const std::string& path, std::string_view data,
+                                  const std::function<std::string(int)>& nameSuffix, int tries, std::string* taken,
+                                  std::string* problem);
 
 // Which temporaries beside a target RemoveStrayTemporaries removes: those of processes that have
 // ended, or all of them (for a caller that holds a lock every writer of the target takes).

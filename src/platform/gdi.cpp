@@ -14,7 +14,7 @@
 // it, and everything drawn is placed by the whole window's coordinates and clipped to that part. A color bitmap
 // whose pixels are all one color (a new one is black) keeps that color unwritten until a call
 // needs its pixels, so a paint that fills its surface and then most of it again writes each pixel
-// once. The font bridge is in gdi_qt.cpp.
+// once. The font bridge is in qt/gdi_qt.cpp.
 #include "platform/gdi.h"
 
 #include <QGuiApplication>
@@ -27,7 +27,7 @@
 #include <utility>
 
 #include "platform/gdi_bitmap.h"
-#include "platform/gdi_qt.h"
+#include "platform/qt/gdi_qt.h"
 #include "platform/text_stamps.h"
 
 namespace bv {
@@ -774,6 +774,22 @@ bool GetTextExtentPoint32A(HDC dc, std::string_view text, int count, Size* size)
     if (stamp == nullptr) return false;
     size->cx = stamp->width;
     size->cy = stamp->height;
+    return true;
+}
+
+bool GetTextInkColumns(HDC dc, std::string_view text, int count, int32_t* left, int32_t* right)
+{
+    if (dc == nullptr || left == nullptr || right == nullptr || count < 0 || !HasFonts()) return false;
+    const TextStamp* stamp = StampOfText(dc->font->desc, text, count, true, 1.0);
+    if (stamp == nullptr || !stamp->hasRuns || stamp->runs.empty()) return false;
+    int64_t first = stamp->runs.front().dx0;
+    int64_t last = stamp->runs.front().dx1;
+    for (const TextRun& run : stamp->runs) {
+        first = std::min<int64_t>(first, run.dx0);
+        last = std::max<int64_t>(last, run.dx1);
+    }
+    *left = static_cast<int32_t>(first);
+    *right = static_cast<int32_t>(last);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/export.h"
 #include "platform/gdi_types.h"
 
 namespace bv {
@@ -22,6 +23,7 @@ inline constexpr int COLOR_WINDOW = 5;
 inline constexpr int COLOR_WINDOWTEXT = 8;
 inline constexpr int COLOR_BTNFACE = 15;
 inline constexpr int COLOR_BTNSHADOW = 16;
+inline constexpr int COLOR_GRAYTEXT = 17;
 inline constexpr int COLOR_BTNTEXT = 18;
 inline constexpr int COLOR_BTNHIGHLIGHT = 20;
 inline constexpr int kSystemColorCount = 31;
@@ -32,53 +34,56 @@ inline constexpr double kMinDeviceRatio = 0.25;
 inline constexpr double kMaxDeviceRatio = 8.0;
 // The device pixel edge nearest to a logical edge, halves upwards, so that the mapping commutes
 // with whole device pixel shifts and rectangles that meet still meet.
-int64_t DeviceEdge(int64_t logical, double ratio);
+BV_EXPORT int64_t DeviceEdge(int64_t logical, double ratio);
 
 // A memory device context compatible with `dc` (or with the screen for nullptr). It starts with a
 // 1 x 1 monochrome bitmap and its own default font selected, white background, black text.
-HDC CreateCompatibleDC(HDC dc);
+BV_EXPORT HDC CreateCompatibleDC(HDC dc);
 // A bitmap of width x height in the format of `dc`'s current bitmap (32-bit RGB for a window).
-HBITMAP CreateCompatibleBitmap(HDC dc, int32_t width, int32_t height);
+BV_EXPORT HBITMAP CreateCompatibleBitmap(HDC dc, int32_t width, int32_t height);
 // Selects a bitmap or a font and returns the object of the same kind that it displaced.
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
-bool DeleteObject(HGDIOBJ object);
-bool DeleteDC(HDC dc);
+BV_EXPORT HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+BV_EXPORT bool DeleteObject(HGDIOBJ object);
+BV_EXPORT bool DeleteDC(HDC dc);
 
-COLORREF SetBkColor(HDC dc, COLORREF color);  // returns the previous color
-COLORREF GetBkColor(HDC dc);
-COLORREF SetTextColor(HDC dc, COLORREF color);
-COLORREF GetTextColor(HDC dc);
+BV_EXPORT COLORREF SetBkColor(HDC dc, COLORREF color);  // returns the previous color
+BV_EXPORT COLORREF GetBkColor(HDC dc);
+BV_EXPORT COLORREF SetTextColor(HDC dc, COLORREF color);
+BV_EXPORT COLORREF GetTextColor(HDC dc);
 
 // Width and height in pixels of the text in the selected font. The text is UTF-8; `count` is
 // its length in characters.
-bool GetTextExtentPoint32A(HDC dc, std::string_view text, int count, Size* size);
+BV_EXPORT bool GetTextExtentPoint32A(HDC dc, std::string_view text, int count, Size* size);
+// The columns [left, right) that the text's glyphs set, relative to where it is drawn, in logical
+// pixels: within its extent, or past it by a side bearing. False for a text without glyphs.
+BV_EXPORT bool GetTextInkColumns(HDC dc, std::string_view text, int count, int32_t* left, int32_t* right);
 // Draws the text with its top-left corner at (x, y); ETO_OPAQUE fills `rect` with the background
 // color first, ETO_CLIPPED clips the text to `rect`. `spacing` must be null.
-bool ExtTextOutA(HDC dc, int32_t x, int32_t y, uint32_t options, const Rect* rect, std::string_view text,
+BV_EXPORT bool ExtTextOutA(HDC dc, int32_t x, int32_t y, uint32_t options, const Rect* rect, std::string_view text,
                  int count, const int* spacing);
 // Every pixel of the rectangle becomes its bitwise inverse.
-bool InvertRect(HDC dc, const Rect* rect);
-bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sourceX,
+BV_EXPORT bool InvertRect(HDC dc, const Rect* rect);
+BV_EXPORT bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sourceX,
             int32_t sourceY, uint32_t rop);
 // A dotted outline of the rectangle that inverts, so a second call restores the pixels.
-bool DrawFocusRect(HDC dc, const Rect* rect);
+BV_EXPORT bool DrawFocusRect(HDC dc, const Rect* rect);
 
 // The bytes of pixels the drawing calls have written into images since the process began: what a
 // paint costs in memory traffic, for the benchmarks.
-uint64_t PixelBytesWritten();
+BV_EXPORT uint64_t PixelBytesWritten();
 
 // The system color table; its default is the classic 3-D scheme.
-COLORREF GetSysColor(int index);
-void SetSysColor(int index, COLORREF color);  // for tests and hosts that change the scheme
-void ResetSysColors();
+BV_EXPORT COLORREF GetSysColor(int index);
+BV_EXPORT void SetSysColor(int index, COLORREF color);  // for tests and hosts that change the scheme
+BV_EXPORT void ResetSysColors();
 
 using SystemColorTable = std::array<COLORREF, kSystemColorCount>;
-SystemColorTable ClassicSystemColors();
+BV_EXPORT SystemColorTable ClassicSystemColors();
 
 // While one lives, GetSysColor and OleTranslateColor read `table` instead of the system's, so a
 // host can draw one control in colors of its own (its application's palette, say) without
 // changing them for every other. Scopes nest; the innermost wins. The table must outlive it.
-class SystemColorScope {
+class BV_EXPORT SystemColorScope {
 public:
     explicit SystemColorScope(const SystemColorTable& table);
     ~SystemColorScope();
@@ -91,6 +96,6 @@ private:
 
 // Translates an automation color to RGB; returns false for an invalid value (a system color
 // index outside the table, or high bits other than 0x80 set).
-bool OleTranslateColor(OLE_COLOR color, COLORREF* rgb);
+BV_EXPORT bool OleTranslateColor(OLE_COLOR color, COLORREF* rgb);
 
 }  // namespace bv

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/export.h"
+
 namespace bv {
 
 using HKEY = intptr_t;
@@ -26,18 +28,20 @@ inline constexpr uint32_t REG_DWORD = 4;
 
 // The file that the calls use: BROOKVALE_REGISTRY when set, else registry.json in the user's
 // data directory. Tests and hosts point it elsewhere with SetRegistryPath.
-std::string RegistryPath();
-void SetRegistryPath(const std::string& path);
+BV_EXPORT std::string RegistryPath();
+BV_EXPORT void SetRegistryPath(const std::string& path);
 
 // Key paths use backslashes; names match without regard to case.
-int32_t RegOpenKeyExA(HKEY root, const std::string& subKey, uint32_t options, uint32_t access, HKEY* result);
-int32_t RegCreateKeyExA(HKEY root, const std::string& subKey, HKEY* result);
+BV_EXPORT int32_t RegOpenKeyExA(HKEY root, const std::string& subKey, uint32_t options, uint32_t access, HKEY* result);
+BV_EXPORT int32_t RegCreateKeyExA(HKEY root, const std::string& subKey, HKEY* result);
 // data receives at most *size bytes; *size is set to the value's size (a string's with its zero).
-int32_t RegQueryValueExA(HKEY key, const std::string& valueName, uint32_t* type, uint8_t* data, uint32_t* size);
-int32_t RegSetValueExA(HKEY key, const std::string& valueName, uint32_t type, const uint8_t* data, uint32_t size);
-int32_t RegCloseKey(HKEY key);
+BV_EXPORT int32_t RegQueryValueExA(HKEY key, const std::string& valueName, uint32_t* type, uint8_t* data,
+                                   uint32_t* size);
+BV_EXPORT int32_t RegSetValueExA(HKEY key, const std::string& valueName, uint32_t type, const uint8_t* data,
+                                 uint32_t size);
+BV_EXPORT int32_t RegCloseKey(HKEY key);
 // Removes the key and everything below it; ERROR_FILE_NOT_FOUND when there is no such key.
-int32_t RegDeleteTreeA(HKEY root, const std::string& subKey);
+BV_EXPORT int32_t RegDeleteTreeA(HKEY root, const std::string& subKey);
 
 // One whole operation on the store (a registration, say): the store is read once, when it
 // begins, and the calls made in this process while it is open work on what was read; Commit
@@ -47,7 +51,7 @@ int32_t RegDeleteTreeA(HKEY root, const std::string& subKey);
 // that a writer killed halfway left beside the store is removed when the lock is next taken. A
 // store that exists but cannot be read makes every call fail and is never written. An operation
 // begun while another is open joins it; only the outermost one's Commit writes.
-class RegistryOperation {
+class BV_EXPORT RegistryOperation {
 public:
     RegistryOperation();
     ~RegistryOperation();  // changes not committed are dropped
@@ -68,14 +72,15 @@ private:
 
 // Why the last failing call or operation of this process failed, naming the file; empty once an
 // operation has begun without trouble.
-std::string RegistryLastError();
+BV_EXPORT std::string RegistryLastError();
 
 // The store's text as the calls read it: true when it is a store; false, and why in *problem,
 // when it would be read as empty and copied aside by the next change. For checking on its own.
-bool ParseRegistryText(std::string_view text, std::string* problem = nullptr);
+BV_EXPORT bool ParseRegistryText(std::string_view text, std::string* problem = nullptr);
 
 // Conveniences over the calls above.
-bool RegWriteString(HKEY root, const std::string& subKey, const std::string& valueName, const std::string& value);
-bool RegReadString(HKEY root, const std::string& subKey, const std::string& valueName, std::string* value);
+BV_EXPORT bool RegWriteString(HKEY root, const std::string& subKey, const std::string& valueName,
+                              const std::string& value);
+BV_EXPORT bool RegReadString(HKEY root, const std::string& subKey, const std::string& valueName, std::string* value);
 
 }  // namespace bv

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/dispatchable.h"
+#include "platform/export.h"
 #include "platform/gdi_types.h"
 
 namespace bv {
@@ -31,9 +32,9 @@ inline constexpr int64_t kMaxFontPoints = 2048;
 inline constexpr size_t kMaxFontNameCharacters = 255;
 
 // Whether a font object takes `name` as its name: 1 to kMaxFontNameCharacters characters (UTF-8).
-bool IsFontName(std::string_view name);
+BV_EXPORT bool IsFontName(std::string_view name);
 
-class StdFont : public Dispatchable {
+class BV_EXPORT StdFont : public Dispatchable {
 public:
     StdFont();  // the platform default: 8 pt of the default sans-serif family, weight 400
     static std::shared_ptr<StdFont> Create() { return std::make_shared<StdFont>(); }
@@ -74,9 +75,9 @@ using FontRef = std::shared_ptr<StdFont>;
 
 // Copies the eight properties by their dispatch identifiers, from any object that answers them.
 // Weight goes last, after bold, so the target ends with the source's exact weight.
-void CopyFont(Dispatchable& source, StdFont& target);
+BV_EXPORT void CopyFont(Dispatchable& source, StdFont& target);
 // A font object of its own with the same eight properties.
-FontRef CopyOfFont(Dispatchable& source);
+BV_EXPORT FontRef CopyOfFont(Dispatchable& source);
 
 // The font a reference holds; the platform's object-not-set error when it holds none.
 StdFont& RequiredFont(const FontRef& font);

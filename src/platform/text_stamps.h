@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/export.h"
 #include "platform/gdi_types.h"
 
 namespace bv {
@@ -51,6 +52,6 @@ bool HasTextFonts();
 
 // Empties the cache, which is bounded but fills as fonts and texts vary: for a heap measure that
 // looks for growth of anything else.
-void ForgetTextStamps();
+BV_EXPORT void ForgetTextStamps();
 
 }  // namespace bv

@@ -7,6 +7,8 @@
 #include <string>
 #include <variant>
 
+#include "platform/export.h"
+
 namespace bv {
 
 class Dispatchable;
@@ -34,7 +36,7 @@ inline constexpr int16_t ToVariantBool(bool value) { return value ? kVariantTrue
 // Currency is a 64-bit integer in ten-thousandths.
 inline constexpr int64_t kCurrencyScale = 10000;
 
-class Variant {
+class BV_EXPORT Variant {
 public:
     Variant() = default;  // Empty
     Variant(int16_t value) : m_type(VarType::I2), m_value(value) {}
@@ -88,18 +90,18 @@ private:
 
 // The automation conversions. Each raises type mismatch (13) for a value of no numeric meaning
 // and overflow (6) for a number outside the target type; integers round halves to even.
-int16_t ToI2(const Variant& value);
-int32_t ToI4(const Variant& value);
+BV_EXPORT int16_t ToI2(const Variant& value);
+BV_EXPORT int32_t ToI4(const Variant& value);
 float ToR4(const Variant& value);
-double ToR8(const Variant& value);
-int64_t ToCurrency(const Variant& value);
-double ToDate(const Variant& value);  // a whole or fractional serial; range checked to years 100..9999
-int16_t ToBool(const Variant& value);   // -1 or 0, except that a Bool keeps its raw value
-bool IsTrue(const Variant& value);      // not 0 after conversion to Boolean
-std::string ToString(const Variant& value);
-std::shared_ptr<Dispatchable> ToDispatch(const Variant& value);  // Null and Empty give nullptr
+BV_EXPORT double ToR8(const Variant& value);
+BV_EXPORT int64_t ToCurrency(const Variant& value);
+BV_EXPORT double ToDate(const Variant& value);  // a whole or fractional serial; range checked to years 100..9999
+BV_EXPORT int16_t ToBool(const Variant& value);   // -1 or 0, except that a Bool keeps its raw value
+BV_EXPORT bool IsTrue(const Variant& value);      // not 0 after conversion to Boolean
+BV_EXPORT std::string ToString(const Variant& value);
+BV_EXPORT std::shared_ptr<Dispatchable> ToDispatch(const Variant& value);  // Null and Empty give nullptr
 
 // Converts to the given type (used by the dispatch layer for declared parameter types).
-Variant ChangeType(const Variant& value, VarType type);
+BV_EXPORT Variant ChangeType(const Variant& value, VarType type);
 
 }  // namespace bv

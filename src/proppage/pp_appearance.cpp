@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "automation/calendar_interface.h"
 #include "host/guard.h"
+#include "host/held_interface.h"
 #include "host/memory_property_bag.h"
-#include "host/server_objects.h"
-#include "host/type_library.h"
 #include "platform/automation_error.h"
 
 namespace bv {
@@ -174,7 +174,7 @@ void PPAppearance::CreateWidgets(PropertyPageSite& site)
     saved.Write("day", int32_t{15});
     saved.Write("month", int32_t{10});
     saved.Write("year", int32_t{1997});
-    m_widgets.calPreview = site.AddCalendar("calPreview", &preview, 16, 16, 217, 185, saved);
+    m_widgets.calPreview = site.AddControl("calPreview", CLSID_Calendar, &preview, 16, 16, 217, 185, saved);
     if (m_widgets.calPreview == nullptr) Fail(E_UNEXPECTED, "The page site gave no preview calendar.");
 
     m_widgets.chkMonthRO->onClick = [this] { OnInputClick(kMonthReadOnly); };

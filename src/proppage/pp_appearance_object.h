@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "automation/calendar_interface.h"
 #include "host/automation.h"
 #include "host/dispatch_object.h"
 #include "host/type_library.h"
@@ -13,8 +14,9 @@ namespace bv {
 
 class PPAppearanceObject final : public DispatchObject<PPAppearanceObject, IDispatch> {
 public:
-    // Made by the class factory with one reference, which the caller owns.
-    PPAppearanceObject() : DispatchObject(IID__ppAppearance, {}) {}
+    // Made by the class factory over the library's type library with one reference, which the
+    // caller owns.
+    explicit PPAppearanceObject(const LibraryRef& library) : DispatchObject(library, IID__ppAppearance, {}) {}
 
 private:
     friend RefCounted;

@@ -22,7 +22,7 @@
 #include "host/quick/quick_control_host.h"
 #include "host/quick/signal_relay.h"
 #include "host/quick/site_item.h"
-#include "host/type_library.h"
+#include "automation/calendar_interface.h"
 #include "platform/gdi.h"
 
 namespace brookvale {
@@ -130,6 +130,8 @@ public:
             box->setFocus(true);  // the box has the focus within the calendar's scope
         }
         reportedDate = controlDate();
+        // Names give way to shorter ones rather than being cut, as in the widget.
+        changeOptions([](bv::CalendarOptions& options) { options.FitText = true; });
         followMirroring(*engine);
     }
 
@@ -184,7 +186,9 @@ public:
         case CalendarSetting::DayItalic:
         case CalendarSetting::DateLooks:
         case CalendarSetting::RightToLeft:
-        case CalendarSetting::SelectionHidden: break;
+        case CalendarSetting::SelectionHidden:
+        case CalendarSetting::NavigationBarHidden:
+        case CalendarSetting::DateFilter: break;
         }
     }
 

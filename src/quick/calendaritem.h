@@ -19,6 +19,8 @@
 
 #include <memory>
 
+#include "platform/export.h"
+
 namespace bv {
 class QuickControlHost;
 }
@@ -27,7 +29,7 @@ namespace brookvale {
 
 // The veto's event: a handler of aboutToChangeDate that sets `accepted` to false refuses `date`.
 // Valid while the signal is delivered, as Qt Quick's own input events are.
-class CalendarDateEvent : public QObject {
+class BV_EXPORT CalendarDateEvent : public QObject {
     Q_OBJECT
     Q_PROPERTY(QDateTime date READ date CONSTANT)
     // True at first; false once a handler refused, and each later handler sees it so.
@@ -47,7 +49,7 @@ private:
     bool m_isAccepted;
 };
 
-class CalendarItem : public QQuickItem {
+class BV_EXPORT CalendarItem : public QQuickItem {
     Q_OBJECT
     // The picked date; an invalid Date (or undefined) means no date, see setDate.
     Q_PROPERTY(QDateTime date READ date WRITE setDate NOTIFY dateChanged)

@@ -46,7 +46,37 @@ void PlaceMirroredMonthAndYear(const CalendarState& state, const CalendarWidgets
     month.SetWidth(monthWidth);
 }
 
+// Without the bar the day names move up into its place, the grid after them; with it they go back
+// under it. The bands keep their heights, and the bar keeps its own for when it comes back.
+void PlaceBandsUnderBar(CalendarState& state)
+{
+    auto& names = state.DayNameArea;
+    const int32_t top = state.Options.NavigationBarHidden ? state.NavigationArea.Top : state.NavigationArea.Bottom;
+    if (names.Top == top) return;
+    names.Bottom = CheckedAdd(top, CheckedSub(names.Bottom, names.Top));
+    names.Top = top;
+    state.DateArea.Top = names.Bottom;
+}
+
+// The bar's widgets as the bar's settings show them; none while the bar is hidden.
+void ShowBarWidgets(const CalendarState& state, const CalendarWidgets& widgets)
+{
+    const bool bar = !state.Options.NavigationBarHidden;
+    widgets.btnPrev->SetVisible(bar && state.ShowIterrationButtons != 0);
+    widgets.btnNext->SetVisible(bar && state.ShowIterrationButtons != 0);
+    widgets.cbxMonth->SetVisible(bar && state.MonthReadOnly == 0);
+    widgets.txtYear->SetVisible(bar && state.YearReadOnly == 0);
+}
+
 }  // namespace
+
+void SetDayNameBand(CalendarState& state, int32_t height)
+{
+    state.DayNameArea.Bottom = CheckedAdd(state.DayNameArea.Top, height);
+    state.DateArea.Top = state.DayNameArea.Bottom;
+}
+
+bool IsNavigationBarShown(const CalendarState& state) { return !state.Options.NavigationBarHidden; }
 
 void LayoutCalendar(CalendarState& state, const CalendarWidgets& widgets, double clientWidth, double clientHeight)
 {
@@ -57,6 +87,10 @@ void LayoutCalendar(CalendarState& state, const CalendarWidgets& widgets, double
     // week numbers, whose column comes before the day names and the grid (after them when right
     // to left: the day names and the grid then end a cell before the bar does).
     const bool rightToLeft = state.Options.RightToLeft;
+    // Only a bar that was hidden has widgets to show again.
+    const bool barReturns = !state.Options.NavigationBarHidden && state.DayNameArea.Top != state.NavigationArea.Bottom;
+    PlaceBandsUnderBar(state);
+    if (barReturns) ShowBarWidgets(state, widgets);
     const bool weeks = state.Options.WeekNumbersShown;
     const int32_t columns = kGridColumns + (weeks ? 1 : 0);
     const int32_t margin = state.NavigationArea.Left;
@@ -85,6 +119,10 @@ void LayoutCalendar(CalendarState& state, const CalendarWidgets& widgets, double
         next.SetLeft(nav.Right - next.Width());
     }
 
+    if (state.Options.NavigationBarHidden) {
+        ShowBarWidgets(state, widgets);
+        return;
+    }
     const bool crowded = prev.Width() + next.Width() + year.Width() + 10 >= nav.Right - nav.Left;
     if (crowded && state.ShowIterrationButtons != 0) {
         month.SetVisible(false);

@@ -3,8 +3,9 @@
 // the client area (on every size change). Painting and hit testing only read what these compute.
 #pragma once
 
-#include "control/calendar_state.h"
-#include "control/calendar_widgets.h"
+#include "platform/export.h"
+#include "state/calendar_state.h"
+#include "state/calendar_widgets.h"
 
 namespace bv {
 
@@ -23,6 +24,12 @@ inline constexpr WidgetPlace kNextButtonPlace{184, 8, 17, 17};
 // The top edges of the three bands, from the list's height and the text height of the control's
 // own font, and the bar's widgets fitted to the bar's height. They stay for the instance's life.
 void PlaceBands(CalendarState& state, const CalendarWidgets& widgets, double textHeight);
+
+// The day-name band `height` pixels tall, the grid starting under it.
+BV_EXPORT void SetDayNameBand(CalendarState& state, int32_t height);
+
+// Whether the navigation bar is on show; without it the day names and the grid take its place.
+BV_EXPORT bool IsNavigationBarShown(const CalendarState& state);
 
 void LayoutCalendar(CalendarState& state, const CalendarWidgets& widgets, double clientWidth, double clientHeight);
 

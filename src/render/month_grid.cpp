@@ -84,6 +84,16 @@ int32_t WeekNumberOfRow(const CalendarState& state, const DateServices& dates, c
     return static_cast<int32_t>((thursday - yearStart) / 7) + 1;
 }
 
+bool IsAllowedByFilter(const CalendarState& state, double date)
+{
+    if (!state.DayFilter) return true;
+    try {
+        return state.DayFilter(date);
+    } catch (...) {
+        return true;
+    }
+}
+
 int32_t DrawnColumn(const CalendarState& state, int32_t column)
 {
     return state.Options.RightToLeft ? kGridColumns - 1 - column : column;

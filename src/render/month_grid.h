@@ -7,8 +7,9 @@
 
 #include <cstdint>
 
-#include "control/calendar_state.h"
 #include "host/date_services.h"
+#include "platform/export.h"
+#include "state/calendar_state.h"
 
 namespace bv {
 
@@ -24,7 +25,7 @@ struct GridCell {
     bool isInDateRange = false;  // its date lies within 1 January 100 .. 31 December 9999
 };
 
-class MonthGrid {
+class BV_EXPORT MonthGrid {
 public:
     // month 1..12 and firstWeekday 1 (Sunday) .. 7, else the invalid-call error; any year.
     MonthGrid(int32_t year, int32_t month, int32_t firstWeekday);
@@ -56,26 +57,31 @@ private:
 // The weekday (1 = Sunday) of the grid's first column: StartOfWeek, or for 0 the locale's first
 // day of the week (Sunday when the locale names none). Another StartOfWeek is the
 // subscript-out-of-range error.
-int32_t FirstColumnWeekday(const CalendarState& state, const DateServices& dates);
+BV_EXPORT int32_t FirstColumnWeekday(const CalendarState& state, const DateServices& dates);
 
 // The grid of the month the state shows, under its StartOfWeek.
-MonthGrid ShownMonthGrid(const CalendarState& state, const DateServices& dates);
+BV_EXPORT MonthGrid ShownMonthGrid(const CalendarState& state, const DateServices& dates);
 
 // The week number of grid row 0..5 under the option's rule; 0 where the row's dates leave the
 // years 100..9999.
-int32_t WeekNumberOfRow(const CalendarState& state, const DateServices& dates, const MonthGrid& grid, int32_t row);
+BV_EXPORT int32_t WeekNumberOfRow(const CalendarState& state, const DateServices& dates, const MonthGrid& grid,
+                                  int32_t row);
+
+// Whether the host's filter lets the user pick the date (no filter refuses nothing). A filter that
+// throws refuses nothing either: the day is drawn and treated as any other.
+BV_EXPORT bool IsAllowedByFilter(const CalendarState& state, double date);
 
 // Where a column of the grid (0 = the first weekday) is drawn, counted from DateArea Left: the
 // column itself, or in a right-to-left layout its mirror. The mirror is its own inverse, so it
 // also turns a drawn column back into the grid's.
-int32_t DrawnColumn(const CalendarState& state, int32_t column);
+BV_EXPORT int32_t DrawnColumn(const CalendarState& state, int32_t column);
 
 // The pixels of cell k: (DateArea Left + drawn column x CellWidth, DateArea Top + row x
 // CellHeight), one cell large, right and bottom exclusive; the overflow error instead of wrapping.
-Rect CellBounds(const CalendarState& state, int32_t k);
+BV_EXPORT Rect CellBounds(const CalendarState& state, int32_t k);
 
 // The left edge of the week-number column: the bar's left edge, or right of the grid in a
 // right-to-left layout.
-int32_t WeekColumnLeft(const CalendarState& state);
+BV_EXPORT int32_t WeekColumnLeft(const CalendarState& state);
 
 }  // namespace bv

@@ -6,6 +6,7 @@
 #include "platform/checked_math.h"
 #include "platform/gdi.h"
 #include "platform/gdi_bitmap.h"
+#include "render/text_fit.h"
 
 namespace bv {
 
@@ -26,15 +27,6 @@ int32_t CaptionStart(int32_t rule, int32_t start, int32_t length, int32_t extent
     default:
         return CheckedAdd(start, CheckedDiv(CheckedSub(length, extent), 2));
     }
-}
-
-// The text calls count characters, not bytes.
-int CharacterCount(std::string_view text)
-{
-    int count = 0;
-    for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-    return count;
 }
 
 Rect RectOf(int32_t left, int32_t top, int32_t width, int32_t height)

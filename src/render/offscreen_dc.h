@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/export.h"
 #include "platform/gdi_types.h"
 #include "platform/std_font.h"
 
@@ -17,7 +18,7 @@ namespace bv {
 // The looks of Draw3DRect; any other value draws a black frame around the face.
 enum class FrameStyle : int32_t { Raised = 0, Flat = 1, Sunken = 2, Pushed = 3 };
 
-class OffScreenDC {
+class BV_EXPORT OffScreenDC {
 public:
     OffScreenDC() = default;
     ~OffScreenDC();

@@ -2,8 +2,11 @@
 
 #include "platform/checked_math.h"
 #include "platform/gdi.h"
+#include "render/layout.h"
 #include "render/month_grid.h"
 #include "render/offscreen_dc.h"
+#include "render/readable_color.h"
+#include "render/text_fit.h"
 
 #include <algorithm>
 #include <string_view>
@@ -25,6 +28,51 @@ COLORREF Translated(OLE_COLOR color)
     COLORREF rgb = 0;
     if (!OleTranslateColor(color, &rgb)) RaisePlatformError(kErrInvalidPropertyValue);
     return rgb;
+}
+
+// The colors of one paint: the designed ones, or with the palette look every one from the system
+// colors, each text readable on its face; a disabled window's texts all in the grey text.
+struct PaintColors {
+    COLORREF outline;
+    COLORREF dayNameText;
+    COLORREF dayText;
+    COLORREF neighbourText;
+    COLORREF unavailableText;
+    COLORREF todayFrame;
+    bool isSelectedHighlighted;  // on the highlight, rather than pushed
+    COLORREF selectedFace;
+    COLORREF selectedText;
+    COLORREF selectedTodayFrame;
+    bool isDisabled;
+
+    // A text color as this paint draws it.
+    COLORREF Text(COLORREF color) const { return isDisabled ? GetSysColor(COLOR_GRAYTEXT) : color; }
+};
+
+constexpr int kColor3DDarkShadow = 21;
+constexpr int kColorHighlight = 13;
+constexpr int kColorHighlightText = 14;
+
+PaintColors ColorsOf(const CalendarState& state)
+{
+    const CalendarOptions& options = state.Options;
+    PaintColors colors{kBlack,          Translated(state.DayNameColor), Translated(state.DayColor), kNeighbourGrey,
+                       kUnavailableGrey, kTodayFrame,                   false,                      0,
+                       0,               0,                              options.Disabled};
+    if (!options.PaletteLook) return colors;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF buttonText = ReadableOn(GetSysColor(COLOR_BTNTEXT), face);
+    colors.outline = GetSysColor(kColor3DDarkShadow);
+    if (options.PaletteDayNameText) colors.dayNameText = buttonText;
+    if (options.PaletteDayText) colors.dayText = buttonText;
+    colors.neighbourText = ReadableOn(GetSysColor(COLOR_GRAYTEXT), face);
+    colors.unavailableText = colors.neighbourText;
+    colors.todayFrame = GetSysColor(kColorHighlight);
+    colors.isSelectedHighlighted = true;
+    colors.selectedFace = GetSysColor(kColorHighlight);
+    colors.selectedText = ReadableOn(GetSysColor(kColorHighlightText), colors.selectedFace);
+    colors.selectedTodayFrame = colors.selectedText;
+    return colors;
 }
 
 // The paint's own copy of the day font, which the grid restyles cell by cell: the state's font
@@ -99,9 +147,9 @@ void Draw3DRectNoted(OffScreenDC& surface, DrawnRects& drawn, int32_t left, int3
     if (width > 0 && height > 0) Note(drawn, {left, top, left + width, top + height});
 }
 
-// Fills with black what of `area` no rectangle of `drawn` covers, band by band between the
-// rectangles' top and bottom edges.
-void FillBare(OffScreenDC& surface, const Rect& area, const DrawnRects& drawn)
+// Fills with the outline's color (black) what of `area` no rectangle of `drawn` covers, band by
+// band between the rectangles' top and bottom edges.
+void FillBare(OffScreenDC& surface, const Rect& area, const DrawnRects& drawn, COLORREF outline)
 {
     if (area.Right <= area.Left || area.Bottom <= area.Top) return;
     std::vector<int32_t> edges{area.Top, area.Bottom};
@@ -123,10 +171,10 @@ void FillBare(OffScreenDC& surface, const Rect& area, const DrawnRects& drawn)
         std::sort(spans.begin(), spans.end());
         int32_t x = area.Left;
         for (const auto& [from, to] : spans) {
-            if (from > x) surface.FillRect(x, top, from - x, bottom - top, kBlack, {}, 0);
+            if (from > x) surface.FillRect(x, top, from - x, bottom - top, outline, {}, 0);
             x = std::max(x, to);
         }
-        if (x < area.Right) surface.FillRect(x, top, area.Right - x, bottom - top, kBlack, {}, 0);
+        if (x < area.Right) surface.FillRect(x, top, area.Right - x, bottom - top, outline, {}, 0);
     }
 }
 
@@ -140,10 +188,14 @@ void DrawDayNameRow(const CalendarState& state, const DateServices& dates, OffSc
     CheckedSub(row.Bottom, row.Top);
     int32_t weekday = FirstColumnWeekday(state, dates);
     const int32_t height = CheckedSub(CheckedSub(row.Bottom, row.Top), 2);
+    // Names too wide for their cells give way to a shorter format, the whole row at once.
+    const int32_t format = state.Options.FitText ? state.FittedDayNameFormat : state.DayNameFormat;
     for (int32_t i = 0; i < kGridColumns; ++i) {
         const int32_t column = DrawnColumn(state, i);
+        const std::string name =
+            format == state.DayNameFormat ? state.DayNames[weekday - 1] : DayCaption(dates, weekday, format);
         Draw3DRectNoted(surface, drawn, CheckedAdd(row.Left, CheckedMul(column, state.CellWidth)), row.Top + 1,
-                        state.CellWidth, height, state.DayNames[weekday - 1], FrameStyle::Raised);
+                        state.CellWidth, height, name, FrameStyle::Raised);
         weekday = weekday % 7 + 1;
     }
     surface.SetFont(kept);
@@ -208,13 +260,16 @@ void DrawNavigationBar(const CalendarState& state, const CalendarWidgets& widget
 // date and the state only, and the day font gets each cell's style whatever the cell before left.
 class GridCells {
 public:
-    GridCells(const CalendarState& state, const DateServices& dates, OffScreenDC& surface)
+    GridCells(const CalendarState& state, const DateServices& dates, const PaintColors& colors, OffScreenDC& surface)
         : m_state(state),
+          m_colors(colors),
+          m_dates(dates),
           m_saved(RequiredFont(state.DayFont)),
           m_surface(surface),
           m_font(m_saved.Font()),
           m_grid(ShownMonthGrid(state, dates)),
-          m_dayColor(Translated(state.DayColor)),
+          m_dayColor(colors.Text(colors.dayText)),
+          m_neighbourColor(colors.Text(colors.neighbourText)),
           m_hasLooks(!state.Options.DateLooks.empty()),
           // The options need each cell's date; cell k is k days after the first cell's.
           m_firstCell(dates.MakeDate(state.Year, state.Month, 1) - m_grid.LeadingCells()),
@@ -227,7 +282,7 @@ public:
 
     void DrawAll(DrawnRects& drawn)
     {
-        m_surface.SetTextColor(kNeighbourGrey);
+        m_surface.SetTextColor(m_neighbourColor);
         m_surface.SetFont(m_saved.Ref());
         CellMonth previous = CellMonth::Previous;
         for (int32_t k = 0; k < kGridCells; ++k) {
@@ -266,37 +321,47 @@ public:
         }
 
         const bool isSelected = isShown && cell.day == m_state.Day && !options.SelectionHidden;
-        const bool isUnavailable = cell.isInDateRange && (date < options.MinimumDate || date > options.MaximumDate);
-        COLORREF color = isShown ? m_dayColor : kNeighbourGrey;
+        const bool isUnavailable = cell.isInDateRange && (date < options.MinimumDate || date > options.MaximumDate ||
+                                                          !IsAllowedByFilter(m_state, date));
+        const bool isHighlighted = isSelected && m_colors.isSelectedHighlighted;
+        COLORREF color = isShown ? m_dayColor : m_neighbourColor;
         if (isUnavailable)
-            color = kUnavailableGrey;
+            color = m_colors.unavailableText;
+        else if (isHighlighted)
+            color = m_colors.Text(m_colors.selectedText);
         else if (isShown && look && look->HasForeground)
-            color = look->Foreground;
+            color = m_colors.Text(look->Foreground);
         if (color != m_surface.TextColor()) m_surface.SetTextColor(color);
 
-        const FrameStyle style =
-            isSelected ? FrameStyle::Pushed : (isUnavailable ? FrameStyle::Flat : FrameStyle::Raised);
+        const FrameStyle style = isHighlighted ? FrameStyle::Sunken
+                                 : isSelected  ? FrameStyle::Pushed
+                                               : (isUnavailable ? FrameStyle::Flat : FrameStyle::Raised);
         const Rect bounds = CellBounds(m_state, k);
-        const std::string text = std::to_string(cell.day);
-        if (look && look->HasBackground && !isSelected && !isUnavailable) {
+        const std::string text = m_dates.LocaleNumber(cell.day);
+        const bool hasFace = isHighlighted || (look && look->HasBackground && !isSelected && !isUnavailable);
+        if (hasFace) {
             Draw3DRectNoted(m_surface, drawn, bounds.Left, bounds.Top, m_state.CellWidth, m_state.CellHeight, {},
                             style);
             m_surface.FillRect(bounds.Left + 1, bounds.Top + 1, m_state.CellWidth - 2, m_state.CellHeight - 2,
-                               look->Background, text, 0);
+                               isHighlighted ? m_colors.selectedFace : look->Background, text, 0);
         } else {
             Draw3DRectNoted(m_surface, drawn, bounds.Left, bounds.Top, m_state.CellWidth, m_state.CellHeight, text,
                             style);
         }
-        if (options.TodayMarked && date == m_today) DrawFrame(m_surface, bounds, 2, kTodayFrame);
+        if (options.TodayMarked && date == m_today)
+            DrawFrame(m_surface, bounds, 2, isHighlighted ? m_colors.selectedTodayFrame : m_colors.todayFrame);
     }
 
 private:
     const CalendarState& m_state;
+    const PaintColors m_colors;
+    const DateServices& m_dates;
     DayFontCopy m_saved;
     OffScreenDC& m_surface;
     StdFont& m_font;
     const MonthGrid m_grid;
     const COLORREF m_dayColor;
+    const COLORREF m_neighbourColor;
     const bool m_hasLooks;
     const double m_firstCell;
     const double m_today;
@@ -304,19 +369,20 @@ private:
 
 // The week-number column: a blank cell beside the day names, then one number per grid row, in
 // the day names' font and color.
-void DrawWeekNumbers(const CalendarState& state, const DateServices& dates, OffScreenDC& surface, DrawnRects& drawn)
+void DrawWeekNumbers(const CalendarState& state, const DateServices& dates, const PaintColors& colors,
+                     OffScreenDC& surface, DrawnRects& drawn)
 {
     const MonthGrid grid = ShownMonthGrid(state, dates);
     const int32_t left = WeekColumnLeft(state);
     const auto& names = state.DayNameArea;
     surface.SetFont(state.DayNameFont);
-    surface.SetTextColor(Translated(state.DayNameColor));
+    surface.SetTextColor(colors.Text(colors.dayNameText));
     Draw3DRectNoted(surface, drawn, left, names.Top + 1, state.CellWidth,
                     CheckedSub(CheckedSub(names.Bottom, names.Top), 2), {}, FrameStyle::Raised);
     for (int32_t r = 0; r < kGridRows; ++r) {
         const int32_t week = WeekNumberOfRow(state, dates, grid, r);
         Draw3DRectNoted(surface, drawn, left, CheckedAdd(state.DateArea.Top, CheckedMul(r, state.CellHeight)),
-                        state.CellWidth, state.CellHeight, week > 0 ? std::to_string(week) : std::string(),
+                        state.CellWidth, state.CellHeight, week > 0 ? dates.LocaleNumber(week) : std::string(),
                         FrameStyle::Raised);
     }
 }
@@ -343,7 +409,8 @@ void PaintWhole(const CalendarState& state, const CalendarWidgets& widgets, Cont
     const int32_t width = RoundToLong(site.ScaleWidth());
     const int32_t height = RoundToLong(site.ScaleHeight());
     surface.Initialize(site.Window().Dc(), width, height);
-    surface.SetTextColor(Translated(state.DayNameColor));
+    const PaintColors colors = ColorsOf(state);
+    surface.SetTextColor(colors.Text(colors.dayNameText));
     // Everything drawn later lies inside the calendar block and leaves a one-pixel black outline;
     // the container's color goes around it.
     const Rect block{0, 0, CheckedAdd(state.NavigationArea.Right, 1),
@@ -352,17 +419,17 @@ void PaintWhole(const CalendarState& state, const CalendarWidgets& widgets, Cont
     surface.FillRect(block.Right, 0, width - block.Right, std::min(block.Bottom, height), back, {}, 0);
     surface.FillRect(0, block.Bottom, width, height - block.Bottom, back, {}, 0);
     DrawnRects bar;
-    DrawNavigationBar(state, widgets, surface, bar);
+    if (IsNavigationBarShown(state)) DrawNavigationBar(state, widgets, surface, bar);
     DrawnRects rows;
     DrawDayNameRow(state, dates, surface, rows);
-    GridCells(state, dates, surface).DrawAll(rows);
-    if (state.Options.WeekNumbersShown) DrawWeekNumbers(state, dates, surface, rows);
+    GridCells(state, dates, colors, surface).DrawAll(rows);
+    if (state.Options.WeekNumbersShown) DrawWeekNumbers(state, dates, colors, surface, rows);
     // Black as it would be under the faces: the day-name row's lines (over the bar, should they
     // ever meet), then the outline and whatever else of the block nothing covers.
-    FillBare(surface, state.DayNameArea, rows);
+    FillBare(surface, state.DayNameArea, rows, colors.outline);
     bar.push_back(state.DayNameArea);
     bar.insert(bar.end(), rows.begin(), rows.end());
-    FillBare(surface, block, bar);
+    FillBare(surface, block, bar, colors.outline);
     surface.BlastToScreen(0, 0, -1, -1);
 }
 
@@ -372,8 +439,9 @@ void PaintChangedCells(const CalendarState& state, ControlSite& site, const Date
 {
     OffScreenDC surface;
     surface.Initialize(site.Window().Dc(), RoundToLong(site.ScaleWidth()), RoundToLong(site.ScaleHeight()));
-    GridCells cells(state, dates, surface);
-    surface.SetTextColor(Translated(state.DayColor));
+    const PaintColors colors = ColorsOf(state);
+    GridCells cells(state, dates, colors, surface);
+    surface.SetTextColor(colors.Text(colors.dayText));
     surface.SetFont(cells.Font());
     DrawnRects drawn;
     for (const int32_t day : state.ChangedDays) {

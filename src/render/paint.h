@@ -4,9 +4,9 @@
 // current; the window then shows exactly what a whole paint would.
 #pragma once
 
-#include "control/calendar_state.h"
-#include "control/calendar_widgets.h"
 #include "host/control_site.h"
+#include "state/calendar_state.h"
+#include "state/calendar_widgets.h"
 #include "render/painted_picture.h"
 
 namespace bv {

@@ -3,9 +3,10 @@
 #pragma once
 
 #include "host/picture.h"
+#include "platform/export.h"
 
 namespace bv {
 
-Picture AboutIconPicture();
+BV_EXPORT Picture AboutIconPicture();
 
 }  // namespace bv

@@ -10,26 +10,32 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 #include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <utility>
 
+#include "automation/calendar_interface.h"
 #include "control/calendar.h"
 #include "host/qt/control_host.h"
 #include "host/qt/form_window.h"
 #include "host/qt/property_page_frame.h"
+#include "host/qt/qt_locale.h"
+#include "host/qt/qt_picture_button.h"
 #include "host/qt/qt_values.h"
 #include "host/qt/site_widget.h"
+#include "host/qt/sited_calendar.h"
 #include "host/qt/sited_object.h"
-#include "host/type_library.h"
 #include "platform/automation_error.h"
 #include "platform/gdi.h"
 #include "platform/std_font.h"
 #include "platform/variant.h"
+#include "resources/about_icon.h"
 
 namespace brookvale {
 
@@ -46,10 +52,12 @@ public:
         form = new bv::FormWindow(&widget);
         form->setObjectName(QStringLiteral("calendarForm"));
         form->setGeometry(0, 0, kDesignedWidth, kDesignedHeight);
+        // The control reads its names when it is created: the widget's locale comes first.
+        form->dates().SetLocale(bv::LocaleInfoOf(widget.locale()));
         host = &form->addControl("Calendar", bv::SitedObject::Factory(bv::CLSID_Calendar), kDesignedWidth,
                                  kDesignedHeight, 0, 0);
         object = bv::SitedObject::Of(host->control());
-        calendar = dynamic_cast<bv::Calendar*>(&object->Callbacks());
+        calendar = bv::CalendarOf(*host);
         host->addEventListener([this](int32_t dispid, std::vector<bv::Variant>& args) { onEvent(dispid, args); });
         host->addSettingListener([this](int32_t setting) { onSettingChanged(static_cast<bv::CalendarSetting>(setting)); });
         form->installEventFilter(&widget);
@@ -58,6 +66,22 @@ public:
             child->installEventFilter(&widget);
         }
         reportedDate = controlDate();
+        reportedPage = shownPage();
+        activateOnEnter();
+    }
+
+    // Return or Enter on the grid, which the control takes no step for, activates the date. It is
+    // heard where the control hears its keys, after the control: a handler may delete the widget
+    // there, as in any of the control's own key handlers.
+    void activateOnEnter()
+    {
+        constexpr int16_t kEnterKey = 13;
+        bv::TextBox& box = *calendar->Widgets().ctlFocus;
+        box.onKeyDown = [this, control = box.onKeyDown](int16_t& keyCode, int16_t& shift) {
+            const QPointer<CalendarWidget> alive(&q);
+            if (control) control(keyCode, shift);
+            if (alive && keyCode == kEnterKey) announceActivation();
+        };
     }
 
     // Runs a call on the control; an automation error it raises changes nothing the widget
@@ -69,6 +93,30 @@ public:
             call();
         } catch (const std::exception&) {
         }
+    }
+
+    // The texts' sizes may have changed: the size hints are measured again, and a layout hears of it.
+    void textsChanged()
+    {
+        const QSize before = q.sizeHint();
+        hints.reset();
+        if (q.sizeHint() != before) q.updateGeometry();
+    }
+
+    // The size hints: the designed size, larger where the texts need it.
+    struct Hints {
+        QSize preferred;
+        QSize minimum;
+    };
+    const Hints& sizeHints() const
+    {
+        if (!hints) {
+            const bv::Size preferred = calendar->TextClientSize(false);
+            const bv::Size minimum = calendar->TextClientSize(true);
+            hints = Hints{QSize(std::max(kDesignedWidth, preferred.cx), std::max(kDesignedHeight, preferred.cy)),
+                          QSize(std::max(kDesignedWidth / 2, minimum.cx), std::max(kDesignedHeight / 2, minimum.cy))};
+        }
+        return *hints;
     }
 
     QDate controlDate() const { return bv::DateOfSerial(calendar->Value()); }
@@ -91,11 +139,31 @@ public:
             if (!std::exchange(isValueNoticeReported, false)) reportDate();
             break;
         case CalendarSetting::StartOfWeek: emit q.firstDayOfWeekChanged(q.firstDayOfWeek()); break;
-        case CalendarSetting::DayNameFormat: emit q.dayNameFormatChanged(q.dayNameFormat()); break;
-        case CalendarSetting::DayFont: emit q.dayFontChanged(q.dayFont()); break;
-        case CalendarSetting::DayNameFont: emit q.dayNameFontChanged(q.dayNameFont()); break;
-        case CalendarSetting::DayColor: emit q.dayColorChanged(q.dayColor()); break;
-        case CalendarSetting::DayNameColor: emit q.dayNameColorChanged(q.dayNameColor()); break;
+        case CalendarSetting::DayNameFormat:
+            textsChanged();
+            emit q.dayNameFormatChanged(q.dayNameFormat());
+            break;
+        case CalendarSetting::DayFont:
+            isDayFontSet = isDayFontSet || !isFollowingFont;  // the property pages, automation
+            textsChanged();
+            emit q.dayFontChanged(q.dayFont());
+            break;
+        case CalendarSetting::DayNameFont:
+            isDayNameFontSet = isDayNameFontSet || !isFollowingFont;
+            textsChanged();
+            emit q.dayNameFontChanged(q.dayNameFont());
+            break;
+        // A color set any way is the application's: it wins over the palette's text.
+        case CalendarSetting::DayColor:
+            isDayColorSet = true;
+            applyPaletteLook();
+            emit q.dayColorChanged(q.dayColor());
+            break;
+        case CalendarSetting::DayNameColor:
+            isDayNameColorSet = true;
+            applyPaletteLook();
+            emit q.dayNameColorChanged(q.dayNameColor());
+            break;
         case CalendarSetting::ShowIterrationButtons:
             emit q.navigationButtonsShownChanged(q.navigationButtonsShown());
             break;
@@ -107,13 +175,21 @@ public:
             emit q.dateRangeChanged(bv::DateOfSerial(options.MinimumDate), bv::DateOfSerial(options.MaximumDate));
             break;
         case CalendarSetting::TodayMarked: emit q.todayMarkedChanged(options.TodayMarked); break;
-        case CalendarSetting::WeekNumbersShown: emit q.weekNumbersShownChanged(options.WeekNumbersShown); break;
+        case CalendarSetting::WeekNumbersShown:
+            textsChanged();
+            emit q.weekNumbersShownChanged(options.WeekNumbersShown);
+            break;
         case CalendarSetting::WeekNumbers: emit q.weekNumberingChanged(q.weekNumbering()); break;
         case CalendarSetting::DayBold:
         case CalendarSetting::DayItalic:
         case CalendarSetting::DateLooks:
         case CalendarSetting::RightToLeft:
-        case CalendarSetting::SelectionHidden: break;
+        case CalendarSetting::SelectionHidden:
+        case CalendarSetting::DateFilter: break;
+        case CalendarSetting::NavigationBarHidden:
+            textsChanged();
+            emit q.navigationBarVisibleChanged(!options.NavigationBarHidden);
+            break;
         }
     }
 
@@ -129,6 +205,7 @@ public:
         if (!hadDate) showSelection(true);
         if (alive) emit q.dateChanged(date, previous);
         if (alive) announceHasDate();
+        if (alive) announcePage();
     }
 
     void onEvent(int32_t dispid, std::vector<bv::Variant>& args)
@@ -161,12 +238,12 @@ public:
             const QPointer<CalendarWidget> alive(&q);
             pickShownDateIfNone();
             if (alive) {
-                emit q.clicked();
+                emit q.clicked(pressedDate);
             }
             break;
         }
         case bv::kEventDblClick:
-            emit q.doubleClicked();
+            announceDoubleClick(pressedDate);
             break;
         default:
             break;
@@ -178,6 +255,39 @@ public:
     void showSelection(bool isShown)
     {
         changeOptions([&](bv::CalendarOptions& options) { options.SelectionHidden = !isShown; });
+    }
+
+    // The signals of the widget's own that follow a change or an input; each emits nothing more
+    // once a handler has deleted the widget.
+    // The month on show, as year * 12 + month.
+    int shownPage() const { return calendar->Year() * 12 + calendar->Month(); }
+
+    void announcePage()
+    {
+        const int page = shownPage();
+        if (page == std::exchange(reportedPage, page)) return;
+        emit q.currentPageChanged(calendar->Year(), calendar->Month());
+    }
+
+    void announceDoubleClick(QDate date)
+    {
+        const QPointer<CalendarWidget> alive(&q);
+        emit q.doubleClicked(date);
+        if (alive && date.isValid() && hasDate && date == controlDate()) emit q.activated(date);
+    }
+
+    void announceActivation()
+    {
+        if (hasDate) emit q.activated(controlDate());
+    }
+
+    // The day under a point that a click can pick: in the grid or on a week number, and available.
+    QDate pickableDateAt(QPoint point) const
+    {
+        const HitResult hit = q.hitTest(point);
+        if (hit.area != Area::Dates && hit.area != Area::WeekNumbers) return {};
+        if (!hit.date.isValid() || !calendar->IsAvailableDate(bv::SerialOfDate(hit.date))) return {};
+        return hit.date;
     }
 
     // Without a date, a click on the day the control still holds picks it: the control sees no change
@@ -241,10 +351,80 @@ public:
         changeOptions([&](bv::CalendarOptions& options) { options.RightToLeft = rightToLeft; });
     }
 
+    // A widget disabled, itself or through a parent, draws its texts and arrows disabled; Qt
+    // keeps the input from it and its children.
+    void followEnabled()
+    {
+        const bool disabled = !q.isEnabled();
+        changeOptions([&](bv::CalendarOptions& options) { options.Disabled = disabled; });
+    }
+
+    // A font set on the widget or an ancestor, or by a style sheet, is the day and day-name font
+    // (the names bold, as designed), unless the application set those fonts themselves; the
+    // application's default font alone leaves the designed fonts, and so do fonts set and then
+    // taken away.
+    void followFont()
+    {
+        const QFont font = q.font();
+        const bool isSet = font.resolveMask() != 0;
+        if (!isSet && !followsFont) return;
+        followsFont = isSet;
+        const auto designed = [this] {
+            auto copy = bv::StdFont::Create();
+            bv::CopyFont(*form->containerFont(), *copy);
+            return copy;
+        };
+        const bv::FontRef day = isSet ? bv::FontObjectOf(font) : designed();
+        const bv::FontRef names = isSet ? bv::FontObjectOf(font) : designed();
+        names->SetBold(true);
+        const QPointer<CalendarWidget> alive(&q);  // a handler of a font's signal may delete the widget
+        isFollowingFont = true;
+        change([&] {
+            if (!isDayFontSet) calendar->SetDayFont(day);
+            if (alive && !isDayNameFontSet) calendar->SetDayNameFont(names);
+        });
+        if (alive) isFollowingFont = false;
+    }
+
+    // A font change comes while Qt hands it down the widget tree, where a handler of the font
+    // signals could not delete the widget: the fonts follow from the event loop, once for any
+    // number of changes.
+    void scheduleFontFollow()
+    {
+        if (std::exchange(isFontFollowPending, true)) return;
+        QMetaObject::invokeMethod(
+            &q,
+            [this] {
+                isFontFollowPending = false;
+                followFont();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // The widget's locale, set, inherited or the default, is the control's locale services'.
+    void followLocale()
+    {
+        form->dates().SetLocale(bv::LocaleInfoOf(q.locale()));
+        change([&] { calendar->LocaleChanged(); });
+        textsChanged();
+    }
+
     void applyPalette()
     {
         const QPalette palette = q.palette();
         host->setSystemColorsFromPalette(paletteColors ? &palette : nullptr);
+        applyPaletteLook();
+    }
+
+    // With palette colors every color comes from the palette, the texts too unless their colors
+    // were set.
+    void applyPaletteLook()
+    {
+        changeOptions([&](bv::CalendarOptions& options) {
+            options.PaletteLook = paletteColors;
+            options.PaletteDayText = paletteColors && !isDayColorSet;
+            options.PaletteDayNameText = paletteColors && !isDayNameColorSet;
+        });
     }
 
     void forwardKey(QKeyEvent* event)
@@ -283,13 +463,23 @@ public:
     bool announcedHasDate{true};  // what hasDateChanged last said
     bool isValueNoticeReported{};  // the control's coming notice of the date is reported already
     bool isShowingStoredDate{};  // the next date offered is a model's: the veto is not asked
+    int reportedPage{};  // what currentPageChanged last reported, as shownPage() counts
     QPoint lastPress;
+    QDate pressedDate;  // what the last press was on, taken before the control saw the press
     bool isForwardingKey{};
     bool isKeyUsed{};  // the key forwarded to the focus box did not come back up
     // The key last passed up through the form: the form takes no keys, so this widget is the next
     // to see it, at once.
     const QEvent* keyFromForm{};
     QMap<QDate, QTextCharFormat> formats;  // as given; the control holds their descriptions
+    bool followsFont{};       // the day fonts are the widget's own font
+    bool isDayFontSet{};      // by the application or the property pages: no longer followed
+    bool isDayNameFontSet{};
+    bool isFollowingFont{};   // the fonts being changed are the widget's own font
+    bool isFontFollowPending{};
+    bool isDayColorSet{};
+    bool isDayNameColorSet{};
+    mutable std::optional<Hints> hints;
     bool paletteColors{};
 };
 
@@ -299,7 +489,12 @@ CalendarWidget::CalendarWidget(QWidget* parent) : QWidget(parent), d(std::make_u
     setFocusProxy(d->focusChild());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     resize(kDesignedWidth, kDesignedHeight);
-    d->followLayoutDirection();  // a parent's direction came before this object could hear of it
+    // Names give way to shorter ones rather than being cut, and the band grows with its font.
+    d->changeOptions([](bv::CalendarOptions& options) { options.FitText = true; });
+    // A parent's direction and enabled state came before this object could hear of them.
+    d->followLayoutDirection();
+    d->followEnabled();
+    d->followFont();
 }
 
 CalendarWidget::~CalendarWidget()
@@ -373,6 +568,7 @@ QFont CalendarWidget::dayFont() const { return bv::QFontOfFontObject(d->calendar
 
 void CalendarWidget::setDayFont(const QFont& font)
 {
+    d->isDayFontSet = true;
     d->change([&] { d->calendar->SetDayFont(bv::FontObjectOf(font)); });
 }
 
@@ -380,6 +576,7 @@ QFont CalendarWidget::dayNameFont() const { return bv::QFontOfFontObject(d->cale
 
 void CalendarWidget::setDayNameFont(const QFont& font)
 {
+    d->isDayNameFontSet = true;
     d->change([&] { d->calendar->SetDayNameFont(bv::FontObjectOf(font)); });
 }
 
@@ -388,7 +585,12 @@ QColor CalendarWidget::dayColor() const { return bv::QColorOfOleColor(d->calenda
 void CalendarWidget::setDayColor(const QColor& color)
 {
     if (color.isValid()) {
-        d->change([&] { d->calendar->LetDayColor(bv::RgbOfQColor(color)); });
+        // Set, the color wins over the palette's text; the change is the last thing done here,
+        // since a handler of its signal may delete the widget.
+        d->isDayColorSet = true;
+        d->applyPaletteLook();
+        const QColor rgb = color.toRgb();
+        d->change([&] { d->calendar->LetDayColor(bv::Rgb(rgb.red(), rgb.green(), rgb.blue())); });
     }
 }
 
@@ -397,7 +599,12 @@ QColor CalendarWidget::dayNameColor() const { return bv::QColorOfOleColor(d->cal
 void CalendarWidget::setDayNameColor(const QColor& color)
 {
     if (color.isValid()) {
-        d->change([&] { d->calendar->LetDayNameColor(bv::RgbOfQColor(color)); });
+        // Set, the color wins over the palette's text; the change is the last thing done here,
+        // since a handler of its signal may delete the widget.
+        d->isDayNameColorSet = true;
+        d->applyPaletteLook();
+        const QColor rgb = color.toRgb();
+        d->change([&] { d->calendar->LetDayNameColor(bv::Rgb(rgb.red(), rgb.green(), rgb.blue())); });
     }
 }
 
@@ -436,6 +643,51 @@ void CalendarWidget::setLocked(bool locked)
 }
 
 bool CalendarWidget::paletteColors() const { return d->paletteColors; }
+
+bool CalendarWidget::isNavigationBarVisible() const { return !d->calendar->Options().NavigationBarHidden; }
+
+void CalendarWidget::setNavigationBarVisible(bool visible)
+{
+    d->changeOptions([&](bv::CalendarOptions& options) { options.NavigationBarHidden = !visible; });
+}
+
+int CalendarWidget::yearShown() const { return d->calendar->Year(); }
+
+int CalendarWidget::monthShown() const { return d->calendar->Month(); }
+
+void CalendarWidget::showNextMonth()
+{
+    d->change([&] { d->calendar->StepMonths(1); });
+}
+
+void CalendarWidget::showPreviousMonth()
+{
+    d->change([&] { d->calendar->StepMonths(-1); });
+}
+
+void CalendarWidget::showNextYear()
+{
+    d->change([&] { d->calendar->StepMonths(12); });
+}
+
+void CalendarWidget::showPreviousYear()
+{
+    d->change([&] { d->calendar->StepMonths(-12); });
+}
+
+void CalendarWidget::showToday()
+{
+    const bv::DateServices& dates = d->form->dates();
+    const double today = dates.Today();
+    d->change([&] { d->calendar->ShowMonth(dates.MonthOf(today), dates.YearOf(today)); });
+}
+
+void CalendarWidget::showSelectedDate() {}
+
+void CalendarWidget::setCurrentPage(int year, int month)
+{
+    d->change([&] { d->calendar->ShowMonth(month, year); });
+}
 
 void CalendarWidget::setPaletteColors(bool on)
 {
@@ -477,7 +729,27 @@ void CalendarWidget::setDayItalic(int day, bool italic)
 
 void CalendarWidget::refresh()
 {
-    d->change([&] { d->calendar->Refresh(); });
+    d->change([&] {
+        if (d->calendar->State().DayFilter)
+            d->calendar->DateFilterChanged();
+        else
+            d->calendar->Refresh();
+    });
+}
+
+void CalendarWidget::setDateFilter(std::function<bool(QDate)> filter)
+{
+    bv::DateFilter rule;
+    if (filter) {
+        rule = [filter = std::move(filter)](double date) {
+            try {
+                return filter(bv::DateOfSerial(date));
+            } catch (...) {
+                return true;
+            }
+        };
+    }
+    d->change([&] { d->calendar->SetDateFilter(std::move(rule)); });
 }
 
 bool CalendarWidget::pageKeysMoveMonths() const { return d->calendar->Options().PageKeysMoveMonths; }
@@ -634,11 +906,11 @@ void CalendarWidget::showPropertyPages(QWidget* dialogParent)
 
 QWidget* CalendarWidget::controlWindow() const { return d->host->siteWidget(); }
 
-bv::ControlHost& CalendarWidget::controlHost() const { return *d->host; }
+QIcon CalendarWidget::calendarIcon() { return QIcon(QPixmap::fromImage(bv::ImageOfPicture(bv::AboutIconPicture()))); }
 
-QSize CalendarWidget::sizeHint() const { return {kDesignedWidth, kDesignedHeight}; }
+QSize CalendarWidget::sizeHint() const { return d->sizeHints().preferred; }
 
-QSize CalendarWidget::minimumSizeHint() const { return {kDesignedWidth / 2, kDesignedHeight / 2}; }
+QSize CalendarWidget::minimumSizeHint() const { return d->sizeHints().minimum; }
 
 void CalendarWidget::resizeEvent(QResizeEvent* event)
 {
@@ -653,6 +925,15 @@ void CalendarWidget::changeEvent(QEvent* event)
     }
     if (event->type() == QEvent::LayoutDirectionChange) {
         d->followLayoutDirection();
+    }
+    if (event->type() == QEvent::LocaleChange) {
+        d->followLocale();
+    }
+    if (event->type() == QEvent::EnabledChange) {
+        d->followEnabled();
+    }
+    if (event->type() == QEvent::FontChange) {
+        d->scheduleFontFollow();
     }
     QWidget::changeEvent(event);
 }
@@ -669,13 +950,15 @@ bool CalendarWidget::eventFilter(QObject* watched, QEvent* event)
     if (!d->form) {
         return QWidget::eventFilter(watched, event);
     }
+    const QEvent::Type type = event->type();
     if (watched == d->form) {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
             d->keyFromForm = event;
         }
-    } else if (watched == d->host->siteWidget() && event->type() == QEvent::MouseButtonPress) {
+    } else if (watched == d->host->siteWidget() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
         d->lastPress = static_cast<QMouseEvent*>(event)->position().toPoint();
-    } else if (event->type() == QEvent::FocusOut && watched != d->host->siteWidget()) {
+        d->pressedDate = d->pickableDateAt(d->lastPress);
+    } else if (type == QEvent::FocusOut && watched != d->host->siteWidget()) {
         d->forwardFocusLeaving(static_cast<QFocusEvent*>(event)->reason());
     }
     return QWidget::eventFilter(watched, event);

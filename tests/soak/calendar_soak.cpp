@@ -32,6 +32,7 @@
 #include "host/qt/form_window.h"
 #include "host/qt/png_file.h"
 #include "host/qt/site_widget.h"
+#include "host/qt/sited_calendar.h"
 #include "platform/automation_error.h"
 #include "platform/text_stamps.h"
 
@@ -86,7 +87,7 @@ public:
         m_form->dates().SetClock([today] { return today; });
         m_host = &m_form->addControl(
             "Calendar1", [](ControlSite& site) { return std::make_unique<Calendar>(site); }, 232, 176);
-        m_calendar = dynamic_cast<Calendar*>(m_host->control());
+        m_calendar = CalendarOf(*m_host);
         m_host->addEventListener([this](int32_t dispid, std::vector<Variant>& args) {
             if (dispid == kEventWillChangeDate && m_vetoing && Pick(3) == 0) args[1].Assign(Variant::Bool(true));
         });

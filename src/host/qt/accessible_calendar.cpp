@@ -281,14 +281,17 @@ void FollowCalendarForScreenReaders(SiteNotices& notices, const Calendar& calend
         DayGridAccessible* grid = GridOf(focusBox);
         if (!grid) return;
         switch (static_cast<CalendarSetting>(setting)) {
+        // The cells move with the week column, the direction and the bar.
         case CalendarSetting::WeekNumbersShown:
         case CalendarSetting::RightToLeft:
+        case CalendarSetting::NavigationBarHidden:
             grid->announceTableReshaped(static_cast<CalendarSetting>(setting) == CalendarSetting::WeekNumbersShown);
             break;
         // What the cells say of themselves and whether they can be picked.
         case CalendarSetting::DateRange:
         case CalendarSetting::TodayMarked:
         case CalendarSetting::DateLooks:
+        case CalendarSetting::DateFilter:
             grid->announceCellsRestated();
             break;
         case CalendarSetting::SelectionHidden:

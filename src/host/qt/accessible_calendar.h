@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "host/qt/accessible_site.h"
+#include "platform/export.h"
 
 class QObject;
 
@@ -22,7 +23,7 @@ class SiteNotices;
 class Widget;
 
 // The control's window as a screen reader sees it, over the toolkit's face of it.
-QAccessibleInterface* NewCalendarWindowAccessible(AccessibleFace face, std::unique_ptr<CalendarAccessSite> site);
+BV_EXPORT QAccessibleInterface* NewCalendarWindowAccessible(AccessibleFace face, std::unique_ptr<CalendarAccessSite> site);
 
 // Names the bar's widgets through `name` (the toolkit's way of naming one) and follows the
 // control's date changes and setting notices for the day grid, the interface of `focusBox`:
@@ -31,11 +32,11 @@ QAccessibleInterface* NewCalendarWindowAccessible(AccessibleFace face, std::uniq
 // or descriptions changed, and a selection hidden or shown again as the selected cell's loss or
 // gain. Nothing is sent while no client listens.
 using AccessibleNamer = std::function<void(Widget& widget, const QString& name, const QString& description)>;
-void FollowCalendarForScreenReaders(SiteNotices& notices, const Calendar& calendar, QObject* focusBox,
+BV_EXPORT void FollowCalendarForScreenReaders(SiteNotices& notices, const Calendar& calendar, QObject* focusBox,
                                     const AccessibleNamer& name);
 
 // For the widget container: installs its interface factory with Qt (once per process, however
 // often it is called) and, when the host's control is a Calendar, follows it as above.
-void EnableCalendarAccessibility(ControlHost& host);
+BV_EXPORT void EnableCalendarAccessibility(ControlHost& host);
 
 }  // namespace bv

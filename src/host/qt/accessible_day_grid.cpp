@@ -289,11 +289,12 @@ bool DayGridAccessible::isCellAvailable(int row, int column) const
 {
     const Calendar* control = calendar();
     const auto date = cellDate(row, column);
-    return control && date && control->IsInDateRange(*date);
+    return control && date && control->IsAvailableDate(*date);
 }
 
 // What a reader says after the date: which month a day of a neighbouring month belongs to, and
-// what the grid shows of it besides its number: "unavailable" outside the date range, "today"
+// what the grid shows of it besides its number: "unavailable" outside the date range or refused
+// by the host's date filter, "today"
 // in the frame of today, and a marked date's own words (or "marked").
 QString DayGridAccessible::cellDescription(int row, int column) const
 {
@@ -307,7 +308,7 @@ QString DayGridAccessible::cellDescription(int row, int column) const
     if (month < shown) said << QStringLiteral("Day of the previous month");
     if (month > shown) said << QStringLiteral("Day of the next month");
     const CalendarOptions& options = control->Options();
-    if (!control->IsInDateRange(*date)) said << QStringLiteral("unavailable");
+    if (!control->IsAvailableDate(*date)) said << QStringLiteral("unavailable");
     if (options.TodayMarked && *date == dates.Today()) said << QStringLiteral("today");
     const auto mark = options.DateLooks.find(static_cast<int32_t>(*date));
     if (mark != options.DateLooks.end()) {
@@ -365,7 +366,7 @@ QString DayGridAccessible::rowHeaderName(int row) const
     try {
         const DateServices& dates = site().dates();
         const int week = WeekNumberOfRow(control->State(), dates, ShownMonthGrid(control->State(), dates), row);
-        return week > 0 ? QString::number(week) : QString();
+        return week > 0 ? QString::fromStdString(dates.LocaleNumber(week)) : QString();
     } catch (...) {
         return {};
     }

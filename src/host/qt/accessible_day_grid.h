@@ -16,10 +16,11 @@
 #include <string>
 
 #include "host/qt/accessible_site.h"
+#include "platform/export.h"
 
 namespace bv {
 
-class DayGridAccessible : public FacedAccessible, public QAccessibleTableInterface {
+class BV_EXPORT DayGridAccessible : public FacedAccessible, public QAccessibleTableInterface {
 public:
     static constexpr int kRows = 6;
     static constexpr int kColumns = 7;

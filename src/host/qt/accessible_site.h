@@ -14,13 +14,15 @@
 #include <memory>
 #include <utility>
 
+#include "platform/export.h"
+
 namespace bv {
 
 class Calendar;
 class DateServices;
 class Widget;
 
-class CalendarAccessSite {
+class BV_EXPORT CalendarAccessSite {
 public:
     virtual ~CalendarAccessSite() = default;
     // The Calendar sited, or nullptr once it has gone (or when the control is no Calendar).
@@ -40,7 +42,7 @@ public:
 // The toolkit's interface made to be a face, owned by the one interface it is the face of. Qt's
 // interfaces are deleted only by Qt's cache; a face is no part of the cache, so it is made as a
 // kind of its own that may be deleted.
-class AccessibleFace {
+class BV_EXPORT AccessibleFace {
 public:
     template <class Face, class... Args>
     static AccessibleFace make(Args&&... args)
@@ -71,7 +73,7 @@ private:
     void (*m_delete)(QAccessibleInterface*);
 };
 
-class FacedAccessible : public QAccessibleInterface {
+class BV_EXPORT FacedAccessible : public QAccessibleInterface {
 public:
     FacedAccessible(AccessibleFace face, std::unique_ptr<CalendarAccessSite> site);
 

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "host/type_library.h"
+#include "automation/calendar_interface.h"
 #include "platform/automation_error.h"
 #include "platform/gdi.h"
 

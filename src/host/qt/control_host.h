@@ -26,6 +26,7 @@
 #include "host/control_site.h"
 #include "host/qt/framebuffer_window.h"
 #include "host/qt/site_notices.h"
+#include "platform/export.h"
 #include "platform/gdi.h"
 
 class QPalette;
@@ -36,7 +37,7 @@ namespace bv {
 class FormWindow;
 class SiteWidget;
 
-class ControlHost : public ControlSite, public ControlWindow, public SiteNotices, private FramebufferWindow::Surface {
+class BV_EXPORT ControlHost : public ControlSite, public ControlWindow, public SiteNotices, private FramebufferWindow::Surface {
 public:
     using ControlFactory = std::function<std::unique_ptr<HostedControl>(ControlSite&)>;
 

@@ -11,9 +11,9 @@
 #include <cmath>
 #include <memory>
 
-#include "host/type_library.h"
+#include "automation/calendar_interface.h"
 #include "platform/automation_error.h"
-#include "platform/gdi_qt.h"
+#include "platform/qt/gdi_qt.h"
 #include "platform/std_font.h"
 
 namespace bv {

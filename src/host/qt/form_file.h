@@ -35,6 +35,7 @@
 
 #include "host/memory_property_bag.h"
 #include "host/qt/control_host.h"
+#include "platform/export.h"
 
 namespace bv {
 
@@ -77,31 +78,31 @@ struct FormControlRecord {
 
 // The form as a JSON document. A control of no registered class, or an entry a form file
 // cannot hold (an object that is no font, a number that is not finite), is a FormFileError.
-QJsonDocument FormDocument(const FormWindow& form, const ControlRegistry& registry);
+BV_EXPORT QJsonDocument FormDocument(const FormWindow& form, const ControlRegistry& registry);
 // Writes the form whole or not at all (file_write.h): the file is replaced only once the whole
 // text is on the disk, and a failure (a full disk, say) is a FormFileError that says why. A form
 // that ParseForm would refuse (too large, too many controls or pixels) is refused, not written.
-void SaveForm(const FormWindow& form, const QString& path, const ControlRegistry& registry);
+BV_EXPORT void SaveForm(const FormWindow& form, const QString& path, const ControlRegistry& registry);
 
 // Checks a form file's text in full; fileName is for the messages only.
-std::vector<FormControlRecord> ParseForm(const QByteArray& text, const QString& fileName,
-                                         const ControlRegistry& registry);
-std::vector<FormControlRecord> ReadFormFile(const QString& path, const ControlRegistry& registry);
+BV_EXPORT std::vector<FormControlRecord> ParseForm(const QByteArray& text, const QString& fileName,
+                                                   const ControlRegistry& registry);
+BV_EXPORT std::vector<FormControlRecord> ReadFormFile(const QString& path, const ControlRegistry& registry);
 // Sites the records in order, each through its class's factory and ReadProperties with a bag
 // of its entries. A name already on the form is refused before anything is sited; a factory
 // that fails keeps the controls sited before it, so load into a new form when that matters.
-void SiteForm(FormWindow& form, const std::vector<FormControlRecord>& records, const ControlRegistry& registry,
-              const QString& fileName = {});
+BV_EXPORT void SiteForm(FormWindow& form, const std::vector<FormControlRecord>& records,
+                        const ControlRegistry& registry, const QString& fileName = {});
 // ReadFormFile, then SiteForm.
-void LoadForm(FormWindow& form, const QString& path, const ControlRegistry& registry);
+BV_EXPORT void LoadForm(FormWindow& form, const QString& path, const ControlRegistry& registry);
 
 // One control's entries alone, for hosts that save and restore objects themselves. The list is
 // the form file's "properties": [{"name": ..., "value": ...}, ...] in the order written.
-QJsonArray SaveControlEntries(ControlHost& host);
+BV_EXPORT QJsonArray SaveControlEntries(ControlHost& host);
 // A bag holding the entries (a font entry as a new font object), for ReadProperties. A list in
 // the form above, or an object of name -> value (its order is not kept, which reading does not
 // need). Bad entries (a name twice, an array, a malformed font) are a FormFileError.
-std::unique_ptr<MemoryPropertyBag> BagFromEntries(const QJsonArray& entries);
-std::unique_ptr<MemoryPropertyBag> BagFromEntries(const QJsonObject& entries);
+BV_EXPORT std::unique_ptr<MemoryPropertyBag> BagFromEntries(const QJsonArray& entries);
+BV_EXPORT std::unique_ptr<MemoryPropertyBag> BagFromEntries(const QJsonObject& entries);
 
 }  // namespace bv

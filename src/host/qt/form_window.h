@@ -10,10 +10,11 @@
 
 #include "host/date_services.h"
 #include "host/qt/control_host.h"
+#include "platform/export.h"
 
 namespace bv {
 
-class FormWindow : public QWidget {
+class BV_EXPORT FormWindow : public QWidget {
 public:
     // The user's locale and the real clock, 8 pt of the default sans-serif family and the system
     // button face; set what a test or an app needs before adding controls.

@@ -22,10 +22,11 @@
 
 #include "host/control_site.h"
 #include "platform/gdi.h"
+#include "platform/export.h"
 
 namespace bv {
 
-class FramebufferWindow : public ControlWindow {
+class BV_EXPORT FramebufferWindow : public ControlWindow {
 public:
     // What the window asks of the container that shows it.
     class Surface {

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+#include "platform/export.h"
+
 namespace bv {
 
 struct PagePart {
@@ -25,6 +27,6 @@ struct PagePart {
 
 // Sets every part's `fitted` place and returns the page area that holds them: `area` grown by
 // as much as the parts outgrew their designed places. A frame comes before its parts.
-QSize FitPage(std::vector<PagePart>& parts, QSize area);
+BV_EXPORT QSize FitPage(std::vector<PagePart>& parts, QSize area);
 
 }  // namespace bv

@@ -15,7 +15,6 @@
 #include "host/qt/page_layout.h"
 #include "host/qt/qt_page_label.h"
 #include "host/qt/sited_object.h"
-#include "host/type_library.h"
 #include "platform/automation_error.h"
 
 namespace bv {
@@ -53,18 +52,15 @@ QtPageSite::~QtPageSite()
 
 void QtPageSite::setSelection(const std::vector<IDispatch*>& objects)
 {
-    for (IDispatch* object : objects) {
-        if (object != nullptr) object->AddRef();
-    }
+    std::vector<HeldInterface<IDispatch>> taken = RetainAll(objects);
     releaseSelection();
-    m_selection = objects;
+    m_selection = std::move(taken);
 }
 
 void QtPageSite::releaseSelection()
 {
-    for (IDispatch* object : std::exchange(m_selection, {})) {
-        if (object != nullptr) object->Release();
-    }
+    // Released once the site no longer lists them: a last Release may call back.
+    const std::vector<HeldInterface<IDispatch>> leaving = std::exchange(m_selection, {});
 }
 
 Widget* QtPageSite::widget(const std::string& name) const
@@ -170,8 +166,8 @@ DropDownList& QtPageSite::AddDropDownList(const std::string& name, Frame* frame,
     return list;
 }
 
-IDispatch* QtPageSite::AddCalendar(const std::string& name, Frame* frame, double left, double top, double width,
-                                   double height, PropertyBag& saved)
+IDispatch* QtPageSite::AddControl(const std::string& name, const CLSID& clsid, Frame* frame, double left, double top,
+                                  double width, double height, PropertyBag& saved)
 {
     checkNewName(name);
     QWidget& parent = placeIn(frame, left, top, width, height);
@@ -179,7 +175,7 @@ IDispatch* QtPageSite::AddCalendar(const std::string& name, Frame* frame, double
     form->setObjectName(QString::fromStdString(name + "Form"));
     form->dates() = m_dates;
     form->setGeometry(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
-    ControlHost& host = form->addControl(name, SitedObject::Factory(CLSID_Calendar, m_getClassObject), Pixels(width),
+    ControlHost& host = form->addControl(name, SitedObject::Factory(clsid, m_getClassObject), Pixels(width),
                                          Pixels(height), 0, 0, &saved);
     IDispatch* dispatch = SitedObject::Of(host.control())->Dispatch();
     form->show();

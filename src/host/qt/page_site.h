@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "host/held_interface.h"
 #include "host/property_page.h"
 #include "host/qt/sited_object.h"
+#include "platform/export.h"
 #include "platform/std_font.h"
 
 namespace bv {
@@ -21,7 +23,7 @@ namespace bv {
 class ControlHost;
 class FormWindow;
 
-class QtPageSite : public QWidget, public PropertyPageSite {
+class BV_EXPORT QtPageSite : public QWidget, public PropertyPageSite {
 public:
     // Where the classes of nested controls come from: the library's export, or that of a library
     // the host loaded itself.
@@ -58,10 +60,10 @@ public:
     Label& AddLabel(const std::string& name, Frame* frame, double left, double top, const std::string& caption) override;
     DropDownList& AddDropDownList(const std::string& name, Frame* frame, double left, double top, double width,
                                   double height) override;
-    IDispatch* AddCalendar(const std::string& name, Frame* frame, double left, double top, double width,
-                           double height, PropertyBag& saved) override;
+    IDispatch* AddControl(const std::string& name, const CLSID& clsid, Frame* frame, double left, double top,
+                          double width, double height, PropertyBag& saved) override;
     void SetDirty(bool isDirty) override;
-    std::vector<IDispatch*> SelectedObjects() override { return m_selection; }
+    std::vector<IDispatch*> SelectedObjects() override { return Borrowed(m_selection); }
     void ReportError(HRESULT hr, const ExcepInfo& error) override;
     DateServices& Dates() override { return m_dates; }
 
@@ -94,7 +96,7 @@ private:
     ClassObjectGetter m_getClassObject;
     std::vector<Part> m_parts;
     std::vector<Nested> m_nested;
-    std::vector<IDispatch*> m_selection;
+    std::vector<HeldInterface<IDispatch>> m_selection;
     bool m_isDirty{};
     QLabel* m_unattachedLabel{};  // the label last placed, until a part follows it
 };

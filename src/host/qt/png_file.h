@@ -7,9 +7,11 @@
 
 #include <string>
 
+#include "platform/export.h"
+
 namespace bv {
 
 // False, and why in *problem, when the picture cannot be encoded or is not on the disk.
-bool SavePng(const QImage& image, const QString& path, std::string* problem);
+BV_EXPORT bool SavePng(const QImage& image, const QString& path, std::string* problem);
 
 }  // namespace bv

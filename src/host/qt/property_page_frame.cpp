@@ -21,12 +21,9 @@ namespace {
 std::vector<CLSID> PagesOf(IDispatch* object)
 {
     if (object == nullptr) return {};
-    void* found = nullptr;
-    if (Failed(object->QueryInterface(IID_ISpecifyPropertyPages, &found)) || found == nullptr) return {};
-    auto* specify = static_cast<ISpecifyPropertyPages*>(found);
+    const auto specify = QueryHeld<ISpecifyPropertyPages>(*object, IID_ISpecifyPropertyPages);
     std::vector<CLSID> pages;
-    if (Failed(specify->GetPages(&pages))) pages.clear();
-    specify->Release();
+    if (!specify || Failed(specify->GetPages(&pages))) pages.clear();
     return pages;
 }
 
@@ -44,9 +41,7 @@ PropertyPageFrame::PropertyPageFrame(const std::string& controlName, const std::
       m_apply(new QPushButton(QStringLiteral("Apply"), this))
 {
     for (IDispatch* object : objects) {
-        if (object == nullptr) continue;
-        object->AddRef();
-        m_objects.push_back(object);
+        if (object != nullptr) m_objects.push_back(Retain(object));
     }
     setWindowTitle(QString::fromStdString(controlName) + QStringLiteral(" Properties"));
     m_tabs->setObjectName("tabs");
@@ -81,14 +76,11 @@ PropertyPageFrame::PropertyPageFrame(const std::string& controlName, const std::
 PropertyPageFrame::~PropertyPageFrame()
 {
     closePages();
-    for (IDispatch* object : m_objects) {
-        object->Release();
-    }
 }
 
 void PropertyPageFrame::addPages(ClassObjectGetter getClassObject, const DateServices& dates)
 {
-    for (const CLSID& clsid : PagesOf(m_objects.empty() ? nullptr : m_objects[0])) {
+    for (const CLSID& clsid : PagesOf(m_objects.empty() ? nullptr : m_objects[0].get())) {
         if (clsid == CLSID_StandardFontPage) {
             addStandardPage(new FontPage);
         } else if (clsid == CLSID_StandardColorPage) {
@@ -105,19 +97,18 @@ void PropertyPageFrame::addObjectPage(const CLSID& clsid, ClassObjectGetter getC
     const QString where = QString::fromStdString(GuidToString(clsid));
     void* factoryObject = nullptr;
     HRESULT hr = getClassObject(clsid, IID_IClassFactory, &factoryObject);
-    if (Failed(hr) || factoryObject == nullptr) {
+    const HeldInterface<IClassFactory> factory(Succeeded(hr) ? static_cast<IClassFactory*>(factoryObject) : nullptr);
+    if (!factory) {
         showError(where, hr, ErrorOf(hr, "The page's class is not available."));
         return;
     }
-    auto* factory = static_cast<IClassFactory*>(factoryObject);
     void* pageObject = nullptr;
     hr = factory->CreateInstance(nullptr, IID_IPropertyPage, &pageObject);
-    factory->Release();
-    if (Failed(hr) || pageObject == nullptr) {
+    HeldInterface<IPropertyPage> page(Succeeded(hr) ? static_cast<IPropertyPage*>(pageObject) : nullptr);
+    if (!page) {
         showError(where, hr, ErrorOf(hr, "The page could not be created."));
         return;
     }
-    auto* page = static_cast<IPropertyPage*>(pageObject);
     PropertyPageInfo info;
     QtPageSite* site = nullptr;
     auto* holder = new QWidget;
@@ -129,25 +120,28 @@ void PropertyPageFrame::addObjectPage(const CLSID& clsid, ClassObjectGetter getC
     }
     if (site == nullptr) {
         delete holder;
-        page->Release();
         showError(where, hr, ErrorOf(hr, "The page asked for no page area it can have."));
         return;
     }
     site->setObjectName("pageSite");
-    site->setSelection(m_objects);
+    site->setSelection(Borrowed(m_objects));
     site->onDirtyChanged = [this](bool) { updateApplyButton(); };
     const QString title = QString::fromStdString(info.title);
     site->onError = [this, title](HRESULT failed, const ExcepInfo& error) { showError(title, failed, error); };
-    m_pages.push_back(Page{site, page, nullptr});
+    IPropertyPage& sited = *page;
+    m_pages.push_back(Page{site, std::move(page), nullptr});
     m_tabs->addTab(holder, title);
     // A page that fails to load stays, showing what it has; its error says why.
-    hr = page->SetPageSite(site);
-    if (Succeeded(hr)) hr = page->SetObjects(uint32_t(m_objects.size()), m_objects.data());
+    hr = sited.SetPageSite(site);
+    if (Succeeded(hr)) {
+        std::vector<IDispatch*> selection = Borrowed(m_objects);
+        hr = sited.SetObjects(uint32_t(selection.size()), selection.data());
+    }
     // The site has grown where the page's parts needed more room than designed.
     holder->setMinimumSize(site->size());
     if (Failed(hr)) {
         ExcepInfo error;
-        page->GetErrorInfo(&error);
+        sited.GetErrorInfo(&error);
         showError(title, hr, error);
     }
 }
@@ -155,7 +149,7 @@ void PropertyPageFrame::addObjectPage(const CLSID& clsid, ClassObjectGetter getC
 void PropertyPageFrame::addStandardPage(StandardPage* page)
 {
     page->onDirtyChanged = [this](bool) { updateApplyButton(); };
-    m_pages.push_back(Page{nullptr, nullptr, page});
+    m_pages.push_back(Page{nullptr, {}, page});
     m_tabs->addTab(page, page->title());
     if (m_objects.empty()) return;
     ExcepInfo error;
@@ -216,7 +210,7 @@ QtPageSite* PropertyPageFrame::pageSite(int index) const
 
 IPropertyPage* PropertyPageFrame::propertyPage(int index) const
 {
-    return index >= 0 && size_t(index) < m_pages.size() ? m_pages[size_t(index)].page : nullptr;
+    return index >= 0 && size_t(index) < m_pages.size() ? m_pages[size_t(index)].page.get() : nullptr;
 }
 
 StandardPage* PropertyPageFrame::standardPage(int index) const
@@ -228,10 +222,9 @@ StandardPage* PropertyPageFrame::standardPage(int index) const
 void PropertyPageFrame::closePages()
 {
     for (Page& page : m_pages) {
-        if (page.page != nullptr) {
+        if (page.page) {
             page.page->SetPageSite(nullptr);
-            page.page->Release();
-            page.page = nullptr;
+            page.page.reset();
         }
         if (page.site != nullptr) {
             page.site->onDirtyChanged = nullptr;

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "host/held_interface.h"
 #include "host/property_page.h"
 #include "host/qt/page_site.h"
+#include "platform/export.h"
 
 class QLabel;
 class QPushButton;
@@ -23,7 +25,7 @@ namespace bv {
 
 class StandardPage;
 
-class PropertyPageFrame : public QDialog {
+class BV_EXPORT PropertyPageFrame : public QDialog {
 public:
     using ClassObjectGetter = QtPageSite::ClassObjectGetter;
 
@@ -55,7 +57,7 @@ public:
 private:
     struct Page {
         QtPageSite* site = nullptr;   // an object's page, with the page sited on it
-        IPropertyPage* page = nullptr;  // a reference of the frame's
+        HeldInterface<IPropertyPage> page;
         StandardPage* standard = nullptr;
     };
 
@@ -66,7 +68,7 @@ private:
     void showError(const QString& where, HRESULT hr, const ExcepInfo& error);
     void closePages();
 
-    std::vector<IDispatch*> m_objects;
+    std::vector<HeldInterface<IDispatch>> m_objects;  // the selection, none of them null
     std::vector<Page> m_pages;  // parallel to the tabs
     QTabWidget* m_tabs;
     QLabel* m_error;

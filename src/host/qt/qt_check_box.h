@@ -6,10 +6,11 @@
 #include <QCheckBox>
 
 #include "host/qt/qt_widget.h"
+#include "platform/export.h"
 
 namespace bv {
 
-class QtCheckBox : public QtWidget<CheckBox, QCheckBox> {
+class BV_EXPORT QtCheckBox : public QtWidget<CheckBox, QCheckBox> {
 public:
     QtCheckBox(std::string name, FontRef font, QWidget* parent);
 

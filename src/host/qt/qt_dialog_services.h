@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/dialog_services.h"
+#include "platform/export.h"
 
 class QDialog;
 class QWidget;
@@ -29,11 +30,11 @@ struct KeyStroke {
     Qt::KeyboardModifiers modifiers;
     QString text;
 };
-std::optional<KeyStroke> KeyStrokeOf(const std::string& keyName);
+BV_EXPORT std::optional<KeyStroke> KeyStrokeOf(const std::string& keyName);
 
 // What every modal driver shares, whatever window it drives: the dialog's name and its named
 // parts (labels and buttons) in the order they were added, read by their text.
-class NamedPartsDriver : public ModalDriver {
+class BV_EXPORT NamedPartsDriver : public ModalDriver {
 public:
     struct Part {
         std::string name;
@@ -61,7 +62,7 @@ private:
 };
 
 // Drives one Qt dialog through its named parts.
-class QtModalDriver : public NamedPartsDriver {
+class BV_EXPORT QtModalDriver : public NamedPartsDriver {
 public:
     QtModalDriver(QDialog& dialog, std::string name, bool isMessageBox, std::vector<Part> parts);
 
@@ -75,7 +76,7 @@ private:
     QPointer<QDialog> m_dialog;
 };
 
-class QtDialogServices : public QObject, public DialogServices {
+class BV_EXPORT QtDialogServices : public QObject, public DialogServices {
     Q_OBJECT
 
 public:

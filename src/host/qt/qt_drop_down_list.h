@@ -12,7 +12,7 @@ namespace bv {
 
 // Input by which a user changes or opens a list, which a locked list keeps from it; Tab still
 // moves the focus on.
-bool IsSelectingInput(const QEvent& event);
+BV_EXPORT bool IsSelectingInput(const QEvent& event);
 
 class QtDropDownList : public QtWidget<DropDownList, QComboBox> {
 public:

@@ -14,21 +14,26 @@ namespace {
 // The ratios of screens in use, whose exact pixmaps a button holds beside its picture's own size.
 constexpr double kScreenRatios[] = {1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0};
 
-// The picture enlarged for a screen of `ratio`, each of its pixels a block of device pixels: a
-// picture drawn to the pixel stays sharp, where Qt's own smooth scaling would blur it.
-QPixmap PixmapAt(const QImage& image, double ratio)
+// The picture for a screen of `ratio`: drawn at that resolution by its renderer, or else enlarged,
+// each of its pixels a block of device pixels, so that a picture drawn to the pixel stays sharp
+// where Qt's own smooth scaling would blur it.
+QPixmap PixmapAt(const Picture& picture, double ratio)
 {
-    const QSize size(qRound(image.width() * ratio), qRound(image.height() * ratio));
-    QPixmap pixmap = QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    const QSize size(qRound(picture.width * ratio), qRound(picture.height * ratio));
+    QImage image;
+    if (picture.sharper) image = ImageOfPicture(picture.sharper->RenderAt(ratio));
+    if (image.size() != size)
+        image = ImageOfPicture(picture).scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
 
-void AddPixmaps(QIcon& icon, const QImage& image, QIcon::Mode mode, double extraRatio)
+void AddPixmaps(QIcon& icon, const Picture& picture, QIcon::Mode mode, double extraRatio)
 {
-    icon.addPixmap(QPixmap::fromImage(image), mode);
-    for (const double ratio : kScreenRatios) icon.addPixmap(PixmapAt(image, ratio), mode);
-    if (extraRatio > 1.0) icon.addPixmap(PixmapAt(image, extraRatio), mode);
+    icon.addPixmap(QPixmap::fromImage(ImageOfPicture(picture)), mode);
+    for (const double ratio : kScreenRatios) icon.addPixmap(PixmapAt(picture, ratio), mode);
+    if (extraRatio > 1.0) icon.addPixmap(PixmapAt(picture, extraRatio), mode);
 }
 
 // The window's ratio when the screen ratios lack it, else 1: the one ratio an icon adds of its own.
@@ -42,9 +47,9 @@ double ExtraRatio(double windowRatio)
 QIcon MakeIcon(const Picture& picture, const Picture& disabledPicture, double extraRatio)
 {
     QIcon icon;
-    if (!picture.IsEmpty()) AddPixmaps(icon, ImageOfPicture(picture), QIcon::Normal, extraRatio);
+    if (!picture.IsEmpty()) AddPixmaps(icon, picture, QIcon::Normal, extraRatio);
     // Without a disabled picture Qt greys the picture, as the platform does.
-    if (!disabledPicture.IsEmpty()) AddPixmaps(icon, ImageOfPicture(disabledPicture), QIcon::Disabled, extraRatio);
+    if (!disabledPicture.IsEmpty()) AddPixmaps(icon, disabledPicture, QIcon::Disabled, extraRatio);
     return icon;
 }
 

@@ -6,10 +6,11 @@
 #include <QToolButton>
 
 #include "host/qt/qt_widget.h"
+#include "platform/export.h"
 
 namespace bv {
 
-class QtPictureButton : public QtWidget<PictureButton, QToolButton> {
+class BV_EXPORT QtPictureButton : public QtWidget<PictureButton, QToolButton> {
 public:
     QtPictureButton(std::string name, FontRef font, QWidget* parent);
 
@@ -29,9 +30,9 @@ private:
 };
 
 // The picture as a QImage with its alpha channel; an empty picture gives a null image.
-QImage ImageOfPicture(const Picture& picture);
+BV_EXPORT QImage ImageOfPicture(const Picture& picture);
 // What a button takes for a picture: none, or pixels that match its size, up to 4096 on a side;
 // anything else is an invalid property value.
-void CheckButtonPicture(const Picture& picture);
+BV_EXPORT void CheckButtonPicture(const Picture& picture);
 
 }  // namespace bv

@@ -5,13 +5,16 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
+
+#include "host/key_codes.h"
 
 namespace bv {
 
 int16_t KeyAsciiOf(const QKeyEvent& event)
 {
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
-        return 13;
+        return kKeyReturn;
     }
     if (event.key() == Qt::Key_Escape) {
         return 27;  // whatever text, if any, the keyboard layer attaches
@@ -33,46 +36,59 @@ int16_t VirtualKeyOf(int qtKey)
         return static_cast<int16_t>(qtKey);  // Qt and the platform agree on letters and digits
     }
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) {
-        return static_cast<int16_t>(112 + (qtKey - Qt::Key_F1));
+        return static_cast<int16_t>(kKeyF1 + (qtKey - Qt::Key_F1));
     }
     switch (qtKey) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace: return kKeyBack;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Backtab: return kKeyTab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
+    case Qt::Key_Enter: return kKeyReturn;
+    case Qt::Key_Shift: return kKeyShift;
+    case Qt::Key_Control: return kKeyControl;
+    case Qt::Key_Alt: return kKeyMenu;
+    case Qt::Key_Escape: return kKeyEscape;
+    case Qt::Key_Space: return kKeySpace;
+    case Qt::Key_PageUp: return kKeyPageUp;
+    case Qt::Key_PageDown: return kKeyPageDown;
+    case Qt::Key_End: return kKeyEnd;
+    case Qt::Key_Home: return kKeyHome;
+    case Qt::Key_Left: return kKeyLeft;
+    case Qt::Key_Up: return kKeyUp;
+    case Qt::Key_Right: return kKeyRight;
+    case Qt::Key_Down: return kKeyDown;
+    case Qt::Key_Insert: return kKeyInsert;
+    case Qt::Key_Delete: return kKeyDelete;
     default: return 0;
     }
 }
 
+namespace {
+
+// Each shift bit beside the modifier it stands for.
+constexpr std::pair<int16_t, Qt::KeyboardModifier> kShiftModifiers[] = {
+    {kShiftBit, Qt::ShiftModifier}, {kCtrlBit, Qt::ControlModifier}, {kAltBit, Qt::AltModifier}};
+
+}  // namespace
+
 int16_t ShiftBitsOf(Qt::KeyboardModifiers modifiers)
 {
     int16_t bits = 0;
-    if (modifiers & Qt::ShiftModifier) {
-        bits |= 1;
-    }
-    if (modifiers & Qt::ControlModifier) {
-        bits |= 2;
-    }
-    if (modifiers & Qt::AltModifier) {
-        bits |= 4;
+    for (const auto& [bit, modifier] : kShiftModifiers) {
+        if (modifiers & modifier) {
+            bits |= bit;
+        }
     }
     return bits;
+}
+
+Qt::KeyboardModifiers ModifiersOfShiftBits(int16_t shift)
+{
+    Qt::KeyboardModifiers modifiers;
+    for (const auto& [bit, modifier] : kShiftModifiers) {
+        modifiers.setFlag(modifier, (shift & bit) != 0);
+    }
+    return modifiers;
 }
 
 QtTextBox::QtTextBox(std::string name, FontRef font, QWidget* parent)

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "host/qt/qt_widget.h"
+#include "platform/export.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -13,11 +14,12 @@ class QMouseEvent;
 namespace bv {
 
 // The platform's virtual-key code of a Qt key (0 for keys the control cannot name).
-int16_t VirtualKeyOf(int qtKey);
-// The platform's modifier bits: 1 Shift, 2 Ctrl, 4 Alt.
-int16_t ShiftBitsOf(Qt::KeyboardModifiers modifiers);
+BV_EXPORT int16_t VirtualKeyOf(int qtKey);
+// The platform's shift bits (host/key_codes.h) of Qt's modifiers, and back.
+BV_EXPORT int16_t ShiftBitsOf(Qt::KeyboardModifiers modifiers);
+BV_EXPORT Qt::KeyboardModifiers ModifiersOfShiftBits(int16_t shift);
 // The character a key types, as the platform's KeyPress gives it, or 0 when it types none.
-int16_t KeyAsciiOf(const QKeyEvent& event);
+BV_EXPORT int16_t KeyAsciiOf(const QKeyEvent& event);
 
 class QtTextBox : public QtWidget<TextBox, QLineEdit> {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/calendar_options.h"
+#include "state/calendar_options.h"
 #include "platform/automation_error.h"
 #include "platform/gdi.h"
 #include "platform/variant.h"

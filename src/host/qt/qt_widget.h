@@ -16,7 +16,7 @@
 #include "host/widget_place.h"
 #include "host/widgets.h"
 #include "platform/automation_error.h"
-#include "platform/gdi_qt.h"
+#include "platform/qt/gdi_qt.h"
 
 namespace bv {
 

@@ -12,10 +12,11 @@
 
 #include "host/qt/listener_list.h"
 #include "platform/variant.h"
+#include "platform/export.h"
 
 namespace bv {
 
-class SiteNotices {
+class BV_EXPORT SiteNotices {
 public:
     using EventListener = std::function<void(int32_t dispid, std::vector<Variant>& args)>;
     using SettingListener = std::function<void(int32_t setting)>;

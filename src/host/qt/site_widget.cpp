@@ -18,6 +18,12 @@ int16_t MouseButtonOf(Qt::MouseButton button)
     }
 }
 
+ControlHost* ControlHostOf(QWidget* window)
+{
+    auto* site = dynamic_cast<SiteWidget*>(window);
+    return site ? &site->host() : nullptr;
+}
+
 SiteWidget::SiteWidget(ControlHost& host, QWidget* parent) : QWidget(parent), m_host(host)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);

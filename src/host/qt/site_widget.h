@@ -4,12 +4,14 @@
 
 #include <QWidget>
 
+#include "platform/export.h"
+
 namespace bv {
 
 class ControlHost;
 
 // The platform's button numbers of MouseDown: 1 left, 2 right, 4 middle; 0 for another button.
-int16_t MouseButtonOf(Qt::MouseButton button);
+BV_EXPORT int16_t MouseButtonOf(Qt::MouseButton button);
 
 class SiteWidget : public QWidget {
 public:
@@ -29,5 +31,9 @@ private:
     ControlHost& m_host;
     bool m_isPressed{};  // a press began on the surface; its release over it is a click
 };
+
+// The host whose control window `window` is (what a CalendarWidget's controlWindow() returns);
+// nullptr for any other widget.
+BV_EXPORT ControlHost* ControlHostOf(QWidget* window);
 
 }  // namespace bv

@@ -7,13 +7,15 @@
 #include <memory>
 #include <utility>
 
+#include "control/library_exports.h"
 #include "host/automation.h"
+#include "host/held_interface.h"
 #include "host/qt/control_host.h"
-#include "host/server_objects.h"
+#include "platform/export.h"
 
 namespace bv {
 
-class SitedObject final : public HostedControl {
+class BV_EXPORT SitedObject final : public HostedControl {
 public:
     // Where class objects come from: the library's own export, or a loaded library's.
     using ClassObjectGetter = HRESULT (*)(const CLSID& clsid, const IID& iid, void** object);

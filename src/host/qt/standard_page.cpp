@@ -1,6 +1,6 @@
 #include "host/qt/standard_page.h"
 
-#include "host/type_library.h"
+#include "automation/calendar_interface.h"
 
 namespace bv {
 

@@ -9,18 +9,20 @@
 #include <QSGImageNode>
 #include <QSGRectangleNode>
 
+#include "platform/export.h"
+
 namespace bv {
 
 // An image over a background, the node of a picture and of a control's framebuffer: the image
 // drawn with nearest filtering, so each of its pixels is whole device pixels on the screen.
-struct ImageOverBackgroundNode : QSGNode {
+struct BV_EXPORT ImageOverBackgroundNode : QSGNode {
     explicit ImageOverBackgroundNode(QQuickWindow& window);
 
     QSGRectangleNode* background;  // children of this node
     QSGImageNode* image;
 };
 
-class PictureItem : public QQuickItem {
+class BV_EXPORT PictureItem : public QQuickItem {
 public:
     explicit PictureItem(QQuickItem* parent = nullptr);
 

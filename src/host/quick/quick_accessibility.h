@@ -4,12 +4,14 @@
 // interfaces, named as the widget container names its widgets; the focus box is the day table.
 #pragma once
 
+#include "platform/export.h"
+
 namespace bv {
 
 class QuickControlHost;
 
 // Installs the interface factory with Qt (once per process, however often it is called) and,
 // when the host's control is a Calendar, names its widgets and follows it for screen readers.
-void EnableQuickCalendarAccessibility(QuickControlHost& host);
+BV_EXPORT void EnableQuickCalendarAccessibility(QuickControlHost& host);
 
 }  // namespace bv

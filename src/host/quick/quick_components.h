@@ -9,6 +9,8 @@
 #include <array>
 #include <memory>
 
+#include "platform/export.h"
+
 class QQmlComponent;
 class QQmlEngine;
 class QQuickItem;
@@ -19,7 +21,7 @@ namespace bv {
 // look, and is Qt Quick's plain TextInput rather than a Controls TextField.
 enum class QuickPart { TextBox, DropDownList, PictureButton, DialogLabel, DialogButton, HiddenTextBox };
 
-class QuickComponents : public QObject {
+class BV_EXPORT QuickComponents : public QObject {
 public:
     // The components of an engine, made on first use and owned by the engine.
     static QuickComponents& of(QQmlEngine& engine);

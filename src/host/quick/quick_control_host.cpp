@@ -19,7 +19,7 @@
 #include "host/quick/quick_text_box.h"
 #include "host/quick/site_item.h"
 #include "platform/automation_error.h"
-#include "platform/gdi_qt.h"
+#include "platform/qt/gdi_qt.h"
 
 namespace bv {
 

@@ -28,6 +28,7 @@
 #include "host/qt/framebuffer_window.h"
 #include "host/qt/site_notices.h"
 #include "platform/gdi.h"
+#include "platform/export.h"
 
 class QPalette;
 class QQmlEngine;
@@ -38,7 +39,7 @@ namespace bv {
 class QuickDialogServices;
 class SiteItem;
 
-class QuickControlHost : public ControlSite, public ControlWindow, public SiteNotices, private FramebufferWindow::Surface {
+class BV_EXPORT QuickControlHost : public ControlSite, public ControlWindow, public SiteNotices, private FramebufferWindow::Surface {
 public:
     using ControlFactory = std::function<std::unique_ptr<HostedControl>(ControlSite&)>;
 

@@ -16,6 +16,7 @@
 
 #include "host/dialog_services.h"
 #include "host/qt/qt_dialog_services.h"
+#include "platform/export.h"
 
 class QQuickItem;
 class QQuickWindow;
@@ -25,7 +26,7 @@ namespace bv {
 class QuickDialogButton;
 class QuickDialogServices;
 
-class QuickDialogForm : public QObject, public DialogForm {
+class BV_EXPORT QuickDialogForm : public QObject, public DialogForm {
 public:
     // A message box is driven as one (ModalDriver::IsMessageBox).
     QuickDialogForm(std::string name, QuickDialogServices& services, bool isMessageBox = false);
@@ -85,7 +86,7 @@ private:
 };
 
 // Drives one modal Qt Quick window through its named parts.
-class QuickModalDriver : public NamedPartsDriver {
+class BV_EXPORT QuickModalDriver : public NamedPartsDriver {
 public:
     QuickModalDriver(QQuickWindow& window, std::string name, bool isMessageBox, std::vector<Part> parts);
 

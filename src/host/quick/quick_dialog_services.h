@@ -18,13 +18,14 @@
 #include <vector>
 
 #include "host/dialog_services.h"
+#include "platform/export.h"
 
 class QQmlEngine;
 class QQuickWindow;
 
 namespace bv {
 
-class QuickDialogServices : public QObject, public DialogServices {
+class BV_EXPORT QuickDialogServices : public QObject, public DialogServices {
 public:
     // Forms are made with the Controls of `engine`; `owner`, when given, is the item whose window
     // a form stands in front of.

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "host/quick/quick_widget.h"
+#include "platform/export.h"
 
 namespace bv {
 
-class QuickDropDownList : public QuickWidget<DropDownList> {
+class BV_EXPORT QuickDropDownList : public QuickWidget<DropDownList> {
 public:
     QuickDropDownList(std::string name, FontRef font, QQuickItem* comboBox);
 

@@ -5,12 +5,13 @@
 #pragma once
 
 #include "host/quick/quick_widget.h"
+#include "platform/export.h"
 
 namespace bv {
 
 class PictureItem;
 
-class QuickPictureButton : public QuickWidget<PictureButton> {
+class BV_EXPORT QuickPictureButton : public QuickWidget<PictureButton> {
 public:
     QuickPictureButton(std::string name, FontRef font, QQuickItem* button);
 

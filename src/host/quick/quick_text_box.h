@@ -4,10 +4,11 @@
 #pragma once
 
 #include "host/quick/quick_widget.h"
+#include "platform/export.h"
 
 namespace bv {
 
-class QuickTextBox : public QuickWidget<TextBox> {
+class BV_EXPORT QuickTextBox : public QuickWidget<TextBox> {
 public:
     QuickTextBox(std::string name, FontRef font, QQuickItem* field);
 

@@ -19,12 +19,13 @@
 #include "host/widget_place.h"
 #include "host/widgets.h"
 #include "platform/automation_error.h"
-#include "platform/gdi_qt.h"
+#include "platform/qt/gdi_qt.h"
+#include "platform/export.h"
 
 namespace bv {
 
 template <class Interface>
-class QuickWidget : public QObject, public PlacedWidget<Interface> {
+class BV_EXPORT QuickWidget : public QObject, public PlacedWidget<Interface> {
 public:
     // Takes the item, which goes with this widget; `font` is the widget's own font object.
     QuickWidget(std::string name, FontRef font, QQuickItem* item)

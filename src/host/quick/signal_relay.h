@@ -6,9 +6,11 @@
 
 #include <functional>
 
+#include "platform/export.h"
+
 namespace bv {
 
-class SignalRelay : public QObject {
+class BV_EXPORT SignalRelay : public QObject {
     Q_OBJECT
 
 public:

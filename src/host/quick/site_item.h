@@ -7,11 +7,13 @@
 #include <QMetaObject>
 #include <QQuickItem>
 
+#include "platform/export.h"
+
 namespace bv {
 
 class QuickControlHost;
 
-class SiteItem : public QQuickItem {
+class BV_EXPORT SiteItem : public QQuickItem {
 public:
     SiteItem(QuickControlHost& host, QQuickItem* parent);
 

@@ -16,9 +16,11 @@
 
 #include <QStyledItemDelegate>
 
+#include <brookvale/export.h>
+
 namespace brookvale {
 
-class CalendarDelegate : public QStyledItemDelegate {
+class BROOKVALE_WIDGET_EXPORT CalendarDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:

@@ -7,20 +7,20 @@
 #include <QColor>
 #include <QDate>
 #include <QFont>
+#include <QIcon>
 #include <QMap>
 #include <QPoint>
 #include <QTextCharFormat>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
-namespace bv {
-class ControlHost;
-}
+#include <brookvale/export.h>
 
 namespace brookvale {
 
-class CalendarWidget : public QWidget {
+class BROOKVALE_WIDGET_EXPORT CalendarWidget : public QWidget {
     Q_OBJECT
     // The picked date. An invalid QDate means "no date": see setDate.
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged USER true)
@@ -47,6 +47,9 @@ class CalendarWidget : public QWidget {
     Q_PROPERTY(WeekNumbering weekNumbering READ weekNumbering WRITE setWeekNumbering NOTIFY weekNumberingChanged)
     // Off by default (the classic system colors); see setPaletteColors.
     Q_PROPERTY(bool paletteColors READ paletteColors WRITE setPaletteColors NOTIFY paletteColorsChanged)
+    // On by default; off, the day names and the grid take the bar's room.
+    Q_PROPERTY(bool navigationBarVisible READ isNavigationBarVisible WRITE setNavigationBarVisible
+                   NOTIFY navigationBarVisibleChanged)
 
 public:
     // The enums of properties are plain enums: Qt Designer saves their values as
@@ -88,6 +91,10 @@ public:
     void setDayNameFormat(DayNameFormat format);
     // The widget gives the control a font object of its own; size in points at 96 dpi. A size the
     // control's fonts cannot take (above 2048 points, not above 0, no number) changes nothing.
+    // Until they are set here (or on the property pages), both follow a font set on the widget or
+    // an ancestor, or by a style sheet (the day names bold), once the event loop runs after the
+    // change (at once for a font the widget is made with); with none, or with only the
+    // application's default font, they are the designed 8 pt of the default sans-serif family.
     QFont dayFont() const;
     void setDayFont(const QFont& font);
     QFont dayNameFont() const;
@@ -107,14 +114,28 @@ public:
     // While locked the user cannot change the date; code still can.
     bool isLocked() const;
     void setLocked(bool locked);
-    // When on, the system colors the control paints with (3-D faces and edges, texts in system
-    // colors, the background) come from this widget's palette roles, so it follows the
-    // application's palette or a dark theme; colors set as RGB stay as they are.
+    // When on, every color of the picture comes from this widget's palette, followed as it changes
+    // (a dark theme): faces and frames from Button, Light, Dark and Shadow, the day and day-name
+    // texts from ButtonText unless dayColor or dayNameColor was set (in code, in Designer or on the
+    // property pages), neighbouring and unavailable days from the disabled Text, the selected day
+    // on Highlight in HighlightedText, the today frame in Highlight. Each palette text is made
+    // readable on its face (a contrast of at least 4.5:1), moved towards black or white as far as
+    // that needs. dayColor and dayNameColor read back as they were set.
     bool paletteColors() const;
     void setPaletteColors(bool on);
+    // Without the bar (its buttons, month list and year box) the day names move to the top and
+    // the grid takes the bar's height; the keys and the calls below still move the month.
+    bool isNavigationBarVisible() const;
+    void setNavigationBarVisible(bool visible);
+
+    // The month on show, which is always the month of the selected date (or of the date shown
+    // while the widget holds none).
+    int yearShown() const;
+    int monthShown() const;
 
     // Per day number 1..31, in every month; false for a day outside that range. The setters do not
-    // repaint (as the control's members), so a caller changing many days calls refresh() after.
+    // repaint (as the control's members), so a caller changing many days calls refresh() after;
+    // refresh() also reads the date filter again.
     bool dayBold(int day) const;
     void setDayBold(int day, bool bold);
     bool dayItalic(int day) const;
@@ -136,6 +157,15 @@ public:
     QDate maximumDate() const;
     void setMaximumDate(const QDate& date);
     void setDateRange(const QDate& minimum, const QDate& maximum);
+    // Days that are never available (weekends, holidays): a day the filter returns false for is
+    // drawn and behaves as a day outside the date range, and screen readers hear "unavailable"
+    // in its description. The bar's steps, the month list, the year box and the month keys land
+    // on the nearest available day of the target month (ties to the earlier), the day and week
+    // keys, Home and End pass over refused days in their direction. A filter that refuses the
+    // date moves it so, through the veto and dateChanged; an empty function clears the filter.
+    // Call refresh() when the rule itself changes. The veto still has the last word. A filter
+    // that throws refuses nothing.
+    void setDateFilter(std::function<bool(QDate)> filter);
     // A frame around today's cell, also among the neighbouring months' days: dark red, solid, two
     // pixels inside the cell, so that it stands beside the dotted focus frame and the pushed look.
     bool isTodayMarked() const;
@@ -161,6 +191,11 @@ public:
     // numbers right of the grid, the previous-month button at the right edge of the bar pointing
     // right, the month list beside it and the year box left of the list, and the Left and Right
     // keys stepping the way they point. Texts themselves are not mirrored.
+    //
+    // The widget's locale() (set on it, inherited from its parent, or the default when the widget
+    // was made) gives the month and day names, the digits of the day and week numbers, the first
+    // weekday while firstDayOfWeek is UseSystem, the Locale week numbering and the names screen
+    // readers hear; a change of it repaints.
 
     // The control's own hit test, for the widget's present size (also one given while hidden); a
     // point outside the widget, or one whose date would leave the years 100..9999, is Area::Unknown.
@@ -173,10 +208,14 @@ public:
     // The window the control is sited in (for accessibility and Designer support): a child of
     // this widget covering it, whose children are the control's navigation widgets.
     QWidget* controlWindow() const;
-    // The container's host of the sited control, for in-tree tools; not a stable API.
-    bv::ControlHost& controlHost() const;
+    // The control's icon, the picture its About box shows, for tools that list the widget.
+    static QIcon calendarIcon();
 
-    // The designed 232 x 176.
+    // The designed 232 x 176, and larger where the texts need it: the day numbers in the day font,
+    // the day names of the format (and locale) in the day-name font, the week numbers. At a size a
+    // layout gives that is too small for the names, they are drawn in the next shorter format
+    // (the abbreviated names, then the short ones), never cut; the minimum is the size at which
+    // the short names fit, at least 116 x 88. The day-name band grows with its font.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -192,6 +231,20 @@ public Q_SLOTS:
     // (calendardelegate.h), which sets no date for a NULL and never writes one back.
     void setDate(const QDate& date);
 
+    // What the navigation bar does, by a call: each moves the date as the bar's buttons, the
+    // month list and the year box move it, keeping the day (clamped to the month's length, and
+    // within the date range), through the veto; the focus stays where it is. setCurrentPage with
+    // a month outside 1..12 or a year outside 100..9999 changes nothing. showToday shows today's
+    // month that way, the day kept; showSelectedDate shows the selected date's month, which is
+    // already on show, so it changes nothing.
+    void showNextMonth();
+    void showPreviousMonth();
+    void showNextYear();
+    void showPreviousYear();
+    void showToday();
+    void showSelectedDate();
+    void setCurrentPage(int year, int month);
+
 Q_SIGNALS:
     // After every change of the date; `previous` is invalid when the widget held no date.
     void dateChanged(QDate date, QDate previous);
@@ -205,8 +258,16 @@ Q_SIGNALS:
     // handler that changes the date again makes no notice that the state then takes back: the
     // last notice heard is always what hasDate() says.
     void hasDateChanged(bool hasDate);
-    void clicked();
-    void doubleClicked();
+    // After a click or a double click on the calendar (after the date it selected, if any,
+    // changed): the day clicked, or an invalid date when the click was not on a day the user can
+    // pick (the bar, the day names, a day outside the date range or refused by the date filter).
+    // A week number is the day a click on it selects.
+    void clicked(QDate date);
+    void doubleClicked(QDate date);
+    // Return or Enter on the grid, or a double click on the selected day: the date is chosen.
+    void activated(QDate date);
+    // After the month on show changed, after dateChanged.
+    void currentPageChanged(int year, int month);
     void firstDayOfWeekChanged(brookvale::CalendarWidget::FirstDayOfWeek day);
     void dayNameFormatChanged(brookvale::CalendarWidget::DayNameFormat format);
     void dayFontChanged(const QFont& font);
@@ -223,6 +284,7 @@ Q_SIGNALS:
     void weekNumbersShownChanged(bool shown);
     void weekNumberingChanged(brookvale::CalendarWidget::WeekNumbering rule);
     void paletteColorsChanged(bool on);
+    void navigationBarVisibleChanged(bool visible);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

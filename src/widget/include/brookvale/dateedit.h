@@ -24,13 +24,14 @@
 #include <memory>
 
 #include <brookvale/calendarwidget.h>
+#include <brookvale/export.h>
 
 class QLineEdit;
 class QToolButton;
 
 namespace brookvale {
 
-class DateEdit : public QWidget {
+class BROOKVALE_WIDGET_EXPORT DateEdit : public QWidget {
     Q_OBJECT
     // The held date; an invalid QDate means no date.
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged USER true)

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "control/calendar_options.h"
 #include "platform/gdi_types.h"
 #include "platform/std_font.h"
+#include "state/calendar_options.h"
 
 namespace bv {
 
@@ -26,6 +26,7 @@ struct CalendarState {
     int16_t Locked{};
     std::array<std::string, 12> MonthNames{};  // index 0 = January
     std::array<std::string, 7> DayNames{};     // index 0 = Sunday, whatever StartOfWeek is
+    int32_t FittedDayNameFormat{};       // with the FitText option: the format whose names fit the cells
     FontRef DayFont{};
     OLE_COLOR DayColor{};
     std::array<int32_t, 32> DayBoldFlags{};    // by day 1..31: 0 follow DayFont, -1 on, 1 off
@@ -42,6 +43,7 @@ struct CalendarState {
     // cells alone while the picture is current (render/painted_picture.h), else everything.
     bool RepaintChangedOnly{};
     CalendarOptions Options{};           // set by a host through SetOptions, never by automation
+    DateFilter DayFilter{};              // set by a host through SetDateFilter; empty refuses nothing
 };
 
 }  // namespace bv

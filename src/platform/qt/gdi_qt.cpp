@@ -1,7 +1,7 @@
 // How a font handle becomes a Qt font. Sizes are fixed in pixels at 96 dots per inch, so text
 // measures and draws the same on every machine and every image, whatever its own resolution.
 // Text is drawn without antialiasing, so every text pixel has exactly the text color.
-#include "platform/gdi_qt.h"
+#include "platform/qt/gdi_qt.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -30,6 +31,10 @@ struct DateLook {
     bool operator==(const DateLook&) const = default;
 };
 
+// A host's rule for days that are never available (weekends, holidays): false refuses the
+// automation date. Refused days are drawn and treated as the days outside the date range are.
+using DateFilter = std::function<bool(double date)>;
+
 struct CalendarOptions {
     // Automation dates of 1 January 100 and 31 December 9999, the years the date model holds.
     static constexpr double kFirstDate = -657434.0;
@@ -55,6 +60,24 @@ struct CalendarOptions {
     // No day is drawn selected: the host holds no date (a NULL from a model), though the control
     // keeps one. The focus frame stays on it, the day the keys move from.
     bool SelectionHidden{};
+    // No navigation bar: its widgets hidden, the day names at the top and the grid taking the
+    // bar's height.
+    bool NavigationBarHidden{};
+    // The host's window is disabled: the grid's, the day names' and the week numbers' texts in the
+    // system's grey text, the arrows in their disabled pictures. Refusing input is the host's.
+    bool Disabled{};
+    // Every color from the system colors (which a host may take from its palette): the outline in
+    // the 3-D dark shadow, the selected day on the highlight in the highlighted text, the today
+    // frame in the highlight, neighbouring and unavailable days in the grey text, each text made
+    // readable (4.5:1) on its face. With PaletteDayText and PaletteDayNameText the day and
+    // day-name texts are the button text rather than DayColor and DayNameColor.
+    bool PaletteLook{};
+    bool PaletteDayText{};
+    bool PaletteDayNameText{};
+    // Texts fit their cells: day names too wide for their cells are drawn in the next shorter
+    // format (the abbreviated names, then the short ones), and the day-name band is as tall as
+    // its font needs, never less than designed.
+    bool FitText{};
 
     bool operator==(const CalendarOptions&) const = default;
 };

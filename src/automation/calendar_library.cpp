@@ -1,9 +1,10 @@
 // The content of the Brookvale type library. The members of _Calendar come from the control's
 // member table, in the binding order of its vtable.
-#include "host/type_library.h"
+#include "automation/calendar_library.h"
 
 #include <utility>
 
+#include "automation/calendar_interface.h"
 #include "host/member_table.h"
 
 namespace bv {
@@ -48,23 +49,13 @@ TypeDesc Enumeration(const char* name, const GUID& guid, std::vector<std::pair<c
 
 }  // namespace
 
-VarType VarTypeOfName(const std::string& typeName)
-{
-    if (typeName == "String") return VarType::String;
-    if (typeName == "Date") return VarType::Date;
-    if (typeName == "Boolean") return VarType::Bool;
-    if (typeName == "Font") return VarType::Dispatch;
-    if (typeName.empty()) return VarType::Empty;
-    return VarType::I4;  // Long, OLE_COLOR and the enumerations are all 32-bit
-}
-
-LibraryDesc BuildBrookvaleLibrary()
+LibraryDesc BuildCalendarLibrary(std::vector<FuncInfo> calendarMembers)
 {
     LibraryDesc lib;
     lib.attr = LibAttr{"Brookvale", LIBID_Brookvale, 1, 0, kTypeLibLcid, kLibraryHelp, true};
 
     TypeDesc calendarIface = Type("_Calendar", IID__Calendar, TypeKind::Dispatch, kDualFlags, kSampleHelp);
-    calendarIface.funcs = CalendarMembers();
+    calendarIface.funcs = std::move(calendarMembers);
 
     TypeDesc calendarClass =
         Type("Calendar", CLSID_Calendar, TypeKind::CoClass, TYPEFLAG_FCANCREATE | TYPEFLAG_FCONTROL, kSampleHelp);

@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QRect>
 
+#include "platform/export.h"
 #include "platform/gdi.h"
 
 namespace bv {
@@ -20,16 +21,16 @@ inline constexpr int kDotsPerMeterAt96Dpi = 3780;
 // one of them covers (a framebuffer of a window on a high-DPI screen has 2, say), and its offset()
 // which device pixel of the window its first pixel is. holdsPart: the image is only that part of a
 // larger window, and bitmaps made compatible with the device context hold the same part.
-HDC CreateImageDC(QImage* image, bool holdsPart = false);
+BV_EXPORT HDC CreateImageDC(QImage* image, bool holdsPart = false);
 // The logical rectangle around every pixel that a window's device context has written since the
 // last call (empty when none): what the container has to present again.
-QRect TakeDrawnRect(HDC dc);
+BV_EXPORT QRect TakeDrawnRect(HDC dc);
 // The image a device context draws into: its selected bitmap, or the image it was made over.
-QImage* ImageOf(HDC dc);
+BV_EXPORT QImage* ImageOf(HDC dc);
 // The QFont a font handle stands for, at 96 dots per inch.
-QFont QFontOf(const FontDesc& desc);
+BV_EXPORT QFont QFontOf(const FontDesc& desc);
 // The system color table with every color that has a counterpart among the palette's roles
 // (active group) taken from it, the rest classic.
-SystemColorTable SystemColorsOf(const QPalette& palette);
+BV_EXPORT SystemColorTable SystemColorsOf(const QPalette& palette);
 
 }  // namespace bv

@@ -1,0 +1,17 @@
+// The library's exports, with C linkage so that a host finds them with dlsym: the class
+// objects of the Calendar and its Appearance page, the unload question, self-registration, and
+// the type library.
+#pragma once
+
+#include "host/automation.h"
+#include "host/type_info.h"
+#include "platform/export.h"
+
+extern "C" {
+BV_EXPORT bv::HRESULT DllGetClassObject(const bv::CLSID& clsid, const bv::IID& iid, void** object);
+BV_EXPORT bv::HRESULT DllCanUnloadNow();
+BV_EXPORT bv::HRESULT DllRegisterServer();
+BV_EXPORT bv::HRESULT DllUnregisterServer();
+// As the type library resource of the designed platform is loaded.
+BV_EXPORT bv::HRESULT DllGetTypeLib(bv::ITypeLib** typeLib);
+}
