@@ -121,6 +121,20 @@ std::vector<PictureCase> PictureCases()
                                     {{"bold", true}, {"background", QColor(255, 224, 160)}, {"foreground", QColor(Qt::darkGreen)}});
              item.setDateTextFormat(QDate(1997, 2, 3).startOfDay(), {{"italic", true}});
          }},
+        {"German names, no bar",
+         {232, 176},
+         {{"date", kFeb14}, {"locale", QLocale(QLocale::German, QLocale::Germany)}, {"navigationBarVisible", false}},
+         false,
+         true},
+        {"disabled, weekends never available",
+         {232, 176},
+         {{"date", kFeb14}, {"enabled", false}},
+         false,
+         false,
+         [](CalendarWidget& widget) { widget.setDateFilter([](QDate day) { return day.dayOfWeek() < 6; }); },
+         [](CalendarItem& item) {
+             item.setDateFilter(qmlEngine(&item)->evaluate(QStringLiteral("(day) => day.getDay() % 6 !== 0")));
+         }},
     };
 }
 

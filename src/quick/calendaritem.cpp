@@ -4,6 +4,7 @@
 // clicks come from the control's events.
 #include "calendaritem.h"
 
+#include <QJSEngine>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include "control/calendar.h"
+#include "host/qt/qt_locale.h"
 #include "host/qt/qt_values.h"
 #include "host/qt/sited_object.h"
 #include "host/quick/quick_components.h"
@@ -130,6 +132,9 @@ public:
             box->setFocus(true);  // the box has the focus within the calendar's scope
         }
         reportedDate = controlDate();
+        reportedPage = shownPage();
+        QObject::connect(&q, &QQuickItem::enabledChanged, &q, [this] { followEnabled(); });
+        followEnabled();
         // Names give way to shorter ones rather than being cut, as in the widget.
         changeOptions([](bv::CalendarOptions& options) { options.FitText = true; });
         followMirroring(*engine);
@@ -187,8 +192,8 @@ public:
         case CalendarSetting::DateLooks:
         case CalendarSetting::RightToLeft:
         case CalendarSetting::SelectionHidden:
-        case CalendarSetting::NavigationBarHidden:
         case CalendarSetting::DateFilter: break;
+        case CalendarSetting::NavigationBarHidden: emit q.navigationBarVisibleChanged(); break;
         }
     }
 
@@ -204,6 +209,41 @@ public:
         if (!hadDate) showSelection(true);
         if (alive) emit q.dateChanged(DateTimeOf(date), DateTimeOf(previous));
         if (alive) announceHasDate();
+        if (alive) announcePage();
+    }
+
+    // The month on show, as year * 12 + month.
+    int shownPage() const { return calendar->Year() * 12 + calendar->Month(); }
+
+    void announcePage()
+    {
+        const int page = shownPage();
+        if (page == std::exchange(reportedPage, page)) return;
+        emit q.currentPageChanged(calendar->Year(), calendar->Month());
+    }
+
+    // Disabled, itself or through a parent, the item draws its texts and arrows disabled; Qt
+    // Quick keeps the input from it and its children.
+    void followEnabled()
+    {
+        const bool disabled = !q.isEnabled();
+        changeOptions([&](bv::CalendarOptions& options) { options.Disabled = disabled; });
+    }
+
+    // The QML function as the control's rule: asked with the day at local midnight, in the
+    // item's engine; a throw or no engine leaves the day available.
+    bv::DateFilter ruleOf(const QJSValue& function)
+    {
+        if (!function.isCallable()) return {};
+        return [this, function](double serial) {
+            QJSEngine* engine = qmlEngine(&q);
+            if (!engine) engine = ownEngine.get();
+            if (!engine) return true;
+            QJSValue callable = function;
+            const QJSValue answer = callable.call({engine->toScriptValue(DateTimeOf(bv::DateOfSerial(serial)))});
+            if (answer.isError()) return true;
+            return answer.toBool();
+        };
     }
 
     // While the item holds no date the control draws no day selected, and screen readers hear of
@@ -306,6 +346,13 @@ public:
     {
         const QPalette palette = PaletteOf(q);
         host->setSystemColorsFromPalette(paletteColors ? &palette : nullptr);
+        // With palette colors every color comes from the palette, the texts too unless their
+        // colors were set.
+        changeOptions([&](bv::CalendarOptions& options) {
+            options.PaletteLook = paletteColors;
+            options.PaletteDayText = paletteColors && !isDayColorSet;
+            options.PaletteDayNameText = paletteColors && !isDayNameColorSet;
+        });
     }
 
     CalendarItem& q;
@@ -320,6 +367,11 @@ public:
     QDate pressedDate;   // the pickable day under the last press, or none
     QMap<QDate, QVariantMap> formats;  // as given; the control holds their looks
     bool paletteColors{};
+    bool isDayColorSet{};
+    bool isDayNameColorSet{};
+    int reportedPage{};  // what currentPageChanged last reported, as shownPage() counts
+    QLocale locale;
+    QJSValue filter;
     QMetaObject::Connection paletteConnection;
     QQmlProperty mirroring;
 };
@@ -410,14 +462,21 @@ QColor CalendarItem::dayColor() const { return bv::QColorOfOleColor(d->control()
 
 void CalendarItem::setDayColor(const QColor& color)
 {
-    if (color.isValid()) d->change([&] { d->calendar->LetDayColor(bv::RgbOfQColor(color)); });
+    if (!color.isValid()) return;
+    // Set, the color wins over the palette's text.
+    d->isDayColorSet = true;
+    if (d->paletteColors) d->applyPalette();
+    d->change([&] { d->calendar->LetDayColor(bv::RgbOfQColor(color)); });
 }
 
 QColor CalendarItem::dayNameColor() const { return bv::QColorOfOleColor(d->control().DayNameColor()); }
 
 void CalendarItem::setDayNameColor(const QColor& color)
 {
-    if (color.isValid()) d->change([&] { d->calendar->LetDayNameColor(bv::RgbOfQColor(color)); });
+    if (!color.isValid()) return;
+    d->isDayNameColorSet = true;
+    if (d->paletteColors) d->applyPalette();
+    d->change([&] { d->calendar->LetDayNameColor(bv::RgbOfQColor(color)); });
 }
 
 bool CalendarItem::navigationButtonsShown() const { return d->control().ShowIterrationButtons() != 0; }
@@ -563,7 +622,13 @@ void CalendarItem::setDayItalic(int day, bool italic)
 
 void CalendarItem::refresh()
 {
-    d->change([&] { d->calendar->Refresh(); });
+    // A filter's answers may have changed with the application's data: they are asked again.
+    d->change([&] {
+        if (d->calendar->State().DayFilter)
+            d->calendar->DateFilterChanged();
+        else
+            d->calendar->Refresh();
+    });
 }
 
 // One date at a time, so that a call costs the same however many dates are marked.
@@ -658,6 +723,75 @@ bool CalendarItem::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QQuickItem::eventFilter(watched, event);
+}
+
+bool CalendarItem::isNavigationBarVisible() const { return !d->control().Options().NavigationBarHidden; }
+
+void CalendarItem::setNavigationBarVisible(bool visible)
+{
+    d->changeOptions([&](bv::CalendarOptions& options) { options.NavigationBarHidden = !visible; });
+}
+
+QLocale CalendarItem::locale() const { return d->locale; }
+
+void CalendarItem::setLocale(const QLocale& locale)
+{
+    if (locale == d->locale) return;
+    d->locale = locale;
+    d->control();
+    d->host->dates().SetLocale(bv::LocaleInfoOf(locale));
+    d->change([&] { d->calendar->LocaleChanged(); });
+    emit localeChanged();
+}
+
+QJSValue CalendarItem::dateFilter() const { return d->filter; }
+
+void CalendarItem::setDateFilter(const QJSValue& filter)
+{
+    if (filter.strictlyEquals(d->filter)) return;
+    d->filter = filter;
+    bv::DateFilter rule = d->ruleOf(filter);
+    d->change([&] { d->calendar->SetDateFilter(std::move(rule)); });
+    emit dateFilterChanged();
+}
+
+int CalendarItem::yearShown() const { return d->control().Year(); }
+
+int CalendarItem::monthShown() const { return d->control().Month(); }
+
+void CalendarItem::showNextMonth()
+{
+    d->change([&] { d->calendar->StepMonths(1); });
+}
+
+void CalendarItem::showPreviousMonth()
+{
+    d->change([&] { d->calendar->StepMonths(-1); });
+}
+
+void CalendarItem::showNextYear()
+{
+    d->change([&] { d->calendar->StepMonths(12); });
+}
+
+void CalendarItem::showPreviousYear()
+{
+    d->change([&] { d->calendar->StepMonths(-12); });
+}
+
+void CalendarItem::showToday()
+{
+    d->control();
+    const bv::DateServices& dates = d->host->dates();
+    const double today = dates.Today();
+    d->change([&] { d->calendar->ShowMonth(dates.MonthOf(today), dates.YearOf(today)); });
+}
+
+void CalendarItem::showSelectedDate() {}
+
+void CalendarItem::setCurrentPage(int year, int month)
+{
+    d->change([&] { d->calendar->ShowMonth(month, year); });
 }
 
 }  // namespace brookvale

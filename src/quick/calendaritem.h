@@ -13,6 +13,8 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QJSValue>
+#include <QLocale>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QVariantMap>
@@ -77,6 +79,19 @@ class BV_EXPORT CalendarItem : public QQuickItem {
     // Off by default (the classic system colors); on, the system colors the control paints with
     // come from the item's QML palette, followed as it changes.
     Q_PROPERTY(bool paletteColors READ paletteColors WRITE setPaletteColors NOTIFY paletteColorsChanged)
+    // Without the bar the grid takes its room.
+    Q_PROPERTY(bool navigationBarVisible READ isNavigationBarVisible WRITE setNavigationBarVisible
+                   NOTIFY navigationBarVisibleChanged)
+    // The names of days and months, the first weekday (with UseSystem) and the week numbers follow
+    // it; by default the user's locale. Set it with Qt.locale("de_DE").
+    Q_PROPERTY(QLocale locale READ locale WRITE setLocale NOTIFY localeChanged)
+    // A function of a Date (local midnight) that answers false for a day that is never available:
+    // it is drawn and treated as a day outside the date range. Anything else (null, undefined)
+    // makes every day available; a call that throws leaves that day available.
+    Q_PROPERTY(QJSValue dateFilter READ dateFilter WRITE setDateFilter NOTIFY dateFilterChanged)
+    // The month on show, 1..12, and its year.
+    Q_PROPERTY(int yearShown READ yearShown NOTIFY currentPageChanged)
+    Q_PROPERTY(int monthShown READ monthShown NOTIFY currentPageChanged)
     QML_NAMED_ELEMENT(Calendar)
 
 public:
@@ -139,6 +154,25 @@ public:
     void setWeekNumbering(WeekNumbering rule);
     bool paletteColors() const;
     void setPaletteColors(bool on);
+    bool isNavigationBarVisible() const;
+    void setNavigationBarVisible(bool visible);
+    QLocale locale() const;
+    void setLocale(const QLocale& locale);
+    QJSValue dateFilter() const;
+    void setDateFilter(const QJSValue& filter);
+    int yearShown() const;
+    int monthShown() const;
+
+    // The month on show moves as the bar moves it: the date keeps its day where the month has it
+    // (else the month's last), within the date range and the filter, through the veto.
+    Q_INVOKABLE void showNextMonth();
+    Q_INVOKABLE void showPreviousMonth();
+    Q_INVOKABLE void showNextYear();
+    Q_INVOKABLE void showPreviousYear();
+    Q_INVOKABLE void showToday();
+    // The selected date is always on show; kept for callers of the widget's API.
+    Q_INVOKABLE void showSelectedDate();
+    Q_INVOKABLE void setCurrentPage(int year, int month);
 
     // The dates the user can reach, as the widget's setDateRange.
     Q_INVOKABLE void setDateRange(const QDateTime& minimum, const QDateTime& maximum);
@@ -195,6 +229,11 @@ Q_SIGNALS:
     void weekNumbersShownChanged();
     void weekNumberingChanged();
     void paletteColorsChanged();
+    void navigationBarVisibleChanged();
+    void localeChanged();
+    void dateFilterChanged();
+    // After the date moved into another month.
+    void currentPageChanged(int year, int month);
 
 protected:
     void classBegin() override;

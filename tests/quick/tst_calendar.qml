@@ -79,6 +79,7 @@ Item {
                 {tag: "weekNumbersShown", value: true},
                 {tag: "weekNumbering", value: Calendar.Locale},
                 {tag: "paletteColors", value: true},
+                {tag: "navigationBarVisible", value: false},
                 {tag: "minimumDate", value: new Date(1990, 0, 1), signal: "dateRangeChanged"},
                 {tag: "maximumDate", value: new Date(2030, 0, 1), signal: "dateRangeChanged"},
             ]
@@ -154,6 +155,72 @@ Item {
             verify(sameDay(first.date, new Date(1997, 1, 1)), "Saturday on the left: " + first.date)
             item.LayoutMirroring.enabled = false
             verify(sameDay(item.calendar.hitTest(20, 50).date, new Date(1997, 0, 26)), "and back")
+        }
+
+        function test_theFilterRefusesDaysAsTheRangeDoes() {
+            const made = createTemporaryObject(Qt.createComponent("CalendarOnly.qml"), root)
+            made.date = new Date(2024, 4, 15)                       // Wednesday 15 May 2024
+            made.dateFilter = (day) => day.getDay() !== 0 && day.getDay() !== 6
+            made.showNextMonth()
+            verify(sameDay(made.date, new Date(2024, 5, 14)), "Saturday 15 June refused, Friday taken: " + made.date)
+            made.date = new Date(2024, 5, 15)
+            verify(sameDay(made.date, new Date(2024, 5, 14)), "code cannot set a refused day either")
+            made.forceActiveFocus()
+            keyClick(Qt.Key_Right)
+            verify(sameDay(made.date, new Date(2024, 5, 17)), "a step passes the weekend: " + made.date)
+            made.dateFilter = (day) => { throw new Error("no answer") }
+            made.date = new Date(2024, 5, 15)
+            verify(sameDay(made.date, new Date(2024, 5, 15)), "a filter that throws leaves the day available")
+            made.dateFilter = null
+            made.date = new Date(2024, 5, 16)
+            verify(sameDay(made.date, new Date(2024, 5, 16)), "without a filter every day is")
+        }
+
+        function test_pageCallsMoveTheMonthAsTheBarDoes_data() {
+            return [
+                {tag: "next month", call: (c) => c.showNextMonth(), day: new Date(2024, 1, 29)},
+                {tag: "previous month", call: (c) => c.showPreviousMonth(), day: new Date(2023, 11, 31)},
+                {tag: "next year", call: (c) => c.showNextYear(), day: new Date(2025, 0, 31)},
+                {tag: "previous year", call: (c) => c.showPreviousYear(), day: new Date(2023, 0, 31)},
+                {tag: "a page", call: (c) => c.setCurrentPage(2030, 6), day: new Date(2030, 5, 30)},
+                {tag: "the same page", call: (c) => c.setCurrentPage(2024, 1), day: new Date(2024, 0, 31)},
+            ]
+        }
+
+        function test_pageCallsMoveTheMonthAsTheBarDoes(data) {
+            const made = createTemporaryObject(Qt.createComponent("CalendarOnly.qml"), root)
+            made.date = new Date(2024, 0, 31)
+            const spy = createTemporaryObject(signalSpy, root, {target: made, signalName: "currentPageChanged"})
+            data.call(made)
+            verify(sameDay(made.date, data.day), made.date)
+            const moved = data.day.getMonth() !== 0 || data.day.getFullYear() !== 2024
+            compare(spy.count, moved ? 1 : 0)
+            if (moved) {
+                compare(spy.signalArguments[0][0], data.day.getFullYear())
+                compare(spy.signalArguments[0][1], data.day.getMonth() + 1)
+            }
+            compare(made.yearShown, data.day.getFullYear())
+            compare(made.monthShown, data.day.getMonth() + 1)
+        }
+
+        function test_theLocaleNamesTheFirstWeekday_data() {
+            return [
+                {tag: "en_US", locale: "en_US", weekday: 0},
+                {tag: "de_DE", locale: "de_DE", weekday: 1},
+                {tag: "ar_EG", locale: "ar_EG", weekday: 6},
+            ]
+        }
+
+        function test_theLocaleNamesTheFirstWeekday(data) {
+            const made = createTemporaryObject(Qt.createComponent("CalendarOnly.qml"), root)
+            const spy = createTemporaryObject(signalSpy, root, {target: made, signalName: "localeChanged"})
+            made.date = new Date(1997, 1, 14)
+            made.locale = Qt.locale(data.locale)
+            compare(made.locale.name, data.locale)
+            compare(made.hitTest(20, 50).date.getDay(), data.weekday, "the left-most column")
+            const count = spy.count
+            made.locale = Qt.locale(data.locale)
+            compare(spy.count, count, "the same locale again does not notify")
         }
 
         function test_propertyPagesAreNotAvailableHere() {
