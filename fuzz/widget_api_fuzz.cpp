@@ -250,13 +250,15 @@ std::string Call(CalendarWidget& widget, Bytes& in)
         return "a key";
     }
     case 22: {
-        QWidget* window = widget.controlWindow();
+        // One event at a time, as the window system delivers them: a handler of the first may have
+        // deleted the widget, and QTest's own click would go on with the window it was given.
+        QPointer<QWidget> window = widget.controlWindow();
         const QPoint point(in.U16() % (widget.width() + 1), in.U16() % (widget.height() + 1));
-        if (in.U8() & 1) {
-            QTest::mouseDClick(window, Qt::LeftButton, {}, point);
-        } else {
-            QTest::mouseClick(window, Qt::LeftButton, {}, point);
-        }
+        const bool twice = in.U8() & 1;
+        if (window) QTest::mousePress(window, Qt::LeftButton, {}, point);
+        if (window) QTest::mouseRelease(window, Qt::LeftButton, {}, point);
+        if (twice && window) QTest::mouseDClick(window, Qt::LeftButton, {}, point);
+        if (twice && window) QTest::mouseRelease(window, Qt::LeftButton, {}, point);
         return "a click";
     }
     case 23: (void)widget.grab(); return "a paint";

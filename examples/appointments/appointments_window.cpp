@@ -2,8 +2,10 @@
 
 #include <QDataWidgetMapper>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -14,6 +16,7 @@
 
 #include <brookvale/calendardelegate.h>
 #include <brookvale/calendarwidget.h>
+#include <brookvale/dateedit.h>
 
 #include "appointment_store.h"
 
@@ -48,8 +51,18 @@ AppointmentsWindow::AppointmentsWindow(const QSqlDatabase& db, QWidget* parent) 
     m_calendar = new brookvale::CalendarWidget;
     m_calendar->setObjectName("dateCalendar");
     m_calendar->setFirstDayOfWeek(brookvale::CalendarWidget::FirstDayOfWeek::Monday);
+    m_dateField = new brookvale::DateEdit;
+    m_dateField->setObjectName("dateField");
+    m_dateField->setFirstDayOfWeek(brookvale::CalendarWidget::FirstDayOfWeek::Monday);
+    m_dateField->setPlaceholderText(tr("not fixed yet"));
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(m_dateField, 0, Qt::AlignTop);
+    dates->addWidget(m_calendar);
+    dates->addStretch(1);
     form->addRow(tr("&Title:"), m_title);
-    form->addRow(tr("&Date:"), m_calendar);
+    auto* dateLabel = new QLabel(tr("&Date:"));
+    dateLabel->setBuddy(m_dateField);
+    form->addRow(dateLabel, dates);
     column->addLayout(form);
     m_save = new QPushButton(tr("&Save"));
     m_save->setObjectName("saveButton");
@@ -66,16 +79,26 @@ AppointmentsWindow::AppointmentsWindow(const QSqlDatabase& db, QWidget* parent) 
     m_mapper->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
     m_mapper->addMapping(m_title, kTitle);
     m_mapper->addMapping(m_calendar, kDate);
+    m_mapper->addMapping(m_dateField, kDate);
 
-    connect(m_calendar, &brookvale::CalendarWidget::aboutToChangeDate, this, [this](QDate date, bool* accept) {
-        if (date.dayOfWeek() >= Qt::Saturday) {
+    // Each shows what the user picks in the other; a row being loaded sets both itself.
+    connect(m_calendar, &brookvale::CalendarWidget::dateChanged, this, [this](QDate date) {
+        if (!m_loading) m_dateField->setDate(date);
+    });
+    connect(m_dateField, &brookvale::DateEdit::dateChanged, this, [this](QDate date) {
+        if (!m_loading) m_calendar->setDate(date);
+    });
+    const auto noWeekends = [this](QDate date, bool* accept) {
+        if (date.isValid() && date.dayOfWeek() >= Qt::Saturday) {
             *accept = false;
             statusBar()->showMessage(tr("No appointments at weekends: %1 is a %2.")
                                          .arg(QLocale().toString(date, QLocale::ShortFormat),
                                               QLocale().dayName(date.dayOfWeek())),
                                      5000);
         }
-    });
+    };
+    connect(m_calendar, &brookvale::CalendarWidget::aboutToChangeDate, this, noWeekends);
+    connect(m_dateField, &brookvale::DateEdit::aboutToChangeDate, this, noWeekends);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { showRow(current.row()); });
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
@@ -85,7 +108,12 @@ AppointmentsWindow::AppointmentsWindow(const QSqlDatabase& db, QWidget* parent) 
     statusBar()->showMessage(tr("%1 appointments in %2").arg(m_model->rowCount()).arg(db.databaseName()));
 }
 
-void AppointmentsWindow::showRow(int row) { m_mapper->setCurrentIndex(row); }
+void AppointmentsWindow::showRow(int row)
+{
+    m_loading = true;
+    m_mapper->setCurrentIndex(row);
+    m_loading = false;
+}
 
 bool AppointmentsWindow::save()
 {

@@ -1,5 +1,6 @@
 // The appointments window: the table above, a form for the selected row below, Save to write it.
-// The form's calendar is bound to the date column by its USER property; its veto refuses weekends.
+// The form's calendar and, beside it, a date field to type the date into are both bound to the
+// date column by their USER property and follow each other; one veto refuses weekends for both.
 #pragma once
 
 #include <QMainWindow>
@@ -13,6 +14,7 @@ class QTableView;
 
 namespace brookvale {
 class CalendarWidget;
+class DateEdit;
 }
 
 namespace appointments {
@@ -25,6 +27,7 @@ public:
 
     QTableView* table() const { return m_table; }
     brookvale::CalendarWidget* calendar() const { return m_calendar; }
+    brookvale::DateEdit* dateField() const { return m_dateField; }
     QLineEdit* titleEdit() const { return m_title; }
 
     // Writes the form into its row and the rows into the file; false, with the reason in the
@@ -38,8 +41,10 @@ private:
     QTableView* m_table{};
     QLineEdit* m_title{};
     brookvale::CalendarWidget* m_calendar{};
+    brookvale::DateEdit* m_dateField{};
     QPushButton* m_save{};
     QDataWidgetMapper* m_mapper{};
+    bool m_loading{};  // the mapper filling the form from a row
 };
 
 }  // namespace appointments

@@ -1,6 +1,9 @@
 #include "brookvale/dateedit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -44,7 +47,107 @@ std::vector<TypedFormat> TypedFormats(const QString& format)
     return {{twoDigits, true}, {fourDigits, false}};
 }
 
+// The day grid among the accessible parts of a calendar's window: a table of named days.
+QAccessibleInterface* TableIn(QAccessibleInterface* face, int depth = 3)
+{
+    if (!face || depth < 0) {
+        return nullptr;
+    }
+    if (face->role() == QAccessible::Table) {
+        return face;
+    }
+    for (int i = 0; i < face->childCount(); ++i) {
+        if (QAccessibleInterface* table = TableIn(face->child(i), depth - 1)) {
+            return table;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+// A screen reader meets the field as a combo box: its value the date in full, its parts the
+// popup's day grid and the text, and "show menu" opening or closing the popup.
+class DateEditAccessible final : public QAccessibleWidget {
+public:
+    explicit DateEditAccessible(DateEdit* field) : QAccessibleWidget(field, QAccessible::ComboBox) {}
+
+    static QAccessibleInterface* create(const QString& className, QObject* object)
+    {
+        auto* field = qobject_cast<DateEdit*>(object);
+        return field && className == QLatin1String("brookvale::DateEdit") ? new DateEditAccessible(field) : nullptr;
+    }
+
+    static QString spoken(const DateEdit& field)
+    {
+        return field.hasDate() ? field.locale().toString(field.date(), QLocale::LongFormat) : DateEdit::tr("No date");
+    }
+
+    DateEdit& field() const { return *static_cast<DateEdit*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) {
+            return spoken(field());
+        }
+        if (t == QAccessible::Name && field().accessibleName().isEmpty()) {
+            const QString name = QAccessibleWidget::text(t);  // a label's buddy text
+            return name.isEmpty() ? DateEdit::tr("Date") : name;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = field().isPopupShown();
+        state.collapsed = !state.expanded;
+        state.editable = true;
+        state.focused = field().lineEdit()->hasFocus();
+        return state;
+    }
+
+    int childCount() const override { return 2; }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0) {
+            CalendarWidget* calendar = field().calendarPopup();
+            return TableIn(QAccessible::queryAccessibleInterface(calendar->controlWindow()));
+        }
+        return index == 1 ? QAccessible::queryAccessibleInterface(field().lineEdit()) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* face) const override
+    {
+        for (int i = 0; i < childCount(); ++i) {
+            if (face && child(i) == face) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+
+    void doAction(const QString& action) override
+    {
+        if (action != showMenuAction() && action != pressAction()) {
+            return;
+        }
+        if (field().isPopupShown()) {
+            field().hidePopup();
+        } else {
+            field().showPopup();
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        return action == showMenuAction() ? QStringList{QStringLiteral("Alt+Down"), QStringLiteral("F4")} : QStringList{};
+    }
+};
 
 // Text that reads as a date, or none, is acceptable; anything else is on its way to one.
 class DateTextValidator : public QValidator {
@@ -83,7 +186,9 @@ public:
     QDate maximum = kLastDay;
     bool todayMarked = false;
     bool weekNumbers = false;
+    CalendarWidget::WeekNumbering weekNumbering = CalendarWidget::Iso8601;
     bool paletteColors = false;
+    std::function<bool(QDate)> filter;
 
     QString textOf(const QDate& date) const { return date.isValid() ? q.locale().toString(date, q.effectiveFormat()) : QString(); }
 
@@ -118,6 +223,8 @@ public:
         const QDate previous = std::exchange(held, date);
         showHeld();
         if (previous != date) {
+            QAccessibleValueChangeEvent spokenChange(&q, DateEditAccessible::spoken(q));
+            QAccessible::updateAccessibility(&spokenChange);
             emit q.dateChanged(date, previous);
             if (previous.isValid() != date.isValid()) {
                 emit q.hasDateChanged(date.isValid());
@@ -134,6 +241,10 @@ public:
         }
         if (date.isValid() && !inRange(date)) {
             refuse(date, OutOfRange);
+            return false;
+        }
+        if (date.isValid() && !q.isDateAvailable(date)) {
+            refuse(date, Unavailable);
             return false;
         }
         bool accept = true;
@@ -178,6 +289,7 @@ public:
         calendar->setDateRange(minimum, maximum);
         calendar->setTodayMarked(todayMarked);
         calendar->setWeekNumbersShown(weekNumbers);
+        calendar->setWeekNumbering(weekNumbering);
         calendar->setPaletteColors(paletteColors);
         calendar->setLocale(q.locale());
         popup->setLayoutDirection(q.layoutDirection());
@@ -218,24 +330,43 @@ public:
         change(date);
     }
 
-    // Below the field; above it when there is no room below; on the side with more room when
-    // neither has it. Sideways it starts at the field's leading edge and stays on the screen.
+    // Below the field; above it when there is no room below; beside it (after it in the reading
+    // direction, else before it) when neither has room; where nothing has room, on the side with
+    // more room, kept on the screen over the field. Always on the screen the field is on, at the
+    // field's leading edge as far as the screen allows.
     void placePopup()
     {
         const QRect field(q.mapToGlobal(QPoint(0, 0)), q.size());
         const QSize size = popup->sizeHint();
-        const QScreen* screen = q.screen();
+        QScreen* screen = QGuiApplication::screenAt(field.center());
+        if (!screen) {
+            screen = q.screen();
+        }
         const QRect room = screen ? screen->availableGeometry() : QRect(field.topLeft(), size);
+        const bool rightToLeft = q.layoutDirection() == Qt::RightToLeft;
         const int below = room.bottom() - field.bottom();
         const int above = field.top() - room.top();
-        int y = field.bottom() + 1;
-        if (below < size.height() && (above >= size.height() || above > below)) {
-            y = field.top() - size.height();
+        const int after = rightToLeft ? field.left() - room.left() : room.right() - field.right();
+        const int before = rightToLeft ? room.right() - field.right() : field.left() - room.left();
+        const auto clampX = [&](int x) { return std::max(room.left(), std::min(x, room.right() + 1 - size.width())); };
+        const auto clampY = [&](int y) { return std::max(room.top(), std::min(y, room.bottom() + 1 - size.height())); };
+        const int leading = rightToLeft ? field.right() + 1 - size.width() : field.left();
+        const int afterX = rightToLeft ? field.left() - size.width() : field.right() + 1;
+        const int beforeX = rightToLeft ? field.right() + 1 : field.left() - size.width();
+        QPoint at;
+        if (below >= size.height()) {
+            at = {clampX(leading), field.bottom() + 1};
+        } else if (above >= size.height()) {
+            at = {clampX(leading), field.top() - size.height()};
+        } else if (after >= size.width() || before >= size.width()) {
+            at = {after >= size.width() ? afterX : beforeX, clampY(field.top())};
+        } else {
+            at = {clampX(leading), clampY(above > below ? field.top() - size.height() : field.bottom() + 1)};
         }
-        y = std::max(room.top(), std::min(y, room.bottom() + 1 - size.height()));
-        int x = q.layoutDirection() == Qt::RightToLeft ? field.right() + 1 - size.width() : field.left();
-        x = std::max(room.left(), std::min(x, room.right() + 1 - size.width()));
-        popup->setGeometry(QRect(QPoint(x, y), size));
+        if (screen) {
+            popup->setScreen(screen);
+        }
+        popup->setGeometry(QRect(at, size));
     }
 
     bool isPopupKey(const QKeyEvent& key) const
@@ -247,6 +378,8 @@ public:
 
 DateEdit::DateEdit(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>(*this))
 {
+    static const bool accessible = (QAccessible::installFactory(&DateEditAccessible::create), true);
+    Q_UNUSED(accessible);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -377,6 +510,42 @@ void DateEdit::setWeekNumbersShown(bool shown)
     d->applyToCalendar();
 }
 
+CalendarWidget::WeekNumbering DateEdit::weekNumbering() const { return d->weekNumbering; }
+
+void DateEdit::setWeekNumbering(CalendarWidget::WeekNumbering rule)
+{
+    if (rule != CalendarWidget::Iso8601 && rule != CalendarWidget::Locale) {
+        return;
+    }
+    d->weekNumbering = rule;
+    d->applyToCalendar();
+}
+
+void DateEdit::setDateFilter(std::function<bool(QDate)> filter)
+{
+    d->filter = std::move(filter);
+    if (d->calendar) {
+        // The calendar asks the field, so that the field's own answer is the one both give; the
+        // move of a day the filter now refuses is the popup's own, no change to ask about.
+        d->opening = true;
+        d->calendar->setDateFilter(d->filter ? std::function<bool(QDate)>([this](QDate date) { return isDateAvailable(date); })
+                                             : std::function<bool(QDate)>());
+        d->opening = false;
+    }
+}
+
+bool DateEdit::isDateAvailable(const QDate& date) const
+{
+    if (!d->filter) {
+        return true;
+    }
+    try {
+        return d->filter(date);
+    } catch (...) {
+        return true;
+    }
+}
+
 bool DateEdit::paletteColors() const { return d->paletteColors; }
 
 void DateEdit::setPaletteColors(bool on)
@@ -394,6 +563,9 @@ CalendarWidget* DateEdit::calendarPopup() const
     if (!d->popup) {
         d->createPopup();
         d->applyToCalendar();
+        if (d->filter) {
+            d->calendar->setDateFilter([this](QDate date) { return isDateAvailable(date); });
+        }
     }
     return d->calendar;
 }
@@ -411,6 +583,19 @@ void DateEdit::setDate(const QDate& date) { d->change(date.isValid() ? date : QD
 
 void DateEdit::clear() { d->change(QDate()); }
 
+namespace {
+
+void announceExpanded(DateEdit& field)
+{
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(&field, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace
+
 void DateEdit::showPopup()
 {
     if (isPopupShown() || !isEnabled()) {
@@ -420,11 +605,15 @@ void DateEdit::showPopup()
     d->applyToCalendar();
     const QDate shown = d->held.isValid() ? d->held : std::clamp(QDate::currentDate(), d->minimum, d->maximum);
     d->opening = true;
+    if (d->filter) {
+        calendar->refresh();  // the application's rule may have changed since
+    }
     calendar->setDate(shown);
     d->opening = false;
     d->placePopup();
     d->popup->show();
     calendar->setFocus(Qt::PopupFocusReason);
+    announceExpanded(*this);
 }
 
 void DateEdit::hidePopup()
@@ -463,6 +652,7 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     }
     if (d->popup && watched == d->popup && event->type() == QEvent::Hide) {
+        announceExpanded(*this);  // also when Qt closes the popup on a click outside
         if (d->edit->isVisible()) {
             d->edit->setFocus(Qt::PopupFocusReason);
         }

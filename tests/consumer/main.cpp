@@ -43,8 +43,10 @@ int main(int argc, char** argv)
     bool pluginLoads = true;
     if (argc > 1) {
         QPluginLoader loader(QString::fromLocal8Bit(argv[1]));
-        auto* plugin = qobject_cast<QDesignerCustomWidgetInterface*>(loader.instance());
-        pluginLoads = plugin && plugin->name() == "brookvale::CalendarWidget";
+        auto* plugins = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(loader.instance());
+        const auto widgets = plugins ? plugins->customWidgets() : QList<QDesignerCustomWidgetInterface*>{};
+        pluginLoads = widgets.size() == 2 && widgets[0]->name() == "brookvale::CalendarWidget" &&
+                      widgets[1]->name() == "brookvale::DateEdit";
         if (!pluginLoads) {
             std::fprintf(stderr, "the Designer plugin does not load: %s\n", qPrintable(loader.errorString()));
         }

@@ -1,7 +1,10 @@
 #include "host/qt/qt_drop_down_list.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace bv {
 
@@ -50,6 +53,16 @@ void QtDropDownList::AddItem(const std::string& text)
     if (wasEmpty) {
         setCurrentIndex(-1);
     }
+    keepTextWhole();
+}
+
+QSize QtDropDownList::textExtent(const QFont& font) const
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+    constexpr int kArrow = 16;  // the drop-down arrow beside the text
+    return {widest + kArrow, metrics.height()};
 }
 
 std::string QtDropDownList::ItemText(int index) const

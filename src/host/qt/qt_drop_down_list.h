@@ -33,6 +33,7 @@ public:
     bool isHandlingInput() const override { return m_isReportingPick; }
 
 protected:
+    QSize textExtent(const QFont& font) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "host/qt/qt_text_box.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -98,7 +99,17 @@ QtTextBox::QtTextBox(std::string name, FontRef font, QWidget* parent)
 
 std::string QtTextBox::Text() const { return text().toStdString(); }
 
-void QtTextBox::SetText(const std::string& value) { setText(QString::fromStdString(value)); }
+void QtTextBox::SetText(const std::string& value)
+{
+    setText(QString::fromStdString(value));
+    keepTextWhole();
+}
+
+QSize QtTextBox::textExtent(const QFont& font) const
+{
+    const QFontMetrics metrics(font);
+    return {metrics.horizontalAdvance(text()), metrics.height()};
+}
 
 void QtTextBox::SetMaxLength(int length)
 {

@@ -39,6 +39,7 @@ public:
     void detachHandlers() override;
 
 protected:
+    QSize textExtent(const QFont& font) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 };

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
@@ -68,7 +71,49 @@ public:
     }
 
 protected:
-    void place(int left, int top, int width, int height) override { this->setGeometry(left, top, width, height); }
+    void place(int left, int top, int width, int height) override
+    {
+        this->setGeometry(left, top, width, height);
+        keepTextWhole();
+    }
+
+    // The room the widget's text takes in `font`: its widest text and a line. A widget without text
+    // needs none.
+    virtual QSize textExtent(const QFont& font) const
+    {
+        static_cast<void>(font);
+        return {};
+    }
+
+    // A style sheet's font reaches the control's own widgets too. One that needs more room than the
+    // control gave the widget would cut its text (the year box showed "026"), so the widget keeps its
+    // own font then; a font that fits, or needs no more than its own, stays. A sheet's font outranks
+    // setFont, so the widget's own sheet, which outranks every other, names its font.
+    void keepTextWhole()
+    {
+        if (!m_font || this->Width() <= 0 || this->Height() <= 0) return;
+        const QFont own = QFontOf(m_font->Desc());
+        if (this->font() == own) return;
+        constexpr int kFrame = 4;  // the frame and margins of a box around its text, either way
+        const QSize needed = textExtent(this->font());
+        const QSize ownNeeded = textExtent(own);
+        const bool wide = needed.width() > ownNeeded.width() && needed.width() + 2 * kFrame > this->Width();
+        const bool tall = needed.height() > ownNeeded.height() && needed.height() + kFrame > this->Height();
+        if (!wide && !tall) return;
+        const QString size = own.pointSizeF() > 0 ? QStringLiteral("%1pt").arg(own.pointSizeF())
+                                                   : QStringLiteral("%1px").arg(own.pixelSize());
+        const QString sheet = QStringLiteral("font-family: \"%1\"; font-size: %2; font-weight: %3; font-style: %4;")
+                                  .arg(own.family(), size)
+                                  .arg(own.weight())
+                                  .arg(own.italic() ? QStringLiteral("italic") : QStringLiteral("normal"));
+        if (this->styleSheet() != sheet) this->setStyleSheet(sheet);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QtBase::changeEvent(event);
+        if (event->type() == QEvent::FontChange) keepTextWhole();
+    }
 
     void focusInEvent(QFocusEvent* event) override
     {
