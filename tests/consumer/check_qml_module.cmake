@@ -1,7 +1,8 @@
 # Installs the build into a fresh prefix and runs a QML file that imports Brookvale.Calendar with
 # Qt's own test runner, pointed at the prefix's QML folder alone, with no library path set: the
 # module's plugin must find its libraries in the prefix by its own run path. Arguments:
-# BUILD_DIR, WORK_DIR, QML_DIR (the QML folder under a prefix), RUNNER, TEST_FILE.
+# BUILD_DIR, WORK_DIR, QML_DIR (the QML folder under a prefix), RUNNER, TEST_FILE, and
+# RUNNER_ENVIRONMENT (a sanitized build's preloaded runtimes; may be empty).
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 function(run)
@@ -24,5 +25,5 @@ endif()
 unset(ENV{LD_LIBRARY_PATH})
 unset(ENV{QML_IMPORT_PATH})
 unset(ENV{QML2_IMPORT_PATH})
-run(${RUNNER} -platform offscreen -import ${prefix}/${QML_DIR} -input ${TEST_FILE})
+run(${CMAKE_COMMAND} -E env ${RUNNER_ENVIRONMENT} ${RUNNER} -platform offscreen -import ${prefix}/${QML_DIR} -input ${TEST_FILE})
 message(STATUS "a QML file imported Brookvale.Calendar from ${prefix}/${QML_DIR} and used it")

@@ -19,8 +19,11 @@ QuickPictureButton::QuickPictureButton(std::string name, FontRef font, QQuickIte
     m_content = new PictureItem(button);
     button->setProperty("contentItem", QVariant::fromValue<QQuickItem*>(m_content));
     new SignalRelay(button, SIGNAL(clicked()), [this] { raise(onClick); });
-    new SignalRelay(button, SIGNAL(enabledChanged()), [this] { showPicture(); });
+    m_enabledRelay = new SignalRelay(button, SIGNAL(enabledChanged()), [this] { showPicture(); });
 }
+
+// The button may change its enabled state while it is taken down after this object.
+QuickPictureButton::~QuickPictureButton() { delete m_enabledRelay.data(); }
 
 void QuickPictureButton::SetPicture(const Picture& picture)
 {

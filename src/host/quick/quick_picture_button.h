@@ -4,6 +4,8 @@
 // focus where it was.
 #pragma once
 
+#include <QPointer>
+
 #include "host/quick/quick_widget.h"
 #include "platform/export.h"
 
@@ -14,6 +16,7 @@ class PictureItem;
 class BV_EXPORT QuickPictureButton : public QuickWidget<PictureButton> {
 public:
     QuickPictureButton(std::string name, FontRef font, QQuickItem* button);
+    ~QuickPictureButton() override;
 
     const Picture& GetPicture() const override { return m_picture; }
     // A picture whose pixels do not match its size is an invalid property value.
@@ -29,6 +32,8 @@ private:
     Picture m_picture;
     Picture m_disabledPicture;
     PictureItem* m_content{};  // the button's content item, owned by the button
+    // Owned by the button, which outlives this object: gone before this object's members.
+    QPointer<QObject> m_enabledRelay;
 };
 
 }  // namespace bv
