@@ -2,9 +2,11 @@
 // around the shown month; the range runs from the 3rd of the shown month to the 2nd of the next.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QMetaEnum>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTextCharFormat>
@@ -12,6 +14,8 @@
 #include <QWidget>
 
 #include <brookvale/calendarwidget.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -60,6 +64,18 @@ QPalette DarkPalette()
     return dark;
 }
 
+// The mode chosen on the command line, with a pick to show: from the 21st of the shown month to
+// the 1st of the next (a range), or the week of the 9th.
+void PickSample(CalendarWidget& calendar, QComboBox& modes, int mode)
+{
+    modes.setCurrentIndex(mode);
+    const QDate first(calendar.yearShown(), calendar.monthShown(), 1);
+    if (calendar.selectionMode() == CalendarWidget::Week)
+        calendar.setSelectedRange(first.addDays(8), first.addDays(8));
+    else if (calendar.selectionMode() == CalendarWidget::Range)
+        calendar.setSelectedRange(first.addDays(20), first.addMonths(1));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -71,6 +87,9 @@ int main(int argc, char** argv)
     parser.addOption({"right-to-left", "Lay the calendar out right to left (also in the snapshot)."});
     parser.addOption({"dark", "A dark palette (Fusion), the calendar taking every color from it."});
     parser.addOption({"locale", "The window's locale, which the calendar follows (de_DE, ar_EG, ...).", "LOCALE"});
+    parser.addOption({"selection", "What the calendar picks: date, none, range, dates or week (in the snapshot: 21 "
+                                   "December to 1 January, or the week of the 9th).",
+                      "MODE"});
     parser.process(app);
 
     QWidget window;
@@ -105,6 +124,21 @@ int main(int argc, char** argv)
     QCheckBox* holidays = all[3];
     QObject::connect(calendar, &CalendarWidget::dateChanged, calendar,
                      [calendar, holidays] { MarkHolidays(*calendar, holidays->isChecked()); });
+    // The selection modes, as the enum names them.
+    auto* modes = new QComboBox;
+    modes->setObjectName("selectionMode");
+    const QMetaEnum modeNames = QMetaEnum::fromType<CalendarWidget::SelectionMode>();
+    for (int i = 0; i < modeNames.keyCount(); ++i) modes->addItem(QString::fromLatin1(modeNames.key(i)), modeNames.value(i));
+    QObject::connect(modes, &QComboBox::currentIndexChanged, calendar, [calendar, modes] {
+        calendar->setSelectionMode(static_cast<CalendarWidget::SelectionMode>(modes->currentData().toInt()));
+    });
+    const QStringList modeOptions{"date", "none", "range", "dates", "week"};
+    const int chosenMode = modeOptions.indexOf(parser.value("selection"));
+    if (parser.isSet("selection") && chosenMode < 0) {
+        std::fprintf(stderr, "--selection takes one of: %s\n", qPrintable(modeOptions.join(", ")));
+        return 2;
+    }
+    boxes->addWidget(modes);
     boxes->addStretch();
     auto* layout = new QHBoxLayout(&window);
     layout->addWidget(calendar, 1);
@@ -115,11 +149,13 @@ int main(int argc, char** argv)
         calendar->setFirstDayOfWeek(CalendarWidget::FirstDayOfWeek::Monday);
         calendar->setDate(QDate(2026, 12, 9));
         for (QCheckBox* box : all) box->setChecked(true);
+        if (chosenMode > 0) PickSample(*calendar, *modes, chosenMode);
         calendar->resize(calendar->sizeHint());
         calendar->show();
         app.processEvents();
         return calendar->grab().save(parser.value("snapshot")) ? 0 : 1;
     }
+    if (chosenMode > 0) PickSample(*calendar, *modes, chosenMode);
     window.show();
     return app.exec();
 }

@@ -105,7 +105,7 @@ void Calendar::DblClick()
     });
 }
 
-void Calendar::MouseDown(int16_t /*button*/, int16_t /*shift*/, float x, float y)
+void Calendar::MouseDown(int16_t /*button*/, int16_t shift, float x, float y)
 {
     IgnoringAnyError([&] {
         const double selected = Value();
@@ -118,6 +118,10 @@ void Calendar::MouseDown(int16_t /*button*/, int16_t /*shift*/, float x, float y
         const Lifetime::Tracker alive = m_lifetime.Track();
         if (isOnDay && m_state.Locked == 0 && hit.date != selected)
             SetDate(hit.date);
+        if (!alive) return;
+        // The modes' picks; a day the user cannot pick is picked by no click.
+        if (isOnDay && m_state.Locked == 0 && IsAvailableDate(hit.date))
+            PickOnClick(hit.date, hit.isWeekNumber, shift);
         if (!alive) return;
         if (m_site.FocusedChild() != m_widgets.ctlFocus) m_widgets.ctlFocus->SetFocus();
     });

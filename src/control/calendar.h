@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 #include <optional>
 #include <string>
 #include <utility>
@@ -130,6 +132,29 @@ public:
     bool StepMonths(int32_t amount);
     bool ShowMonth(int32_t month, int32_t year);
 
+    // What the user has picked where the selection mode picks more than the date.
+    const DaySelection& Selection() const { return m_state.Selection; }
+    // The host's veto of a new selection: false refuses `proposed`. An empty one refuses nothing.
+    using SelectionVeto = std::function<bool(const DaySelection& proposed)>;
+    void SetSelectionVeto(SelectionVeto veto) { m_selectionVeto = std::move(veto); }
+    // The one path of every change of the picked days: veto, store, repaint, announce. A change
+    // of only the anchor or the open state asks no one and announces nothing. False when vetoed.
+    bool SetSelection(const DaySelection& proposed);
+    // A host's own picks. A range in Range mode, its ends in either order: both ends available
+    // days, at most MaximumRangeLength days, else refused (false); days between may be refused
+    // by the filter. A set in MultipleDates mode: unavailable days are left out. Week mode takes
+    // the weeks of `start` .. `end`. Another mode takes nothing.
+    bool SelectRange(double start, double end);
+    bool SelectDates(const std::set<int32_t>& dates);
+    // Nothing picked (also when the mode picks nothing); vetoable like any change.
+    bool ClearSelection();
+    // Whether the day is drawn picked: the date in SingleDate mode, else the selection's.
+    bool IsPicked(double date) const;
+    // Dragging with the button held from a press on the grid spans a range in Range mode; the
+    // host passes the moves and the release of its window.
+    void MouseMove(int16_t button, int16_t shift, float x, float y);
+    void MouseUp(int16_t button, int16_t shift, float x, float y);
+
     const CalendarState& State() const { return m_state; }
     const CalendarWidgets& Widgets() const { return m_widgets; }
 
@@ -216,6 +241,16 @@ private:
     std::optional<double> NearestAvailableInMonth(double target) const;
     // The arrows for the layout's direction: previous points right in a right-to-left bar.
     void PointArrowsOutward();
+    // The selection modes' share of a click on a day, of a key step, and of Space.
+    void PickOnClick(double date, bool isWeekNumber, int16_t shift);
+    void PickAfterStep(double before, bool isExtending);
+    void PickOnSpace(int16_t shift);
+    // Invalidates and draws the cells whose pick differs from `was`.
+    void RepaintPickChanges(const DaySelection& was);
+    // A range from `anchor` towards `end`, cut to MaximumRangeLength days.
+    DaySelection RangeFrom(double anchor, double end, bool isOpen) const;
+    // The week holding the date under the week-number rule, as a range.
+    DaySelection WeekOf(double date) const;
 
     ControlSite& m_site;
     DateServices& m_dates;
@@ -225,6 +260,8 @@ private:
     // paint is whole, not only the cells a date change invalidates.
     PaintedPicture m_picture;
     int m_dateChangeDepth{};
+    SelectionVeto m_selectionVeto;
+    bool m_isDragging{};  // a press on the grid in Range mode, until its release
     // An event handler may close the control (destroy it, or its site): whatever raised the
     // event then stops at once and touches nothing of it.
     Lifetime m_lifetime;

@@ -61,6 +61,13 @@ const char* IntervalOf(DateStep step)
     RaisePlatformError(kErrInvalidCall);
 }
 
+// The keys Shift extends a range with.
+bool IsExtendingKey(int16_t keyCode)
+{
+    return keyCode == kKeyLeft || keyCode == kKeyRight || keyCode == kKeyUp || keyCode == kKeyDown ||
+           keyCode == kKeyHome || keyCode == kKeyEnd || keyCode == kKeyPageUp || keyCode == kKeyPageDown;
+}
+
 const KeyRule* FindKeyRule(int16_t keyCode, int16_t shift, bool pageKeys)
 {
     for (const auto& rule : kKeyTable)
@@ -167,10 +174,21 @@ void Calendar::OnFocusKeyDown(int16_t keyCode, int16_t shift)
     // Right to left, the day after lies to the left: the arrows trade their steps, modifiers and all.
     if (m_state.Options.RightToLeft && (keyCode == kKeyLeft || keyCode == kKeyRight))
         keyCode = keyCode == kKeyLeft ? kKeyRight : kKeyLeft;
-    const KeyRule* rule = FindKeyRule(keyCode, shift, m_state.Options.PageKeysMoveMonths);
+    const SelectionMode mode = m_state.Options.Selection;
+    if (mode == SelectionMode::MultipleDates && keyCode == kKeySpace) {
+        IgnoringAnyError([&] { PickOnSpace(shift); });
+        return;
+    }
+    // In Range mode Shift extends the range: the key steps as it does without Shift, the page
+    // keys a month whatever the option says.
+    const bool isExtending = mode == SelectionMode::Range && (shift & kShiftBit) != 0 && IsExtendingKey(keyCode);
+    const int16_t stepShift = isExtending ? static_cast<int16_t>(shift & ~kShiftBit) : shift;
+    const KeyRule* rule = FindKeyRule(keyCode, stepShift, m_state.Options.PageKeysMoveMonths || isExtending);
     if (!rule) return;
     IgnoringAnyError([&] {
+        const double before = Value();
         const int32_t year = m_state.Year;
+        const Lifetime::Tracker alive = m_lifetime.Track();
         switch (rule->action) {
         case KeyAction::Step: {
             // At the date range's edge a step stops there; the arithmetic's own limits still fail.
@@ -184,6 +202,7 @@ void Calendar::OnFocusKeyDown(int16_t keyCode, int16_t shift)
         case KeyAction::StartOfYear: StepTo(1, 1, year, +1); break;
         case KeyAction::EndOfYear: StepTo(31, 12, year, -1); break;
         }
+        if (alive && m_state.Locked == 0) PickAfterStep(before, isExtending);
     });
 }
 

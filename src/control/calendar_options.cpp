@@ -34,6 +34,8 @@ std::vector<CalendarSetting> ChangedOptions(const CalendarOptions& was, const Ca
         {was.RightToLeft != is.RightToLeft, CalendarSetting::RightToLeft},
         {was.SelectionHidden != is.SelectionHidden, CalendarSetting::SelectionHidden},
         {was.NavigationBarHidden != is.NavigationBarHidden, CalendarSetting::NavigationBarHidden},
+        {was.Selection != is.Selection, CalendarSetting::SelectionMode},
+        {was.MaximumRangeLength != is.MaximumRangeLength, CalendarSetting::MaximumRangeLength},
     };
     std::vector<CalendarSetting> changed;
     for (const auto& [differs, setting] : fields)
@@ -60,7 +62,15 @@ void Calendar::SetOptions(const CalendarOptions& options)
     taken.MaximumDate = HeldDate(options.MaximumDate, CalendarOptions::kLastDate);
     if (taken.MaximumDate < taken.MinimumDate) taken.MaximumDate = taken.MinimumDate;
     if (taken == m_state.Options) return;
-    const std::vector<CalendarSetting> changed = ChangedOptions(m_state.Options, taken);
+    if (taken.MaximumRangeLength < 0) taken.MaximumRangeLength = 0;
+    if (taken == m_state.Options) return;
+    std::vector<CalendarSetting> changed = ChangedOptions(m_state.Options, taken);
+    // Another mode starts with nothing picked; a longest range applies to the next pick.
+    if (taken.Selection != m_state.Options.Selection) {
+        if (!m_state.Selection.IsEmpty()) changed.push_back(CalendarSetting::Selection);
+        m_state.Selection = {};
+        m_isDragging = false;
+    }
     const bool mirrors = taken.RightToLeft != m_state.Options.RightToLeft;
     const bool greys = taken.Disabled != m_state.Options.Disabled;
     const bool relayout = mirrors || taken.WeekNumbersShown != m_state.Options.WeekNumbersShown ||

@@ -32,6 +32,9 @@ enum class CalendarSetting : int32_t {
     SelectionHidden,
     NavigationBarHidden,
     DateFilter,  // the host's filter of days never available, set or read again
+    SelectionMode,
+    MaximumRangeLength,
+    Selection,  // the days picked beyond the date (a range, a set, a week)
 };
 
 }  // namespace bv

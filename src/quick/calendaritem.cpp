@@ -192,7 +192,10 @@ public:
         case CalendarSetting::DateLooks:
         case CalendarSetting::RightToLeft:
         case CalendarSetting::SelectionHidden:
-        case CalendarSetting::DateFilter: break;
+        case CalendarSetting::DateFilter:
+        case CalendarSetting::SelectionMode:
+        case CalendarSetting::MaximumRangeLength:
+        case CalendarSetting::Selection: break;
         case CalendarSetting::NavigationBarHidden: emit q.navigationBarVisibleChanged(); break;
         }
     }

@@ -44,6 +44,10 @@ struct PaintColors {
     COLORREF selectedText;
     COLORREF selectedTodayFrame;
     bool isDisabled;
+    // The days of a range between its ends, sunken on a face of their own: the button face
+    // lightened, or with the palette look halfway between the highlight and the button face.
+    COLORREF bandFace;
+    COLORREF bandText;
 
     // A text color as this paint draws it.
     COLORREF Text(COLORREF color) const { return isDisabled ? GetSysColor(COLOR_GRAYTEXT) : color; }
@@ -53,12 +57,22 @@ constexpr int kColor3DDarkShadow = 21;
 constexpr int kColorHighlight = 13;
 constexpr int kColorHighlightText = 14;
 
+// Halfway between two colors.
+COLORREF Blend(COLORREF a, COLORREF b)
+{
+    return Rgb((RedOf(a) + RedOf(b)) / 2, (GreenOf(a) + GreenOf(b)) / 2, (BlueOf(a) + BlueOf(b)) / 2);
+}
+
 PaintColors ColorsOf(const CalendarState& state)
 {
     const CalendarOptions& options = state.Options;
     PaintColors colors{kBlack,          Translated(state.DayNameColor), Translated(state.DayColor), kNeighbourGrey,
                        kUnavailableGrey, kTodayFrame,                   false,                      0,
-                       0,               0,                              options.Disabled};
+                       0,               0,                              options.Disabled,
+                       0,               0};
+    // The classic band: the face lightened halfway to the 3-D highlight, in the day color.
+    colors.bandFace = Blend(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNHIGHLIGHT));
+    colors.bandText = colors.dayText;
     if (!options.PaletteLook) return colors;
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const COLORREF buttonText = ReadableOn(GetSysColor(COLOR_BTNTEXT), face);
@@ -72,6 +86,8 @@ PaintColors ColorsOf(const CalendarState& state)
     colors.selectedFace = GetSysColor(kColorHighlight);
     colors.selectedText = ReadableOn(GetSysColor(kColorHighlightText), colors.selectedFace);
     colors.selectedTodayFrame = colors.selectedText;
+    colors.bandFace = Blend(colors.selectedFace, face);
+    colors.bandText = ReadableOn(GetSysColor(COLOR_BTNTEXT), colors.bandFace);
     return colors;
 }
 
@@ -320,30 +336,40 @@ public:
             }
         }
 
-        const bool isSelected = isShown && cell.day == m_state.Day && !options.SelectionHidden;
+        const PickLook pick =
+            cell.isInDateRange ? PickLookOf(m_state, m_state.Selection, date, isShown, cell.day) : PickLook::None;
+        const bool isSelected = pick == PickLook::Selected;
+        const bool isBetween = pick == PickLook::Between;
         const bool isUnavailable = cell.isInDateRange && (date < options.MinimumDate || date > options.MaximumDate ||
                                                           !IsAllowedByFilter(m_state, date));
         const bool isHighlighted = isSelected && m_colors.isSelectedHighlighted;
+        const bool isOnBandFace = isBetween;
         COLORREF color = isShown ? m_dayColor : m_neighbourColor;
         if (isUnavailable)
             color = m_colors.unavailableText;
         else if (isHighlighted)
             color = m_colors.Text(m_colors.selectedText);
+        else if (isOnBandFace && isShown)
+            color = m_colors.Text(m_colors.bandText);
         else if (isShown && look && look->HasForeground)
             color = m_colors.Text(look->Foreground);
         if (color != m_surface.TextColor()) m_surface.SetTextColor(color);
 
-        const FrameStyle style = isHighlighted ? FrameStyle::Sunken
-                                 : isSelected  ? FrameStyle::Pushed
-                                               : (isUnavailable ? FrameStyle::Flat : FrameStyle::Raised);
+        const FrameStyle style = isHighlighted || isBetween ? FrameStyle::Sunken
+                                 : isSelected               ? FrameStyle::Pushed
+                                                            : (isUnavailable ? FrameStyle::Flat : FrameStyle::Raised);
         const Rect bounds = CellBounds(m_state, k);
         const std::string text = m_dates.LocaleNumber(cell.day);
-        const bool hasFace = isHighlighted || (look && look->HasBackground && !isSelected && !isUnavailable);
+        const bool hasMarkFace = look && look->HasBackground && !isSelected && !isBetween && !isUnavailable;
+        const bool hasFace = isHighlighted || isOnBandFace || hasMarkFace;
         if (hasFace) {
             Draw3DRectNoted(m_surface, drawn, bounds.Left, bounds.Top, m_state.CellWidth, m_state.CellHeight, {},
                             style);
-            m_surface.FillRect(bounds.Left + 1, bounds.Top + 1, m_state.CellWidth - 2, m_state.CellHeight - 2,
-                               isHighlighted ? m_colors.selectedFace : look->Background, text, 0);
+            const COLORREF face = isHighlighted ? m_colors.selectedFace
+                                  : isOnBandFace ? m_colors.bandFace
+                                                 : look->Background;
+            m_surface.FillRect(bounds.Left + 1, bounds.Top + 1, m_state.CellWidth - 2, m_state.CellHeight - 2, face,
+                               text, 0);
         } else {
             Draw3DRectNoted(m_surface, drawn, bounds.Left, bounds.Top, m_state.CellWidth, m_state.CellHeight, text,
                             style);
@@ -444,8 +470,10 @@ void PaintChangedCells(const CalendarState& state, ControlSite& site, const Date
     surface.SetTextColor(colors.Text(colors.dayText));
     surface.SetFont(cells.Font());
     DrawnRects drawn;
-    for (const int32_t day : state.ChangedDays) {
-        const int32_t k = cells.Grid().CellOfDay(day);
+    std::vector<int32_t> changed = state.ChangedCells;
+    if (changed.empty())
+        for (const int32_t day : state.ChangedDays) changed.push_back(cells.Grid().CellOfDay(day));
+    for (const int32_t k : changed) {
         cells.Draw(k, cells.Grid().Cell(k), drawn);
         const Rect bounds = CellBounds(state, k);
         surface.BlastToScreen(bounds.Left, bounds.Top, state.CellWidth, state.CellHeight);
@@ -453,6 +481,20 @@ void PaintChangedCells(const CalendarState& state, ControlSite& site, const Date
 }
 
 }  // namespace
+
+PickLook PickLookOf(const CalendarState& state, const DaySelection& picked, double date, bool isShownDay, int32_t day)
+{
+    const CalendarOptions& options = state.Options;
+    if (options.SelectionHidden) return PickLook::None;
+    switch (options.Selection) {
+    case SelectionMode::SingleDate: return isShownDay && day == state.Day ? PickLook::Selected : PickLook::None;
+    case SelectionMode::NoSelection: return PickLook::None;
+    default:
+        if (!picked.Contains(date)) return PickLook::None;
+        if (!picked.HasRange || date == picked.Start || date == picked.End) return PickLook::Selected;
+        return PickLook::Between;
+    }
+}
 
 void PaintCalendar(const CalendarState& state, const CalendarWidgets& widgets, ControlSite& site,
                    const DateServices& dates, PaintedPicture& picture)

@@ -16,6 +16,12 @@ namespace bv {
 // first weekday with week 1 the one holding 1 January.
 enum class WeekNumberRule : int32_t { Iso8601, Locale };
 
+// What the user picks. SingleDate is the designed calendar: the date is the pick. In the other
+// modes the date is the focus day, the day the keys move from and the frame is on, and the pick
+// is the control's DaySelection (state/day_selection.h): none (NoSelection), a span of days
+// (Range), any set of days (MultipleDates) or a whole week by the week-number rule (Week).
+enum class SelectionMode : int32_t { SingleDate, NoSelection, Range, MultipleDates, Week };
+
 // How one marked date is drawn; what is not set follows the calendar's own look.
 struct DateLook {
     bool HasForeground{};
@@ -78,6 +84,9 @@ struct CalendarOptions {
     // format (the abbreviated names, then the short ones), and the day-name band is as tall as
     // its font needs, never less than designed.
     bool FitText{};
+    SelectionMode Selection{SelectionMode::SingleDate};
+    // In Range mode, the most days a range may span; 0 sets no limit.
+    int32_t MaximumRangeLength{};
 
     bool operator==(const CalendarOptions&) const = default;
 };

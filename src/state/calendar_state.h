@@ -5,10 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gdi_types.h"
 #include "platform/std_font.h"
 #include "state/calendar_options.h"
+#include "state/day_selection.h"
 
 namespace bv {
 
@@ -42,8 +44,12 @@ struct CalendarState {
     // Set by SetDate for the repaint of a change within the month only: that paint draws the two
     // cells alone while the picture is current (render/painted_picture.h), else everything.
     bool RepaintChangedOnly{};
+    // Set by SetSelection for its repaint: the cells (0..41) whose pick changed, drawn instead of
+    // the ChangedDays' while RepaintChangedOnly.
+    std::vector<int32_t> ChangedCells{};
     CalendarOptions Options{};           // set by a host through SetOptions, never by automation
     DateFilter DayFilter{};              // set by a host through SetDateFilter; empty refuses nothing
+    DaySelection Selection{};            // the days picked beyond the date; changed only by SetSelection
 };
 
 }  // namespace bv

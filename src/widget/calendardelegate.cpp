@@ -59,6 +59,11 @@ void CalendarDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
         QStyledItemDelegate::setEditorData(editor, index);
         return;
     }
+    if (isEditingRange(*calendar)) {
+        calendar->showStoredRange(StoredDateOf(index.data(Qt::EditRole)),
+                                  StoredDateOf(index.siblingAtColumn(m_rangeEndColumn).data(Qt::EditRole)));
+        return;
+    }
     calendar->showStoredDate(StoredDateOf(index.data(Qt::EditRole)));
 }
 
@@ -71,6 +76,10 @@ void CalendarDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
         date = field->date();
         shown = field->storedDateShown(StoredDateOf(stored));
     } else if (auto* calendar = qobject_cast<CalendarWidget*>(editor)) {
+        if (isEditingRange(*calendar)) {
+            writeRange(*calendar, model, index);
+            return;
+        }
         date = calendar->date();
         shown = calendar->storedDateShown(StoredDateOf(stored));
     } else {
@@ -81,6 +90,25 @@ void CalendarDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
         return;  // what the row shows: nothing to write
     }
     model->setData(index, ValueWithDate(stored, date), Qt::EditRole);
+}
+
+bool CalendarDelegate::isEditingRange(const CalendarWidget& calendar) const
+{
+    const CalendarWidget::SelectionMode mode = calendar.selectionMode();
+    return m_rangeEndColumn >= 0 && (mode == CalendarWidget::Range || mode == CalendarWidget::Week);
+}
+
+void CalendarDelegate::writeRange(const CalendarWidget& calendar, QAbstractItemModel* model,
+                                  const QModelIndex& index) const
+{
+    const QModelIndex endIndex = index.siblingAtColumn(m_rangeEndColumn);
+    const QVariant storedStart = index.data(Qt::EditRole);
+    const QVariant storedEnd = endIndex.data(Qt::EditRole);
+    const QDate start = calendar.rangeStart();
+    const QDate end = calendar.rangeEnd();
+    // Only what changed is written, so that an untouched value stays as stored.
+    if (start != StoredDateOf(storedStart)) model->setData(index, ValueWithDate(storedStart, start), Qt::EditRole);
+    if (end != StoredDateOf(storedEnd)) model->setData(endIndex, ValueWithDate(storedEnd, end), Qt::EditRole);
 }
 
 }  // namespace brookvale

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <exception>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "automation/calendar_interface.h"
@@ -27,6 +28,7 @@
 #include "host/qt/property_page_frame.h"
 #include "host/qt/qt_locale.h"
 #include "host/qt/qt_picture_button.h"
+#include "host/qt/qt_text_box.h"
 #include "host/qt/qt_values.h"
 #include "host/qt/site_widget.h"
 #include "host/qt/sited_calendar.h"
@@ -60,6 +62,7 @@ public:
         calendar = bv::CalendarOf(*host);
         host->addEventListener([this](int32_t dispid, std::vector<bv::Variant>& args) { onEvent(dispid, args); });
         host->addSettingListener([this](int32_t setting) { onSettingChanged(static_cast<bv::CalendarSetting>(setting)); });
+        calendar->SetSelectionVeto([this](const bv::DaySelection& proposed) { return offerSelection(proposed); });
         form->installEventFilter(&widget);
         host->siteWidget()->installEventFilter(&widget);
         for (QWidget* child : host->siteWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -190,7 +193,32 @@ public:
             textsChanged();
             emit q.navigationBarVisibleChanged(!options.NavigationBarHidden);
             break;
+        case CalendarSetting::SelectionMode: emit q.selectionModeChanged(q.selectionMode()); break;
+        case CalendarSetting::MaximumRangeLength:
+            emit q.maximumRangeLengthChanged(options.MaximumRangeLength);
+            break;
+        case CalendarSetting::Selection: emit q.selectionChanged(); break;
         }
+    }
+
+    // aboutToChangeSelection for the control's veto of a new selection.
+    bool offerSelection(const bv::DaySelection& proposed)
+    {
+        QDate start;
+        QDate end;
+        QList<QDate> dates;
+        if (proposed.HasRange) {
+            start = bv::DateOfSerial(proposed.Start);
+            end = bv::DateOfSerial(proposed.End);
+        } else if (!proposed.Dates.empty()) {
+            for (const int32_t date : proposed.Dates) dates.append(bv::DateOfSerial(date));
+            start = dates.front();
+            end = dates.back();
+        }
+        if (isShowingStoredRange) return true;  // a model's own range: no one is asked
+        bool accept = true;
+        emit q.aboutToChangeSelection(start, end, dates, &accept);
+        return accept;
     }
 
     // dateChanged when the control's date is not the one last reported, or the widget held none.
@@ -463,6 +491,7 @@ public:
     bool announcedHasDate{true};  // what hasDateChanged last said
     bool isValueNoticeReported{};  // the control's coming notice of the date is reported already
     bool isShowingStoredDate{};  // the next date offered is a model's: the veto is not asked
+    bool isShowingStoredRange{};  // the selection being taken is a model's: the veto is not asked
     int reportedPage{};  // what currentPageChanged last reported, as shownPage() counts
     QPoint lastPress;
     QDate pressedDate;  // what the last press was on, taken before the control saw the press
@@ -542,6 +571,24 @@ void CalendarWidget::showStoredDate(const QDate& date)
     d->isShowingStoredDate = true;
     d->change([&] { d->calendar->LetValue(bv::SerialOfDate(date)); });
     if (alive) d->isShowingStoredDate = false;
+}
+
+void CalendarWidget::showStoredRange(const QDate& start, const QDate& end)
+{
+    const QPointer<CalendarWidget> alive(this);  // a handler of a signal may delete the widget
+    if (storedDateShown(start).isValid()) showStoredDate(start);
+    if (!alive) return;
+    d->isShowingStoredRange = true;
+    const QDate shownEnd = storedDateShown(end);
+    if (!storedDateShown(start).isValid()) {
+        clearSelection();
+    } else if (!shownEnd.isValid()) {
+        setRangeStart(QDate());  // nothing of the row shown before stays picked
+        if (alive) setRangeStart(start);
+    } else if (!setSelectedRange(start, shownEnd) && alive) {
+        clearSelection();
+    }
+    if (alive) d->isShowingStoredRange = false;
 }
 
 CalendarWidget::FirstDayOfWeek CalendarWidget::firstDayOfWeek() const
@@ -875,6 +922,116 @@ QTextCharFormat CalendarWidget::dateTextFormat(const QDate& date) const { return
 
 QMap<QDate, QTextCharFormat> CalendarWidget::dateTextFormat() const { return d->formats; }
 
+CalendarWidget::SelectionMode CalendarWidget::selectionMode() const
+{
+    return static_cast<SelectionMode>(d->calendar->Options().Selection);
+}
+
+void CalendarWidget::setSelectionMode(SelectionMode mode)
+{
+    if (mode < SingleDate || mode > Week) return;
+    d->changeOptions([&](bv::CalendarOptions& options) { options.Selection = static_cast<bv::SelectionMode>(mode); });
+}
+
+int CalendarWidget::maximumRangeLength() const { return d->calendar->Options().MaximumRangeLength; }
+
+void CalendarWidget::setMaximumRangeLength(int days)
+{
+    d->changeOptions([&](bv::CalendarOptions& options) { options.MaximumRangeLength = std::max(days, 0); });
+}
+
+QPair<QDate, QDate> CalendarWidget::selectedRange() const
+{
+    const bv::DaySelection& picked = d->calendar->Selection();
+    if (!picked.HasRange) return {};
+    return {bv::DateOfSerial(picked.Start), bv::DateOfSerial(picked.End)};
+}
+
+bool CalendarWidget::setSelectedRange(const QDate& start, const QDate& end)
+{
+    if (!start.isValid() || !end.isValid()) {
+        clearSelection();
+        return d->calendar->Selection().IsEmpty();
+    }
+    if (!bv::IsInControlRange(start) || !bv::IsInControlRange(end)) return false;
+    bool taken = false;
+    d->change([&] { taken = d->calendar->SelectRange(bv::SerialOfDate(start), bv::SerialOfDate(end)); });
+    return taken;
+}
+
+QDate CalendarWidget::rangeStart() const { return selectedRange().first; }
+
+QDate CalendarWidget::rangeEnd() const
+{
+    const bv::DaySelection& picked = d->calendar->Selection();
+    return picked.HasRange && !picked.IsOpen ? bv::DateOfSerial(picked.End) : QDate();
+}
+
+void CalendarWidget::setRangeStart(const QDate& start)
+{
+    if (!start.isValid() || !bv::IsInControlRange(start)) {
+        clearSelection();
+        return;
+    }
+    const QDate end = rangeEnd();
+    if (end.isValid() && end >= start) {
+        setSelectedRange(start, end);
+        return;
+    }
+    // The start alone: a range still open, which the next click or setRangeEnd ends.
+    if (selectionMode() != Range || !d->calendar->IsAvailableDate(bv::SerialOfDate(start))) return;
+    bv::DaySelection open;
+    open.HasRange = open.IsOpen = true;
+    open.Start = open.End = open.Anchor = bv::SerialOfDate(start);
+    d->change([&] { d->calendar->SetSelection(open); });
+}
+
+void CalendarWidget::setRangeEnd(const QDate& end)
+{
+    const QDate start = rangeStart();
+    if (!start.isValid()) return;
+    if (!end.isValid() || !bv::IsInControlRange(end)) {
+        setRangeStart(start);
+        return;
+    }
+    setSelectedRange(start, end);
+}
+
+QList<QDate> CalendarWidget::selectedDates() const
+{
+    QList<QDate> dates;
+    const bv::DaySelection& picked = d->calendar->Selection();
+    switch (selectionMode()) {
+    case SingleDate:
+        if (d->hasDate) dates.append(d->controlDate());
+        break;
+    case NoSelection: break;
+    default:
+        if (picked.HasRange) {
+            for (double day = picked.Start; day <= picked.End; ++day) dates.append(bv::DateOfSerial(day));
+        } else {
+            for (const int32_t day : picked.Dates) dates.append(bv::DateOfSerial(day));
+        }
+        break;
+    }
+    return dates;
+}
+
+bool CalendarWidget::setSelectedDates(const QList<QDate>& dates)
+{
+    std::set<int32_t> serials;
+    for (const QDate& date : dates)
+        if (bv::IsInControlRange(date)) serials.insert(static_cast<int32_t>(bv::SerialOfDate(date)));
+    bool taken = false;
+    d->change([&] { taken = d->calendar->SelectDates(serials); });
+    return taken;
+}
+
+void CalendarWidget::clearSelection()
+{
+    d->change([&] { d->calendar->ClearSelection(); });
+}
+
 CalendarWidget::HitResult CalendarWidget::hitTest(QPoint point) const
 {
     if (!rect().contains(point)) {
@@ -958,6 +1115,17 @@ bool CalendarWidget::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == d->host->siteWidget() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
         d->lastPress = static_cast<QMouseEvent*>(event)->position().toPoint();
         d->pressedDate = d->pickableDateAt(d->lastPress);
+    } else if (watched == d->host->siteWidget() && (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+        // A drag spans a range; the control asks the veto and repaints as for any pick.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPointF at = mouse->position();
+        const auto x = static_cast<float>(at.x());
+        const auto y = static_cast<float>(at.y());
+        const int16_t shift = bv::ShiftBitsOf(mouse->modifiers());
+        if (type == QEvent::MouseMove)
+            d->calendar->MouseMove((mouse->buttons() & Qt::LeftButton) ? 1 : 0, shift, x, y);
+        else
+            d->calendar->MouseUp(1, shift, x, y);
     } else if (type == QEvent::FocusOut && watched != d->host->siteWidget()) {
         d->forwardFocusLeaving(static_cast<QFocusEvent*>(event)->reason());
     }

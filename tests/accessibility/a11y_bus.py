@@ -5,6 +5,9 @@
   a11y_bus.py demo CALENDAR_DEMO       the demo read over the bus by a real client (pyatspi): its
                                        tree, a day and a month later with the events they send,
                                        then again with its week numbers on, and its property pages
+  a11y_bus.py range CALENDAR_OPTIONS   the options example picking a range, read over the bus by
+                                       pyatspi: a multi-selectable table, the range's cells selected,
+                                       its ends described
   a11y_bus.py speech CALENDAR_DEMO     the demo read by a real screen reader (Orca): what it says
                                        of a day and a month later, and how soon (screen_reader.py)
   a11y_bus.py qml QML_APPOINTMENTS     the QML example read over the bus: the QML type's tree, a
@@ -291,6 +294,15 @@ def check_property_pages(app):
         fail("Cancel left the property pages open")
 
 
+def stop(program):
+    """Ends a program this run started, waiting a bound for it."""
+    program.terminate()
+    try:
+        program.wait(10)
+    except subprocess.TimeoutExpired:
+        program.kill()
+
+
 def demo_environment(display):
     env = qt_environment(display)
     env["LANG"] = "en_GB.UTF-8"
@@ -425,11 +437,7 @@ def read_program(display, command, name, read):
         app.set_cache_mask(Atspi.Cache.NONE)  # read every value afresh
         return read(app, HeardEvents(program.pid))
     finally:
-        program.terminate()
-        try:
-            program.wait(10)
-        except subprocess.TimeoutExpired:
-            program.kill()
+        stop(program)
         log.seek(0)
         said = log.read().strip()
         if said:
@@ -535,6 +543,45 @@ def run_qml(display, example):
         return read_program(display, [example, "--storage", storage, "--date", "2026-12-21"], "qml-appointments", read)
 
 
+def run_range(display, example):
+    """The range from the 21st of the shown month to the 1st of the next, as a client reads it."""
+    import pyatspi
+    from gi.repository import Atspi
+
+    log = tempfile.TemporaryFile(mode="w+")
+    program = subprocess.Popen([example, "--selection", "range"], env=demo_environment(display),
+                               stdout=subprocess.DEVNULL, stderr=log)
+    try:
+        app = wait_for(lambda: application_of(program), 60, 0.25)
+        if app is None:
+            gone_display(log)
+            fail("calendar-options did not appear on the accessibility bus")
+        app.set_cache_mask(Atspi.Cache.NONE)
+        table, grid = day_grid(app)
+        if not table.getState().contains(pyatspi.STATE_MULTISELECTABLE):
+            fail("the day grid of a range is not multi-selectable")
+        picked = [grid.getAccessibleAt(r, c) for r in range(6) for c in range(7)]
+        picked = [cell for cell in picked if cell.getState().contains(pyatspi.STATE_SELECTED)]
+        today = datetime.date.today()
+        start = datetime.date(today.year, today.month, 21)
+        following = datetime.date(today.year + today.month // 12, today.month % 12 + 1, 1)
+        expected = (following - start).days + 1
+        if len(picked) != expected:
+            fail("%d cells selected, expected %d (%s to %s)" % (len(picked), expected, start, following))
+        ends = (picked[0].description, picked[-1].description)
+        # The last day, the 1st of the next month, says so first.
+        if ends != ("Start of range", "Day of the next month, End of range"):
+            fail("the ends are described %s" % (ends,))
+        between = [cell.description for cell in picked[1:-1] if "range" in cell.description]
+        if between:
+            fail("days between the ends are described %s" % between)
+        print("Range read: %d cells, \"%s\" (%s) to \"%s\" (%s)" %
+              (len(picked), picked[0].name, ends[0], picked[-1].name, ends[1]))
+        return 0
+    finally:
+        stop(program)
+
+
 def run_speech(display, demo):
     """Orca reads the demo's grid: a day later and a month later (PageDown), each spoken with the
     new day's full date, the month's name in it; how soon each is asked to be said is printed."""
@@ -574,16 +621,12 @@ def run_speech(display, demo):
         return 0
     finally:
         if program is not None:
-            program.terminate()
-            try:
-                program.wait(10)
-            except subprocess.TimeoutExpired:
-                program.kill()
+            stop(program)
         reader.stop()
 
 
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("gtest", "demo", "speech", "qml"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("gtest", "demo", "speech", "range", "qml"):
         print(__doc__, file=sys.stderr)
         return 2
     for tool in ("Xvfb", "dbus-run-session"):
@@ -596,7 +639,7 @@ def main():
         import gi
         gi.require_version("Atspi", "2.0")
         from gi.repository import Atspi, Gio  # noqa: F401
-        if sys.argv[1] in ("demo", "speech", "qml"):
+        if sys.argv[1] in ("demo", "speech", "range", "qml"):
             import pyatspi  # noqa: F401
     except (ImportError, ValueError) as missing:
         skip("python3-gi, gir1.2-atspi-2.0 or python3-pyatspi is missing: %s" % missing)
@@ -632,6 +675,8 @@ def main():
             return run_speech(display, sys.argv[2])
         if sys.argv[1] == "qml":
             return run_qml(display, sys.argv[2])
+        if sys.argv[1] == "range":
+            return run_range(display, sys.argv[2])
         return run_demo(display, sys.argv[2])
     finally:
         bus.terminate()

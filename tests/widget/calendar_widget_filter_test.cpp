@@ -160,16 +160,7 @@ TEST_F(DateFilterTest, ARuleThatRefusesTheDateMovesItToTheNearestAvailableDay)
     EXPECT_EQ(widget.date(), QDate(2024, 5, 18)) << "an empty function clears the rule";
 }
 
-// The pixels of a day's cell, found by the widget's own hit test.
-QImage CellPicture(const CalendarWidget& widget, QDate date)
-{
-    const QImage picture = HostOf(widget).windowImage();
-    QRect cell;
-    for (int y = 0; y < widget.height(); ++y)
-        for (int x = 0; x < widget.width(); ++x)
-            if (widget.hitTest({x, y}).date == date) cell |= QRect(x, y, 1, 1);
-    return picture.copy(cell);
-}
+QImage CellPicture(const CalendarWidget& widget, QDate date) { return CellPictureOf(widget, date); }
 
 TEST_F(DateFilterTest, RefusedDaysLookAsDaysOutsideTheRangeAndAreHeardUnavailable)
 {

@@ -365,7 +365,7 @@ TEST(AppearanceEdit, WritesOnlyTheCalendarsOwnStoredProperties)
                                   "dayNameColor", "navigationButtonsShown", "monthReadOnly", "yearReadOnly",
                                   "locked", "pageKeysMoveMonths", "minimumDate", "maximumDate", "todayMarked",
                                   "weekNumbersShown", "weekNumbering", "paletteColors",
-                                  "navigationBarVisible"}));
+                                  "navigationBarVisible", "selectionMode", "maximumRangeLength"}));
 }
 
 // A calendar with settings of its own, as a form holds it.

@@ -294,6 +294,9 @@ void FollowCalendarForScreenReaders(SiteNotices& notices, const Calendar& calend
         case CalendarSetting::DateFilter:
             grid->announceCellsRestated();
             break;
+        case CalendarSetting::SelectionMode: grid->announceSelectionModeChanged(); break;
+        case CalendarSetting::Selection: grid->announceSelectionChanged(); break;
+        case CalendarSetting::MaximumRangeLength: break;
         case CalendarSetting::SelectionHidden:
             if (const Calendar* control = grid->calendar()) grid->announceSelectionShown(!control->Options().SelectionHidden);
             break;

@@ -94,9 +94,7 @@ public:
     // QAccessibleTableCellInterface
     bool isSelected() const override
     {
-        const auto date = m_table.cellDate(m_row, m_column);
-        const auto selected = m_table.selectedDate();
-        return date && selected && *date == *selected;
+        return m_table.isCellPicked(m_row, m_column);
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {m_table.headerAt(m_column)}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override
@@ -229,7 +227,20 @@ std::optional<double> DayGridAccessible::selectedDate() const
 {
     const Calendar* control = calendar();
     if (!control || control->Options().SelectionHidden) return {};
+    if (control->Options().Selection != SelectionMode::SingleDate) return {};
     return focusDate();
+}
+
+bool DayGridAccessible::isCellPicked(int row, int column) const
+{
+    const Calendar* control = calendar();
+    const auto date = cellDate(row, column);
+    if (!control || !date) return false;
+    if (control->Options().Selection == SelectionMode::SingleDate) {
+        const auto selected = selectedDate();
+        return selected && *date == *selected;
+    }
+    return control->IsPicked(*date);
 }
 
 std::optional<double> DayGridAccessible::focusDate() const
@@ -309,6 +320,11 @@ QString DayGridAccessible::cellDescription(int row, int column) const
     if (month > shown) said << QStringLiteral("Day of the next month");
     const CalendarOptions& options = control->Options();
     if (!control->IsAvailableDate(*date)) said << QStringLiteral("unavailable");
+    const DaySelection& picked = control->Selection();
+    if (options.Selection == SelectionMode::Range && picked.HasRange && !options.SelectionHidden) {
+        if (*date == picked.Start) said << QStringLiteral("Start of range");
+        if (*date == picked.End) said << QStringLiteral("End of range");
+    }
     if (options.TodayMarked && *date == dates.Today()) said << QStringLiteral("today");
     const auto mark = options.DateLooks.find(static_cast<int32_t>(*date));
     if (mark != options.DateLooks.end()) {
@@ -536,6 +552,10 @@ QAccessible::State DayGridAccessible::state() const
     QAccessible::State state = FacedAccessible::state();
     const Calendar* control = calendar();
     state.readOnly = control && control->Locked() != 0;
+    // The modes that pick several days make the table multi-selectable; a range extends.
+    const SelectionMode mode = control ? control->Options().Selection : SelectionMode::SingleDate;
+    state.multiSelectable = mode == SelectionMode::Range || mode == SelectionMode::MultipleDates || mode == SelectionMode::Week;
+    state.extSelectable = mode == SelectionMode::Range;
     return state;
 }
 
@@ -549,6 +569,13 @@ int DayGridAccessible::selectedCellCount() const { return selectedCells().size()
 
 QList<QAccessibleInterface*> DayGridAccessible::selectedCells() const
 {
+    const Calendar* control = calendar();
+    if (control && control->Options().Selection != SelectionMode::SingleDate) {
+        QList<QAccessibleInterface*> cells;
+        for (int k = 0; k < kRows * kColumns; ++k)
+            if (isCellPicked(k / kColumns, k % kColumns)) cells.append(cellAt(k / kColumns, k % kColumns));
+        return cells;
+    }
     const auto selected = selectedDate();
     const int index = selected ? indexOfDate(*selected) : -1;
     if (index < 0) return {};
@@ -664,9 +691,34 @@ void DayGridAccessible::announceCellsRestated()
     }
 }
 
+void DayGridAccessible::announceSelectionChanged()
+{
+    for (int k = 0; k < kRows * kColumns; ++k) {
+        if (!m_cellIds[k]) continue;
+        QAccessibleInterface* cell = QAccessible::accessibleInterface(m_cellIds[k]);
+        const Saying now = sayingOf(k);
+        if (now.isPicked != m_said[k].isPicked) send(cell, now.isPicked ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+        if (now.description != m_said[k].description) send(cell, QAccessible::DescriptionChanged);
+        m_said[k] = now;
+    }
+    send(this, QAccessible::SelectionWithin);
+}
+
+void DayGridAccessible::announceSelectionModeChanged()
+{
+    QAccessible::State changed;
+    changed.multiSelectable = true;
+    changed.extSelectable = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+    announceSelectionChanged();
+}
+
 DayGridAccessible::Saying DayGridAccessible::sayingOf(int index) const
 {
-    return {cellDescription(index / kColumns, index % kColumns), isCellAvailable(index / kColumns, index % kColumns)};
+    const int row = index / kColumns;
+    const int column = index % kColumns;
+    return {cellDescription(row, column), isCellAvailable(row, column), isCellPicked(row, column)};
 }
 
 }  // namespace bv

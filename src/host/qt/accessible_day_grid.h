@@ -44,10 +44,19 @@ public:
     // After the date range, today's frame or the marks changed: the cells a reader has met whose
     // description or availability is no longer what they said when met, or were last told, say so.
     void announceCellsRestated();
+    // After the picked days or the selection mode changed: the cells a reader has met that came
+    // into or left the selection say so, those whose description changed (a range's ends) too,
+    // and the table that its selection changed.
+    void announceSelectionChanged();
+    // After the selection mode changed: the table's multi-selectable states, then the selection.
+    void announceSelectionModeChanged();
+    // Whether the cell's day is drawn picked: the date, or in the other modes the selection's.
+    bool isCellPicked(int row, int column) const;
 
     // What a cell shows and how it is read, for the cells and headers.
     std::optional<double> cellDate(int row, int column) const;
-    // None while the host's options hide the selection.
+    // None while the host's options hide the selection, and in the modes that pick other than
+    // the date (there the date is only the focus day).
     std::optional<double> selectedDate() const;
     // The day of the focus frame, the day keys move from: the control's date.
     std::optional<double> focusDate() const;
@@ -124,6 +133,7 @@ private:
     struct Saying {
         QString description;
         bool isAvailable{};
+        bool isPicked{};
     };
     Saying sayingOf(int index) const;
     mutable std::array<Saying, kRows * kColumns> m_said{};

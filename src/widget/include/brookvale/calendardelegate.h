@@ -20,14 +20,32 @@
 
 namespace brookvale {
 
+class CalendarWidget;
+
 class BROOKVALE_WIDGET_EXPORT CalendarDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    /// With an end column (a column of the same model), a CalendarWidget in Range or Week mode
+    /// edits a range instead of its date: the mapped column holds the first day, this one the
+    /// last; a NULL last day is a range still open, which the next click ends, and a range the
+    /// user left open is written back with a NULL last day. Both are read as the date is and
+    /// written only where they changed; loading a row asks no veto and shows the first day's
+    /// month. -1 (the default) edits the date.
+    void setRangeEndColumn(int column) { m_rangeEndColumn = column; }
+    /// \copydoc setRangeEndColumn
+    int rangeEndColumn() const { return m_rangeEndColumn; }
+
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    bool isEditingRange(const CalendarWidget& calendar) const;
+    void writeRange(const CalendarWidget& calendar, QAbstractItemModel* model, const QModelIndex& index) const;
+
+    int m_rangeEndColumn{-1};
 };
 
 }  // namespace brookvale

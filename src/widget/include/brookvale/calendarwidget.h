@@ -8,7 +8,9 @@
 #include <QDate>
 #include <QFont>
 #include <QIcon>
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QPoint>
 #include <QTextCharFormat>
 #include <QWidget>
@@ -50,6 +52,18 @@ class BROOKVALE_WIDGET_EXPORT CalendarWidget : public QWidget {
     // On by default; off, the day names and the grid take the bar's room.
     Q_PROPERTY(bool navigationBarVisible READ isNavigationBarVisible WRITE setNavigationBarVisible
                    NOTIFY navigationBarVisibleChanged)
+    /// What the user picks: one date (the default, the designed calendar), nothing, a range, any
+    /// set of days, or whole weeks.
+    Q_PROPERTY(SelectionMode selectionMode READ selectionMode WRITE setSelectionMode NOTIFY selectionModeChanged)
+    /// In Range mode, the most days a range may span; 0 (the default) sets no limit.
+    Q_PROPERTY(int maximumRangeLength READ maximumRangeLength WRITE setMaximumRangeLength
+                   NOTIFY maximumRangeLengthChanged)
+    /// The first and last day of the range (Range and Week modes); invalid while none is picked.
+    /// An invalid end is a range still open. A QDataWidgetMapper maps one property per widget:
+    /// bind a range to two columns with CalendarDelegate::setRangeEndColumn.
+    Q_PROPERTY(QDate rangeStart READ rangeStart WRITE setRangeStart NOTIFY selectionChanged DESIGNABLE false STORED false)
+    /// \copydoc rangeStart
+    Q_PROPERTY(QDate rangeEnd READ rangeEnd WRITE setRangeEnd NOTIFY selectionChanged DESIGNABLE false STORED false)
 
 public:
     // The enums of properties are plain enums: Qt Designer saves their values as
@@ -76,6 +90,22 @@ public:
     // of the week it is (Locale).
     enum WeekNumbering : int { Iso8601, Locale };
     Q_ENUM(WeekNumbering)
+    /// What a click, a key and the calls below pick.
+    enum SelectionMode : int {
+        /// One date, the date property: the designed calendar, exactly.
+        SingleDate,
+        /// The grid shows and navigates (the date is the focus day), and picks nothing.
+        NoSelection,
+        /// A span of days: a click starts it, a second click or Shift+click ends it, a drag spans
+        /// it, Shift with the arrows, Home, End and the page keys extends it from where it began.
+        Range,
+        /// Any days: a click picks one alone, Ctrl+click and Ctrl+Space add or remove one, Space
+        /// picks the focus day alone.
+        MultipleDates,
+        /// Whole weeks by the week-number rule: a click, a key or a week number picks its week.
+        Week
+    };
+    Q_ENUM(SelectionMode)
 
     // Today's date, the locale's first weekday, 8 pt of the default sans-serif family.
     explicit CalendarWidget(QWidget* parent = nullptr);
@@ -127,6 +157,45 @@ public:
     // the grid takes the bar's height; the keys and the calls below still move the month.
     bool isNavigationBarVisible() const;
     void setNavigationBarVisible(bool visible);
+
+    /// The selection mode. In every mode but SingleDate, date() is the focus day (the one the
+    /// keys move from, under the focus frame), which moves through the date veto as always, and
+    /// the pick is the selection below; a change of mode starts with nothing picked. A number
+    /// outside the enum changes nothing.
+    SelectionMode selectionMode() const;
+    /// \copydoc selectionMode
+    void setSelectionMode(SelectionMode mode);
+    /// The longest range in days, 0 for no limit; a negative number is taken as 0. It limits the
+    /// next pick: the user's extension stops at it, a longer setSelectedRange is refused.
+    int maximumRangeLength() const;
+    /// \copydoc maximumRangeLength
+    void setMaximumRangeLength(int days);
+    /// The range (Range and Week modes): first and last day, both invalid while none is picked.
+    QPair<QDate, QDate> selectedRange() const;
+    /// Picks a range, its ends in either order, through aboutToChangeSelection. In Range mode both
+    /// ends must be days the user could pick (within the date range, not refused by the date
+    /// filter) and the range at most maximumRangeLength days; days between may be refused by the
+    /// filter: they stay drawn and read as unavailable. In Week mode the weeks of both ends are
+    /// taken whole. Returns whether the range was taken; another mode takes nothing. Invalid
+    /// dates clear the selection.
+    bool setSelectedRange(const QDate& start, const QDate& end);
+    /// rangeStart and rangeEnd, one at a time, as a model binds them: a valid start with an
+    /// invalid end is a range still open (the start alone, the next click ends it).
+    QDate rangeStart() const;
+    /// \copydoc rangeStart
+    void setRangeStart(const QDate& start);
+    /// \copydoc rangeStart
+    QDate rangeEnd() const;
+    /// \copydoc rangeStart
+    void setRangeEnd(const QDate& end);
+    /// Every picked day in order: the date in SingleDate mode (while the widget holds one), the
+    /// days of the range or week, the set's days; none in NoSelection mode.
+    QList<QDate> selectedDates() const;
+    /// In MultipleDates mode, picks exactly these days through aboutToChangeSelection; days the
+    /// user could not pick are left out. Returns whether it was taken.
+    bool setSelectedDates(const QList<QDate>& dates);
+    /// Nothing picked, through aboutToChangeSelection (SingleDate's date is not touched).
+    void clearSelection();
 
     // The month on show, which is always the month of the selected date (or of the date shown
     // while the widget holds none).
@@ -285,6 +354,17 @@ Q_SIGNALS:
     void weekNumberingChanged(brookvale::CalendarWidget::WeekNumbering rule);
     void paletteColorsChanged(bool on);
     void navigationBarVisibleChanged(bool visible);
+    /// After the selection mode changed.
+    void selectionModeChanged(brookvale::CalendarWidget::SelectionMode mode);
+    /// After maximumRangeLength changed.
+    void maximumRangeLengthChanged(int days);
+    /// After every change of the picked days (not of the date in SingleDate mode: dateChanged).
+    void selectionChanged();
+    /// The veto of a new selection, before it is taken, whoever asks for it: the range it would be
+    /// (`start`, `end`, invalid for none) or, in MultipleDates mode, its days (`dates`; then
+    /// `start` and `end` are their first and last). Set *accept to false to refuse it; connect
+    /// directly, as aboutToChangeDate.
+    void aboutToChangeSelection(QDate start, QDate end, const QList<QDate>& dates, bool* accept);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -303,6 +383,10 @@ private:
     void showStoredDate(const QDate& date);
     // What showStoredDate shows of `date`: the date itself, or an invalid QDate for no date.
     QDate storedDateShown(const QDate& date) const;
+    // A range read from a model, without the veto: `start` alone is a range still open; the
+    // focus day moves to `start` as showStoredDate moves it. One the calendar could not take
+    // (an invalid start, an end it refuses) leaves nothing picked.
+    void showStoredRange(const QDate& start, const QDate& end);
 
     class Private;
     std::unique_ptr<Private> d;
