@@ -8,6 +8,10 @@
   a11y_bus.py range CALENDAR_OPTIONS   the options example picking a range, read over the bus by
                                        pyatspi: a multi-selectable table, the range's cells selected,
                                        its ends described
+  a11y_bus.py field APPOINTMENTS       the appointments example's date field read over the bus by
+                                       pyatspi: a combo box named by its label, its value the date
+                                       in full, its popup's day table opened by Alt+Down under it,
+                                       and closed by Escape
   a11y_bus.py speech CALENDAR_DEMO     the demo read by a real screen reader (Orca): what it says
                                        of a day and a month later, and how soon (screen_reader.py)
   a11y_bus.py qml QML_APPOINTMENTS     the QML example read over the bus: the QML type's tree, a
@@ -582,6 +586,106 @@ def run_range(display, example):
         stop(program)
 
 
+ALT_MASK, DOWN, ESCAPE = 1 << 3, 0xFF54, 0xFF1B
+
+
+def press_with_alt(keysym):
+    from gi.repository import Atspi
+    Atspi.generate_keyboard_event(ALT_MASK, None, Atspi.KeySynthType.LOCKMODIFIERS)
+    try:
+        press(keysym)
+    finally:
+        Atspi.generate_keyboard_event(ALT_MASK, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
+
+
+def table_under(node):
+    import pyatspi
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is not None and child.getRole() == pyatspi.ROLE_TABLE:
+            return child
+    return None
+
+
+def run_field(display, example):
+    """The example's first appointment, on a Monday, in a fresh SQLite file, read through the field."""
+    import pyatspi
+    from gi.repository import Atspi
+
+    def read(app, _heard):
+        field = wait_for(lambda: find(app, lambda n: n.getRole() == pyatspi.ROLE_COMBO_BOX), 30, 0.25)
+        if field is None:
+            fail("no combo box in the appointments window")
+        if field.name != "Date:":
+            fail("the date field is named \"%s\", not by its label \"Date:\"" % field.name)
+        # The first row the example makes is the dentist's, on Monday 12 January 2026.
+        stored = long_date(datetime.date(2026, 1, 12))
+        if not pump(lambda: read_value(field) == stored, 10):
+            fail("the date field reads \"%s\", expected \"%s\"" % (read_value(field), stored))
+        print("Field: combo box \"%s\", value \"%s\"" % (field.name, read_value(field)))
+        if not field.getState().contains(pyatspi.STATE_COLLAPSED):
+            fail("the closed field is not collapsed")
+
+        # With no window manager a window is made active by a click in it: here in the field's text.
+        text = [child for child in field if child.getRole() == pyatspi.ROLE_TEXT]
+        if not text:
+            fail("no text under the date field")
+        box = text[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        Atspi.generate_mouse_event(box.x + box.width // 2, box.y + box.height // 2, "b1c")
+        if pump(lambda: focused_within(field), 10) is None:
+            fail("the date field did not take the focus")
+        press_with_alt(DOWN)
+        if pump(lambda: field.getState().contains(pyatspi.STATE_EXPANDED), 10) is None:
+            fail("Alt+Down did not open the field's popup")
+        table = pump(lambda: table_under(field), 10)
+        if table is None:
+            fail("no day table under the open field")
+        grid = table.queryTable()
+        if (grid.nRows, grid.nColumns) != (6, 7):
+            fail("the popup's day table is %d x %d, not 6 x 7" % (grid.nRows, grid.nColumns))
+        names = [grid.getAccessibleAt(r, c).name for r in range(6) for c in range(7)]
+        unnamed = [index for index, name in enumerate(names) if not name]
+        if unnamed:
+            fail("%d of the popup's cells have no name" % len(unnamed))
+        if len(set(names)) != len(names):
+            fail("the popup's cells repeat names")
+        selected = cell_with(grid, pyatspi.STATE_SELECTED)
+        if selected is None or selected.name != stored:
+            fail("the popup's selected day is \"%s\", not the field's \"%s\"" % (selected.name if selected else None, stored))
+        print("Popup open after Alt+Down: table %d x %d under the field, \"%s\" to \"%s\"" %
+              (grid.nRows, grid.nColumns, names[0], names[-1]))
+
+        press(ESCAPE)
+        if pump(lambda: field.getState().contains(pyatspi.STATE_COLLAPSED), 10) is None:
+            fail("Escape did not close the field's popup")
+        if read_value(field) != stored:
+            fail("after Escape the field reads \"%s\", expected \"%s\"" % (read_value(field), stored))
+        print("After Escape: collapsed, value \"%s\"" % read_value(field))
+        return 0
+
+    with tempfile.TemporaryDirectory() as folder:
+        return read_program(display, [example, os.path.join(folder, "appointments.sqlite")], "appointments", read)
+
+
+def focused_within(node):
+    import pyatspi
+    if node.getState().contains(pyatspi.STATE_FOCUSED):
+        return node
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is not None and child.getRole() != pyatspi.ROLE_TABLE and focused_within(child):
+            return child
+    return None
+
+
+def read_value(field):
+    """What a client reads as the field's value: its own text, None where it has none."""
+    try:
+        return field.queryText().getText(0, -1)
+    except NotImplementedError:
+        return None
+
+
 def run_speech(display, demo):
     """Orca reads the demo's grid: a day later and a month later (PageDown), each spoken with the
     new day's full date, the month's name in it; how soon each is asked to be said is printed."""
@@ -626,7 +730,7 @@ def run_speech(display, demo):
 
 
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("gtest", "demo", "speech", "range", "qml"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("gtest", "demo", "speech", "range", "qml", "field"):
         print(__doc__, file=sys.stderr)
         return 2
     for tool in ("Xvfb", "dbus-run-session"):
@@ -639,7 +743,7 @@ def main():
         import gi
         gi.require_version("Atspi", "2.0")
         from gi.repository import Atspi, Gio  # noqa: F401
-        if sys.argv[1] in ("demo", "speech", "range", "qml"):
+        if sys.argv[1] in ("demo", "speech", "range", "qml", "field"):
             import pyatspi  # noqa: F401
     except (ImportError, ValueError) as missing:
         skip("python3-gi, gir1.2-atspi-2.0 or python3-pyatspi is missing: %s" % missing)
@@ -677,6 +781,8 @@ def main():
             return run_qml(display, sys.argv[2])
         if sys.argv[1] == "range":
             return run_range(display, sys.argv[2])
+        if sys.argv[1] == "field":
+            return run_field(display, sys.argv[2])
         return run_demo(display, sys.argv[2])
     finally:
         bus.terminate()
