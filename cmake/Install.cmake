@@ -54,6 +54,27 @@ if(TARGET BrookvaleDesignerPlugin)
 endif()
 install(EXPORT BrookvaleCalendarTargets NAMESPACE Brookvale:: DESTINATION ${BROOKVALE_CMAKE_DIR}
         COMPONENT Development)
+# The QML module Brookvale.Calendar in the QML folder of Qt's tree under the prefix, laid out as
+# the Qt found lays out its own (on Debian lib/x86_64-linux-gnu/qt6/qml): with the prefix /usr the
+# QML engine finds it unasked, elsewhere through QML_IMPORT_PATH. Its plugin finds the libraries
+# by its run path; the type's library and the Quick host beside the others.
+if(BROOKVALE_QUICK)
+  if(DEFINED QT6_INSTALL_QML)
+    set(BROOKVALE_QML_DIR ${QT6_INSTALL_QML})
+  else()
+    set(BROOKVALE_QML_DIR ${CMAKE_INSTALL_LIBDIR}/qt6/qml)
+  endif()
+  set(BROOKVALE_QML_MODULE_DIR ${BROOKVALE_QML_DIR}/Brookvale/Calendar)
+  file(RELATIVE_PATH BROOKVALE_QML_TO_LIB /${BROOKVALE_QML_MODULE_DIR} /${CMAKE_INSTALL_LIBDIR})
+  set_target_properties(brookvalecalendarplugin PROPERTIES INSTALL_RPATH "$ORIGIN/${BROOKVALE_QML_TO_LIB}")
+  install(TARGETS bvquickhost BrookvaleCalendarQuick LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP
+          PERMISSIONS ${BROOKVALE_LIBRARY_PERMISSIONS} COMPONENT Qml)
+  install(TARGETS brookvalecalendarplugin LIBRARY DESTINATION ${BROOKVALE_QML_MODULE_DIR}
+          PERMISSIONS ${BROOKVALE_LIBRARY_PERMISSIONS} COMPONENT Qml)
+  install(FILES ${PROJECT_BINARY_DIR}/qml/Brookvale/Calendar/qmldir
+                ${PROJECT_BINARY_DIR}/qml/Brookvale/Calendar/BrookvaleCalendarQuick.qmltypes
+          DESTINATION ${BROOKVALE_QML_MODULE_DIR} COMPONENT Qml)
+endif()
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/BrookvaleCalendarConfig.cmake.in
   ${PROJECT_BINARY_DIR}/BrookvaleCalendarConfig.cmake INSTALL_DESTINATION ${BROOKVALE_CMAKE_DIR})

@@ -138,6 +138,13 @@ void CopyFont(Dispatchable& source, StdFont& target)
         target.PutProperty(dispid, source.GetProperty(dispid));
 }
 
+FontRef CopyOfFont(Dispatchable& source)
+{
+    auto copy = StdFont::Create();
+    CopyFont(source, *copy);
+    return copy;
+}
+
 StdFont& RequiredFont(const FontRef& font)
 {
     if (!font) RaisePlatformError(kErrObjectNotSet);

@@ -76,6 +76,8 @@ using FontRef = std::shared_ptr<StdFont>;
 // Copies the eight properties by their dispatch identifiers, from any object that answers them.
 // Weight goes last, after bold, so the target ends with the source's exact weight.
 BV_EXPORT void CopyFont(Dispatchable& source, StdFont& target);
+// A font object of its own with the same eight properties.
+BV_EXPORT FontRef CopyOfFont(Dispatchable& source);
 
 // The font a reference holds; the platform's object-not-set error when it holds none.
 StdFont& RequiredFont(const FontRef& font);

@@ -26,9 +26,10 @@
 #include "host/qt/control_host.h"
 #include "host/qt/form_window.h"
 #include "host/qt/property_page_frame.h"
+#include "host/qt/qt_locale.h"
 #include "host/qt/qt_picture_button.h"
 #include "host/qt/qt_text_box.h"
-#include "host/qt/qt_locale.h"
+#include "host/qt/qt_values.h"
 #include "host/qt/site_widget.h"
 #include "host/qt/sited_calendar.h"
 #include "host/qt/sited_object.h"
@@ -44,58 +45,6 @@ namespace {
 
 constexpr int kDesignedWidth = 232;
 constexpr int kDesignedHeight = 176;
-const QDate kDateZero(1899, 12, 30);  // automation date 0
-
-bool IsInControlRange(const QDate& date) { return date.isValid() && date.year() >= 100 && date.year() <= 9999; }
-
-double SerialOf(const QDate& date) { return static_cast<double>(kDateZero.daysTo(date)); }
-
-QDate DateOfSerial(double serial) { return kDateZero.addDays(static_cast<qint64>(serial)); }
-
-QColor QColorOf(bv::OLE_COLOR color)
-{
-    bv::COLORREF rgb = 0;
-    if (!bv::OleTranslateColor(color, &rgb)) {
-        return QColor();
-    }
-    return QColor(bv::RedOf(rgb), bv::GreenOf(rgb), bv::BlueOf(rgb));
-}
-
-bv::FontRef FontObjectOf(const QFont& font)
-{
-    auto object = bv::StdFont::Create();
-    object->SetName(font.family().toStdString());
-    // Points at 96 dpi: a font given in pixels takes the points of the same height. A size no font
-    // takes (NaN, infinite, negative, beyond what a count of ten-thousandths holds) is refused
-    // before it is scaled, as the font object refuses one above its largest.
-    const double points = font.pixelSize() > 0 ? font.pixelSize() * 72.0 / 96.0 : font.pointSizeF();
-    if (!(points > 0 && points <= static_cast<double>(bv::kMaxFontPoints))) {
-        bv::RaisePlatformError(bv::kErrInvalidPropertyValue);
-    }
-    object->SetSize(std::llround(points * static_cast<double>(bv::kCurrencyScale)));
-    object->SetItalic(font.italic());
-    object->SetUnderline(font.underline());
-    object->SetStrikethrough(font.strikeOut());
-    object->SetWeight(static_cast<int16_t>(font.weight()));  // both on the 100..900 scale
-    return object;
-}
-
-// In points, as the font object holds it (the drawing layer's QFont is in pixels at 96 dpi).
-QFont QFontOfObject(const bv::FontRef& object)
-{
-    if (!object) {
-        return QFont();
-    }
-    const bv::FontDesc& desc = object->Desc();
-    QFont font(QString::fromStdString(desc.name));
-    font.setPointSizeF(static_cast<double>(desc.sizeCy) / 10000.0);
-    font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(desc.weight, 1, 1000)));
-    font.setItalic(desc.italic);
-    font.setUnderline(desc.underline);
-    font.setStrikeOut(desc.strikethrough);
-    return font;
-}
-
 }  // namespace
 
 class CalendarWidget::Private {
@@ -173,7 +122,7 @@ public:
         return *hints;
     }
 
-    QDate controlDate() const { return DateOfSerial(calendar->Value()); }
+    QDate controlDate() const { return bv::DateOfSerial(calendar->Value()); }
 
     template <class Edit>
     void changeOptions(Edit edit)
@@ -226,7 +175,7 @@ public:
         case CalendarSetting::Locked: emit q.lockedChanged(q.isLocked()); break;
         case CalendarSetting::PageKeysMoveMonths: emit q.pageKeysMoveMonthsChanged(options.PageKeysMoveMonths); break;
         case CalendarSetting::DateRange:
-            emit q.dateRangeChanged(DateOfSerial(options.MinimumDate), DateOfSerial(options.MaximumDate));
+            emit q.dateRangeChanged(bv::DateOfSerial(options.MinimumDate), bv::DateOfSerial(options.MaximumDate));
             break;
         case CalendarSetting::TodayMarked: emit q.todayMarkedChanged(options.TodayMarked); break;
         case CalendarSetting::WeekNumbersShown:
@@ -259,10 +208,10 @@ public:
         QDate end;
         QList<QDate> dates;
         if (proposed.HasRange) {
-            start = DateOfSerial(proposed.Start);
-            end = DateOfSerial(proposed.End);
+            start = bv::DateOfSerial(proposed.Start);
+            end = bv::DateOfSerial(proposed.End);
         } else if (!proposed.Dates.empty()) {
-            for (const int32_t date : proposed.Dates) dates.append(DateOfSerial(date));
+            for (const int32_t date : proposed.Dates) dates.append(bv::DateOfSerial(date));
             start = dates.front();
             end = dates.back();
         }
@@ -296,7 +245,7 @@ public:
                 break;  // a model's own date: no one is asked
             }
             bool accept = !bv::IsTrue(args.at(1));  // a listener before us may have refused
-            emit q.aboutToChangeDate(DateOfSerial(bv::ToDate(args.at(0))), &accept);
+            emit q.aboutToChangeDate(bv::DateOfSerial(bv::ToDate(args.at(0))), &accept);
             if (!accept) {
                 args.at(1).Assign(bv::Variant::Bool(true));
             }
@@ -365,7 +314,7 @@ public:
     {
         const HitResult hit = q.hitTest(point);
         if (hit.area != Area::Dates && hit.area != Area::WeekNumbers) return {};
-        if (!hit.date.isValid() || !calendar->IsAvailableDate(SerialOf(hit.date))) return {};
+        if (!hit.date.isValid() || !calendar->IsAvailableDate(bv::SerialOfDate(hit.date))) return {};
         return hit.date;
     }
 
@@ -378,7 +327,7 @@ public:
         }
         const HitResult hit = q.hitTest(lastPress);
         if (hit.area == Area::Dates && hit.date == controlDate()) {
-            change([&] { calendar->LetValue(SerialOf(hit.date)); });
+            change([&] { calendar->LetValue(bv::SerialOfDate(hit.date)); });
         }
     }
 
@@ -453,8 +402,8 @@ public:
             bv::CopyFont(*form->containerFont(), *copy);
             return copy;
         };
-        const bv::FontRef day = isSet ? FontObjectOf(font) : designed();
-        const bv::FontRef names = isSet ? FontObjectOf(font) : designed();
+        const bv::FontRef day = isSet ? bv::FontObjectOf(font) : designed();
+        const bv::FontRef names = isSet ? bv::FontObjectOf(font) : designed();
         names->SetBold(true);
         const QPointer<CalendarWidget> alive(&q);  // a handler of a font's signal may delete the widget
         isFollowingFont = true;
@@ -601,15 +550,15 @@ void CalendarWidget::setDate(const QDate& date)
         }
         return;
     }
-    if (!IsInControlRange(date)) {
+    if (!bv::IsInControlRange(date)) {
         return;
     }
-    d->change([&] { d->calendar->LetValue(SerialOf(date)); });
+    d->change([&] { d->calendar->LetValue(bv::SerialOfDate(date)); });
 }
 
 QDate CalendarWidget::storedDateShown(const QDate& date) const
 {
-    return IsInControlRange(date) && date >= minimumDate() && date <= maximumDate() ? date : QDate();
+    return bv::IsInControlRange(date) && date >= minimumDate() && date <= maximumDate() ? date : QDate();
 }
 
 void CalendarWidget::showStoredDate(const QDate& date)
@@ -620,7 +569,7 @@ void CalendarWidget::showStoredDate(const QDate& date)
     }
     const QPointer<CalendarWidget> alive(this);  // a handler of dateChanged may delete the widget
     d->isShowingStoredDate = true;
-    d->change([&] { d->calendar->LetValue(SerialOf(date)); });
+    d->change([&] { d->calendar->LetValue(bv::SerialOfDate(date)); });
     if (alive) d->isShowingStoredDate = false;
 }
 
@@ -662,23 +611,23 @@ void CalendarWidget::setDayNameFormat(DayNameFormat format)
     d->change([&] { d->calendar->LetDayNameFormat(static_cast<int32_t>(format)); });
 }
 
-QFont CalendarWidget::dayFont() const { return QFontOfObject(d->calendar->DayFont()); }
+QFont CalendarWidget::dayFont() const { return bv::QFontOfFontObject(d->calendar->DayFont()); }
 
 void CalendarWidget::setDayFont(const QFont& font)
 {
     d->isDayFontSet = true;
-    d->change([&] { d->calendar->SetDayFont(FontObjectOf(font)); });
+    d->change([&] { d->calendar->SetDayFont(bv::FontObjectOf(font)); });
 }
 
-QFont CalendarWidget::dayNameFont() const { return QFontOfObject(d->calendar->DayNameFont()); }
+QFont CalendarWidget::dayNameFont() const { return bv::QFontOfFontObject(d->calendar->DayNameFont()); }
 
 void CalendarWidget::setDayNameFont(const QFont& font)
 {
     d->isDayNameFontSet = true;
-    d->change([&] { d->calendar->SetDayNameFont(FontObjectOf(font)); });
+    d->change([&] { d->calendar->SetDayNameFont(bv::FontObjectOf(font)); });
 }
 
-QColor CalendarWidget::dayColor() const { return QColorOf(d->calendar->DayColor()); }
+QColor CalendarWidget::dayColor() const { return bv::QColorOfOleColor(d->calendar->DayColor()); }
 
 void CalendarWidget::setDayColor(const QColor& color)
 {
@@ -692,7 +641,7 @@ void CalendarWidget::setDayColor(const QColor& color)
     }
 }
 
-QColor CalendarWidget::dayNameColor() const { return QColorOf(d->calendar->DayNameColor()); }
+QColor CalendarWidget::dayNameColor() const { return bv::QColorOfOleColor(d->calendar->DayNameColor()); }
 
 void CalendarWidget::setDayNameColor(const QColor& color)
 {
@@ -841,7 +790,7 @@ void CalendarWidget::setDateFilter(std::function<bool(QDate)> filter)
     if (filter) {
         rule = [filter = std::move(filter)](double date) {
             try {
-                return filter(DateOfSerial(date));
+                return filter(bv::DateOfSerial(date));
             } catch (...) {
                 return true;
             }
@@ -857,34 +806,24 @@ void CalendarWidget::setPageKeysMoveMonths(bool on)
     d->changeOptions([&](bv::CalendarOptions& options) { options.PageKeysMoveMonths = on; });
 }
 
-namespace {
-
-// The control's bound for a date: the nearest of the years 100..9999.
-double BoundOf(const QDate& date)
-{
-    return std::clamp(SerialOf(date), bv::CalendarOptions::kFirstDate, bv::CalendarOptions::kLastDate);
-}
-
-}  // namespace
-
-QDate CalendarWidget::minimumDate() const { return DateOfSerial(d->calendar->Options().MinimumDate); }
+QDate CalendarWidget::minimumDate() const { return bv::DateOfSerial(d->calendar->Options().MinimumDate); }
 
 void CalendarWidget::setMinimumDate(const QDate& date)
 {
     if (!date.isValid()) return;
     d->changeOptions([&](bv::CalendarOptions& options) {
-        options.MinimumDate = BoundOf(date);
+        options.MinimumDate = bv::ControlBoundOf(date);
         options.MaximumDate = std::max(options.MaximumDate, options.MinimumDate);
     });
 }
 
-QDate CalendarWidget::maximumDate() const { return DateOfSerial(d->calendar->Options().MaximumDate); }
+QDate CalendarWidget::maximumDate() const { return bv::DateOfSerial(d->calendar->Options().MaximumDate); }
 
 void CalendarWidget::setMaximumDate(const QDate& date)
 {
     if (!date.isValid()) return;
     d->changeOptions([&](bv::CalendarOptions& options) {
-        options.MaximumDate = BoundOf(date);
+        options.MaximumDate = bv::ControlBoundOf(date);
         options.MinimumDate = std::min(options.MinimumDate, options.MaximumDate);
     });
 }
@@ -893,8 +832,8 @@ void CalendarWidget::setDateRange(const QDate& minimum, const QDate& maximum)
 {
     if (!minimum.isValid() || !maximum.isValid()) return;
     d->changeOptions([&](bv::CalendarOptions& options) {
-        options.MinimumDate = BoundOf(minimum);
-        options.MaximumDate = std::max(BoundOf(maximum), options.MinimumDate);
+        options.MinimumDate = bv::ControlBoundOf(minimum);
+        options.MaximumDate = std::max(bv::ControlBoundOf(maximum), options.MinimumDate);
     });
 }
 
@@ -907,12 +846,6 @@ void CalendarWidget::setTodayMarked(bool marked)
 
 namespace {
 
-bv::COLORREF RgbOf(const QBrush& brush)
-{
-    const QColor color = brush.color().toRgb();
-    return bv::Rgb(color.red(), color.green(), color.blue());
-}
-
 int8_t OnOff(const QTextCharFormat& format, QTextFormat::Property property, bool on)
 {
     if (!format.hasProperty(property)) return 0;
@@ -924,11 +857,11 @@ bv::DateLook LookOf(const QTextCharFormat& format)
     bv::DateLook look;
     if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush) {
         look.HasForeground = true;
-        look.Foreground = RgbOf(format.foreground());
+        look.Foreground = bv::RgbOfQColor(format.foreground().color());
     }
     if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush) {
         look.HasBackground = true;
-        look.Background = RgbOf(format.background());
+        look.Background = bv::RgbOfQColor(format.background().color());
     }
     look.Bold = OnOff(format, QTextFormat::FontWeight, format.fontWeight() > QFont::Medium);
     look.Italic = OnOff(format, QTextFormat::FontItalic, format.fontItalic());
@@ -951,10 +884,10 @@ void CalendarWidget::setDateTextFormat(const QDate& date, const QTextCharFormat&
         d->changeOptions([](bv::CalendarOptions& options) { options.DateLooks.clear(); });
         return;
     }
-    if (!IsInControlRange(date)) {
+    if (!bv::IsInControlRange(date)) {
         return;
     }
-    const auto serial = static_cast<int32_t>(SerialOf(date));
+    const auto serial = static_cast<int32_t>(bv::SerialOfDate(date));
     if (format.properties().isEmpty()) {
         d->formats.remove(date);
         d->calendar->SetDateLook(serial, nullptr);
@@ -1011,7 +944,7 @@ QPair<QDate, QDate> CalendarWidget::selectedRange() const
 {
     const bv::DaySelection& picked = d->calendar->Selection();
     if (!picked.HasRange) return {};
-    return {DateOfSerial(picked.Start), DateOfSerial(picked.End)};
+    return {bv::DateOfSerial(picked.Start), bv::DateOfSerial(picked.End)};
 }
 
 bool CalendarWidget::setSelectedRange(const QDate& start, const QDate& end)
@@ -1020,9 +953,9 @@ bool CalendarWidget::setSelectedRange(const QDate& start, const QDate& end)
         clearSelection();
         return d->calendar->Selection().IsEmpty();
     }
-    if (!IsInControlRange(start) || !IsInControlRange(end)) return false;
+    if (!bv::IsInControlRange(start) || !bv::IsInControlRange(end)) return false;
     bool taken = false;
-    d->change([&] { taken = d->calendar->SelectRange(SerialOf(start), SerialOf(end)); });
+    d->change([&] { taken = d->calendar->SelectRange(bv::SerialOfDate(start), bv::SerialOfDate(end)); });
     return taken;
 }
 
@@ -1031,12 +964,12 @@ QDate CalendarWidget::rangeStart() const { return selectedRange().first; }
 QDate CalendarWidget::rangeEnd() const
 {
     const bv::DaySelection& picked = d->calendar->Selection();
-    return picked.HasRange && !picked.IsOpen ? DateOfSerial(picked.End) : QDate();
+    return picked.HasRange && !picked.IsOpen ? bv::DateOfSerial(picked.End) : QDate();
 }
 
 void CalendarWidget::setRangeStart(const QDate& start)
 {
-    if (!start.isValid() || !IsInControlRange(start)) {
+    if (!start.isValid() || !bv::IsInControlRange(start)) {
         clearSelection();
         return;
     }
@@ -1046,10 +979,10 @@ void CalendarWidget::setRangeStart(const QDate& start)
         return;
     }
     // The start alone: a range still open, which the next click or setRangeEnd ends.
-    if (selectionMode() != Range || !d->calendar->IsAvailableDate(SerialOf(start))) return;
+    if (selectionMode() != Range || !d->calendar->IsAvailableDate(bv::SerialOfDate(start))) return;
     bv::DaySelection open;
     open.HasRange = open.IsOpen = true;
-    open.Start = open.End = open.Anchor = SerialOf(start);
+    open.Start = open.End = open.Anchor = bv::SerialOfDate(start);
     d->change([&] { d->calendar->SetSelection(open); });
 }
 
@@ -1057,7 +990,7 @@ void CalendarWidget::setRangeEnd(const QDate& end)
 {
     const QDate start = rangeStart();
     if (!start.isValid()) return;
-    if (!end.isValid() || !IsInControlRange(end)) {
+    if (!end.isValid() || !bv::IsInControlRange(end)) {
         setRangeStart(start);
         return;
     }
@@ -1075,9 +1008,9 @@ QList<QDate> CalendarWidget::selectedDates() const
     case NoSelection: break;
     default:
         if (picked.HasRange) {
-            for (double day = picked.Start; day <= picked.End; ++day) dates.append(DateOfSerial(day));
+            for (double day = picked.Start; day <= picked.End; ++day) dates.append(bv::DateOfSerial(day));
         } else {
-            for (const int32_t day : picked.Dates) dates.append(DateOfSerial(day));
+            for (const int32_t day : picked.Dates) dates.append(bv::DateOfSerial(day));
         }
         break;
     }
@@ -1088,7 +1021,7 @@ bool CalendarWidget::setSelectedDates(const QList<QDate>& dates)
 {
     std::set<int32_t> serials;
     for (const QDate& date : dates)
-        if (IsInControlRange(date)) serials.insert(static_cast<int32_t>(SerialOf(date)));
+        if (bv::IsInControlRange(date)) serials.insert(static_cast<int32_t>(bv::SerialOfDate(date)));
     bool taken = false;
     d->change([&] { taken = d->calendar->SelectDates(serials); });
     return taken;
@@ -1111,11 +1044,11 @@ CalendarWidget::HitResult CalendarWidget::hitTest(QPoint point) const
     } catch (const std::exception&) {
         return {};
     }
-    if (hit.isWeekNumber) return {Area::WeekNumbers, DateOfSerial(hit.date)};
+    if (hit.isWeekNumber) return {Area::WeekNumbers, bv::DateOfSerial(hit.date)};
     switch (hit.area) {
     case bv::calNavigationArea: return {Area::Navigation, {}};
     case bv::calDayNameArea: return {Area::DayNames, {}};
-    case bv::calDateArea: return {Area::Dates, DateOfSerial(hit.date)};
+    case bv::calDateArea: return {Area::Dates, bv::DateOfSerial(hit.date)};
     default: return {};
     }
 }

@@ -67,10 +67,42 @@ QAccessibleInterface* TableIn(QAccessibleInterface* face, int depth = 3)
 }  // namespace
 
 // A screen reader meets the field as a combo box: its value the date in full, its parts the
-// popup's day grid and the text, and "show menu" opening or closing the popup.
-class DateEditAccessible final : public QAccessibleWidget {
+// popup's day grid and the text, and "show menu" opening or closing the popup. The bus carries no
+// value text of a combo box, so the date in full is also the field's own read-only text.
+class DateEditAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit DateEditAccessible(DateEdit* field) : QAccessibleWidget(field, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                                  : QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString whole = spoken(field());
+        const int start = std::clamp(startOffset, 0, int(whole.size()));
+        const int end = endOffset < 0 ? int(whole.size()) : std::clamp(endOffset, start, int(whole.size()));
+        return whole.mid(start, end - start);
+    }
+    int characterCount() const override { return int(spoken(field()).size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    int selectionCount() const override { return 0; }
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
 
     static QAccessibleInterface* create(const QString& className, QObject* object)
     {
@@ -129,11 +161,16 @@ public:
         return -1;
     }
 
-    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    // A client's "grab focus" comes as the widget's own focus action, kept beside the popup's.
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
 
     void doAction(const QString& action) override
     {
         if (action != showMenuAction() && action != pressAction()) {
+            QAccessibleWidget::doAction(action);
             return;
         }
         if (field().isPopupShown()) {
@@ -145,7 +182,10 @@ public:
 
     QStringList keyBindingsForAction(const QString& action) const override
     {
-        return action == showMenuAction() ? QStringList{QStringLiteral("Alt+Down"), QStringLiteral("F4")} : QStringList{};
+        if (action == showMenuAction()) {
+            return {QStringLiteral("Alt+Down"), QStringLiteral("F4")};
+        }
+        return action == pressAction() ? QStringList{} : QAccessibleWidget::keyBindingsForAction(action);
     }
 };
 

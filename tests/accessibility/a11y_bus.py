@@ -8,8 +8,14 @@
   a11y_bus.py range CALENDAR_OPTIONS   the options example picking a range, read over the bus by
                                        pyatspi: a multi-selectable table, the range's cells selected,
                                        its ends described
+  a11y_bus.py field APPOINTMENTS       the appointments example's date field read over the bus by
+                                       pyatspi: a combo box named by its label, its value the date
+                                       in full, its popup's day table opened by Alt+Down under it,
+                                       and closed by Escape
   a11y_bus.py speech CALENDAR_DEMO     the demo read by a real screen reader (Orca): what it says
                                        of a day and a month later, and how soon (screen_reader.py)
+  a11y_bus.py qml QML_APPOINTMENTS     the QML example read over the bus: the QML type's tree, a
+                                       marked day, a day and a month later with their events
 
 Each run has its own session bus (dbus-run-session), its own X server (Xvfb picks a free
 display) and its own accessibility bus (at-spi-bus-launcher), so runs may go in parallel.
@@ -364,11 +370,12 @@ def turn_on_page_keys(app):
         fail("\"Page keys move months\" did not turn on")
 
 
-def page_keys_on_and_grid_read(app, table, grid):
+def page_keys_on_and_grid_read(app, table, grid, page_keys_on=False):
     """"Page keys move months" on, the focus on the grid and every cell read, as by a reader that
     has gone over the grid; the focused cell."""
     import pyatspi
-    turn_on_page_keys(app)
+    if not page_keys_on:
+        turn_on_page_keys(app)
     table.queryComponent().grabFocus()
     focused = pump(lambda: cell_with(grid, pyatspi.STATE_FOCUSED), 10)
     if focused is None:
@@ -385,11 +392,11 @@ def next_month(day):
     return datetime.date(year, month, min(day.day, last))
 
 
-def check_month_change(app, table, grid, heard):
+def check_month_change(app, table, grid, heard, page_keys_on=False):
     """PageDown (with "Page keys move months") shows the next month, heard as a reader needs it:
     the table's new name and the focus on the new day, not an event for every cell."""
     import pyatspi
-    focused = page_keys_on_and_grid_read(app, table, grid)
+    focused = page_keys_on_and_grid_read(app, table, grid, page_keys_on)
     start = cell_date(focused)
     target = next_month(start)
     pump(lambda: False, 0.5)
@@ -418,71 +425,126 @@ def check_month_change(app, table, grid, heard):
         fail("the first cell still reads \"%s\"" % first.name)
 
 
-def run_demo(display, demo):
-    import pyatspi
+def read_program(display, command, name, read):
+    """Starts the program on the display and, once it is on the bus, calls read(app, heard) with its
+    application (its values read afresh) and what it sends; the program ends afterwards, and what
+    it said on stderr is printed."""
     from gi.repository import Atspi
 
-    days_before = datetime.date.today()
     log = tempfile.TemporaryFile(mode="w+")
-    program = subprocess.Popen([demo], env=demo_environment(display), stdout=subprocess.DEVNULL, stderr=log)
+    program = subprocess.Popen(command, env=demo_environment(display), stdout=subprocess.DEVNULL, stderr=log)
     try:
         app = wait_for(lambda: application_of(program), 60, 0.25)  # a sanitized build on a loaded machine starts slowly
         if app is None:
             gone_display(log)
-            fail("calendar-demo did not appear on the accessibility bus")
+            fail("%s did not appear on the accessibility bus" % name)
         app.set_cache_mask(Atspi.Cache.NONE)  # read every value afresh
-        heard = HeardEvents(program.pid)
-
-        table, grid = day_grid(app)
-        if (grid.nRows, grid.nColumns) != (6, 7):
-            fail("the day grid is %d x %d, not 6 x 7" % (grid.nRows, grid.nColumns))
-        headers = [grid.getColumnHeader(c).name for c in range(7)]
-        monday_first = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"]
-        if headers != monday_first:
-            fail("column headers %s, expected the British week %s" % (headers, monday_first))
-
-        selected = cell_with(grid, pyatspi.STATE_SELECTED)
-        if selected is None:
-            fail("no selected cell")
-        today = {long_date(days_before), long_date(datetime.date.today())}
-        if selected.name not in today:
-            fail("the selected cell is \"%s\", not today (%s)" % (selected.name, " or ".join(sorted(today))))
-        print("Selected cell: \"%s\"" % selected.name)
-
-        calendar = table.parent
-        lines = []
-        describe(calendar, 0, lines, 20)
-        print("The calendar as a screen reader sees it (first lines):")
-        print("\n".join(lines))
-
-        table.queryComponent().grabFocus()
-        focused = pump(lambda: cell_with(grid, pyatspi.STATE_FOCUSED), 10)
-        if focused is None:
-            fail("the grid did not take the focus")
-        focused_line = []
-        describe(focused, 2, focused_line, 1)
-        print("    ...\n" + focused_line[0])
-
-        start = cell_date(focused)
-        expected = long_date(start + datetime.timedelta(days=1))
-        press(RIGHT)
-        moved = focused_on(grid, expected)
-        if moved is None:
-            now = cell_with(grid, pyatspi.STATE_FOCUSED)
-            fail("after Right the focused cell is \"%s\", expected \"%s\"" % (now.name if now else None, expected))
-        if not moved.getState().contains(pyatspi.STATE_SELECTED):
-            fail("the focused cell after Right is not selected")
-        print("After Right, focused cell: \"%s\"" % moved.name)
-        check_month_change(app, table, grid, heard)
-        check_week_numbers(app, table)
-        check_property_pages(app)
-        return 0
+        return read(app, HeardEvents(program.pid))
     finally:
         stop(program)
         log.seek(0)
         said = log.read().strip()
         if said:
-            print("calendar-demo said:\n" + said[-4000:])
+            print("%s said:\n%s" % (name, said[-4000:]))
+
+
+def run_demo(display, demo):
+    days_before = datetime.date.today()
+
+    def read(app, heard):
+        table, grid = day_grid(app)
+        today = {long_date(days_before), long_date(datetime.date.today())}
+        check_day_and_tree(app, table, grid, "calendar-demo", today)
+        check_month_change(app, table, grid, heard)
+        check_week_numbers(app, table)
+        check_property_pages(app)
+        return 0
+
+    return read_program(display, [demo], "calendar-demo", read)
+
+
+def check_day_and_tree(app, table, grid, program_name, selected_names):
+    """The table is 6 x 7 under the British week, a day in `selected_names` is selected; prints the
+    calendar's tree, then takes the focus to the grid and moves a day to the right."""
+    import pyatspi
+    if (grid.nRows, grid.nColumns) != (6, 7):
+        fail("the day grid is %d x %d, not 6 x 7" % (grid.nRows, grid.nColumns))
+    headers = [grid.getColumnHeader(c).name for c in range(7)]
+    monday_first = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"]
+    if headers != monday_first:
+        fail("column headers %s, expected the British week %s" % (headers, monday_first))
+    selected = cell_with(grid, pyatspi.STATE_SELECTED)
+    if selected is None:
+        fail("no selected cell")
+    if selected.name not in selected_names:
+        fail("the selected cell is \"%s\", not %s" % (selected.name, " or ".join(sorted(selected_names))))
+    print("Selected cell: \"%s\"" % selected.name)
+
+    calendar = table.parent
+    if (calendar.getRoleName(), calendar.name) != ("panel", "Calendar"):
+        fail("the table's parent is [%s] \"%s\", not the panel \"Calendar\"" % (calendar.getRoleName(), calendar.name))
+    lines = []
+    describe(calendar, 0, lines, 20)
+    print("The calendar as a screen reader sees it (first lines):")
+    print("\n".join(lines))
+    # The bar's parts and the table, named and described as a reader hears them through the widget.
+    shown = cell_date(selected)
+    bar = ["  [push button] \"Previous month\" (Go To Previous Month)",
+           "  [combo box] \"%s\" (Month)" % shown.strftime("%B"),
+           "  [text] \"Year\" (Type a year and press Enter to show it)",
+           "  [push button] \"Next month\" (Go To Next Month)",
+           "  [table] \"%s\" (Days of the month)" % shown.strftime("%B %Y")]
+    read = [line.replace(" focused", "") for line in lines[1:6]]  # where the keyboard starts is the program's
+    if read != bar:
+        fail("%s's calendar reads\n%s\nexpected\n%s" % (program_name, "\n".join(read), "\n".join(bar)))
+
+    table.queryComponent().grabFocus()
+    focused = pump(lambda: cell_with(grid, pyatspi.STATE_FOCUSED), 10)
+    if focused is None:
+        fail("the grid did not take the focus")
+    focused_line = []
+    describe(focused, 2, focused_line, 1)
+    print("    ...\n" + focused_line[0])
+    start = cell_date(focused)
+    expected = long_date(start + datetime.timedelta(days=1))
+    press(RIGHT)
+    moved = focused_on(grid, expected)
+    if moved is None:
+        now = cell_with(grid, pyatspi.STATE_FOCUSED)
+        fail("after Right the focused cell is \"%s\", expected \"%s\"" % (now.name if now else None, expected))
+    if not moved.getState().contains(pyatspi.STATE_SELECTED):
+        fail("the focused cell after Right is not selected")
+    print("After Right, focused cell: \"%s\"" % moved.name)
+
+
+def run_qml(display, example):
+    """The QML example on 21 December 2026, with its appointments in a database of its own."""
+    import pyatspi
+
+    def read(app, heard):
+        table, grid = day_grid(app)
+        check_day_and_tree(app, table, grid, "qml-appointments", {"Monday, 21 December 2026"})
+        # The example marks its days with appointments, and says how many.
+        marked = grid.getAccessibleAt(0, 3)
+        if (marked.name, marked.description) != ("Thursday, 3 December 2026", "2 appointments"):
+            fail("the marked day reads \"%s\" (%s)" % (marked.name, marked.description))
+        print("A marked day: \"%s\" (%s)" % (marked.name, marked.description))
+        # Pressing it is picking it: the list beside the calendar shows that day's appointments.
+        marked.queryAction().doAction(0)
+        planned = ["09:00  Dentist", "14:30  Team meeting"]
+        listed = pump(lambda: all(find(app, lambda n, t=text: n.name == t) for text in planned), 10)
+        if not listed:
+            fail("after pressing \"%s\" the list does not show %s" % (marked.name, planned))
+        print("Pressing it lists: %s" % ", ".join(planned))
+        back = grid.getAccessibleAt(3, 1)
+        back.queryAction().doAction(0)
+        if pump(lambda: back.getState().contains(pyatspi.STATE_SELECTED), 10) is None:
+            fail("pressing \"%s\" did not select it" % back.name)
+        check_month_change(app, table, grid, heard, page_keys_on=True)
+        return 0
+
+    with tempfile.TemporaryDirectory() as storage:
+        return read_program(display, [example, "--storage", storage, "--date", "2026-12-21"], "qml-appointments", read)
 
 
 def run_range(display, example):
@@ -522,6 +584,106 @@ def run_range(display, example):
         return 0
     finally:
         stop(program)
+
+
+ALT_MASK, DOWN, ESCAPE = 1 << 3, 0xFF54, 0xFF1B
+
+
+def press_with_alt(keysym):
+    from gi.repository import Atspi
+    Atspi.generate_keyboard_event(ALT_MASK, None, Atspi.KeySynthType.LOCKMODIFIERS)
+    try:
+        press(keysym)
+    finally:
+        Atspi.generate_keyboard_event(ALT_MASK, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
+
+
+def table_under(node):
+    import pyatspi
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is not None and child.getRole() == pyatspi.ROLE_TABLE:
+            return child
+    return None
+
+
+def run_field(display, example):
+    """The example's first appointment, on a Monday, in a fresh SQLite file, read through the field."""
+    import pyatspi
+    from gi.repository import Atspi
+
+    def read(app, _heard):
+        field = wait_for(lambda: find(app, lambda n: n.getRole() == pyatspi.ROLE_COMBO_BOX), 30, 0.25)
+        if field is None:
+            fail("no combo box in the appointments window")
+        if field.name != "Date:":
+            fail("the date field is named \"%s\", not by its label \"Date:\"" % field.name)
+        # The first row the example makes is the dentist's, on Monday 12 January 2026.
+        stored = long_date(datetime.date(2026, 1, 12))
+        if not pump(lambda: read_value(field) == stored, 10):
+            fail("the date field reads \"%s\", expected \"%s\"" % (read_value(field), stored))
+        print("Field: combo box \"%s\", value \"%s\"" % (field.name, read_value(field)))
+        if not field.getState().contains(pyatspi.STATE_COLLAPSED):
+            fail("the closed field is not collapsed")
+
+        # With no window manager a window is made active by a click in it: here in the field's text.
+        text = [child for child in field if child.getRole() == pyatspi.ROLE_TEXT]
+        if not text:
+            fail("no text under the date field")
+        box = text[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        Atspi.generate_mouse_event(box.x + box.width // 2, box.y + box.height // 2, "b1c")
+        if pump(lambda: focused_within(field), 10) is None:
+            fail("the date field did not take the focus")
+        press_with_alt(DOWN)
+        if pump(lambda: field.getState().contains(pyatspi.STATE_EXPANDED), 10) is None:
+            fail("Alt+Down did not open the field's popup")
+        table = pump(lambda: table_under(field), 10)
+        if table is None:
+            fail("no day table under the open field")
+        grid = table.queryTable()
+        if (grid.nRows, grid.nColumns) != (6, 7):
+            fail("the popup's day table is %d x %d, not 6 x 7" % (grid.nRows, grid.nColumns))
+        names = [grid.getAccessibleAt(r, c).name for r in range(6) for c in range(7)]
+        unnamed = [index for index, name in enumerate(names) if not name]
+        if unnamed:
+            fail("%d of the popup's cells have no name" % len(unnamed))
+        if len(set(names)) != len(names):
+            fail("the popup's cells repeat names")
+        selected = cell_with(grid, pyatspi.STATE_SELECTED)
+        if selected is None or selected.name != stored:
+            fail("the popup's selected day is \"%s\", not the field's \"%s\"" % (selected.name if selected else None, stored))
+        print("Popup open after Alt+Down: table %d x %d under the field, \"%s\" to \"%s\"" %
+              (grid.nRows, grid.nColumns, names[0], names[-1]))
+
+        press(ESCAPE)
+        if pump(lambda: field.getState().contains(pyatspi.STATE_COLLAPSED), 10) is None:
+            fail("Escape did not close the field's popup")
+        if read_value(field) != stored:
+            fail("after Escape the field reads \"%s\", expected \"%s\"" % (read_value(field), stored))
+        print("After Escape: collapsed, value \"%s\"" % read_value(field))
+        return 0
+
+    with tempfile.TemporaryDirectory() as folder:
+        return read_program(display, [example, os.path.join(folder, "appointments.sqlite")], "appointments", read)
+
+
+def focused_within(node):
+    import pyatspi
+    if node.getState().contains(pyatspi.STATE_FOCUSED):
+        return node
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is not None and child.getRole() != pyatspi.ROLE_TABLE and focused_within(child):
+            return child
+    return None
+
+
+def read_value(field):
+    """What a client reads as the field's value: its own text, None where it has none."""
+    try:
+        return field.queryText().getText(0, -1)
+    except NotImplementedError:
+        return None
 
 
 def run_speech(display, demo):
@@ -568,7 +730,7 @@ def run_speech(display, demo):
 
 
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("gtest", "demo", "speech", "range"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("gtest", "demo", "speech", "range", "qml", "field"):
         print(__doc__, file=sys.stderr)
         return 2
     for tool in ("Xvfb", "dbus-run-session"):
@@ -581,7 +743,7 @@ def main():
         import gi
         gi.require_version("Atspi", "2.0")
         from gi.repository import Atspi, Gio  # noqa: F401
-        if sys.argv[1] in ("demo", "speech", "range"):
+        if sys.argv[1] in ("demo", "speech", "range", "qml", "field"):
             import pyatspi  # noqa: F401
     except (ImportError, ValueError) as missing:
         skip("python3-gi, gir1.2-atspi-2.0 or python3-pyatspi is missing: %s" % missing)
@@ -615,8 +777,12 @@ def main():
             return run_gtest(display, sys.argv[2:])
         if sys.argv[1] == "speech":
             return run_speech(display, sys.argv[2])
+        if sys.argv[1] == "qml":
+            return run_qml(display, sys.argv[2])
         if sys.argv[1] == "range":
             return run_range(display, sys.argv[2])
+        if sys.argv[1] == "field":
+            return run_field(display, sys.argv[2])
         return run_demo(display, sys.argv[2])
     finally:
         bus.terminate()

@@ -4,7 +4,8 @@
 # consumer project does not configure before the development package is in, then builds and runs
 # against the root, loads the Designer plugin once that is in, and bvhost runs from the root.
 # Arguments: BUILD_DIR, WORK_DIR, SOURCE_DIR (the consumer project), GENERATOR, FLAGS, LIBDIR and
-# PLUGIN_DIR (install folders under the prefix), VERSION.
+# PLUGIN_DIR (install folders under the prefix), QML_MODULE_DIR (the QML module's folder under the
+# prefix; empty without it), VERSION.
 file(REMOVE_RECURSE ${WORK_DIR})
 include(${CMAKE_CURRENT_LIST_DIR}/../run_or_fail.cmake)
 function(capture variable)
@@ -31,6 +32,10 @@ set(rows
   "libbrookvale-widget-dev|include/brookvale/version.h,include/brookvale/calendarwidget.h,${LIBDIR}/libbrookvale-widget.so,${LIBDIR}/cmake/BrookvaleCalendar/BrookvaleCalendarConfig.cmake,${LIBDIR}/pkgconfig/brookvale-calendar.pc|libbrookvale-widget1 (= ${VERSION}-1),qt6-base-dev|${not_runtime}"
   "brookvale-calendar-designer-plugin|${PLUGIN_DIR}/libbrookvale-calendar-designer.so|libbrookvale-widget1 (= ${VERSION}-1),libqt6designer6|libqt6qml6,libqt6test6"
   "brookvale-calendar-tools|bin/bvhost,share/man/man1/bvhost.1.gz|libbrookvale-container1 (= ${VERSION}-1),libqt6qml6|libqt6designer6")
+if(QML_MODULE_DIR)
+  list(APPEND rows
+    "qml6-module-brookvale-calendar|${LIBDIR}/libbrookvale-quick.so.1,${LIBDIR}/libbrookvale-quick-host.so.1,${QML_MODULE_DIR}/qmldir,${QML_MODULE_DIR}/BrookvaleCalendarQuick.qmltypes,${QML_MODULE_DIR}/libbrookvalecalendarplugin.so|libbrookvale-widget1 (= ${VERSION}-1),libqt6qml6,libqt6quick6|libqt6designer6,libqt6test6")
+endif()
 
 run(cpack -G DEB -B ${WORK_DIR} --config ${BUILD_DIR}/CPackConfig.cmake)
 file(GLOB debs RELATIVE ${WORK_DIR} ${WORK_DIR}/*.deb)

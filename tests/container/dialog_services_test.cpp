@@ -1,5 +1,6 @@
-// The container's dialog services on their own: a form's load, showings and unload, its default
-// and cancel buttons, what it refuses, and the message box, all driven through the modal observer.
+// The containers' dialog services on their own, the widget container's and the Qt Quick one's
+// alike: a form's load, showings and unload, its default and cancel buttons, what it refuses, and
+// the message box, all driven through the modal observer.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,13 +13,51 @@
 
 #include "host/qt/form_window.h"
 #include "host/qt/qt_dialog_services.h"
+#if BROOKVALE_QUICK
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+#include "host/quick/quick_dialog_services.h"
+#endif
 #include "error_of.h"
 #include "platform/automation_error.h"
 
 namespace bv::test {
 namespace {
 
-class DialogServicesTest : public ::testing::Test {
+// One container's services, and how a test takes the focus off every part of its open dialog.
+struct Container {
+    virtual ~Container() = default;
+    virtual DialogServices& dialogs() = 0;
+    virtual void clearFocus() = 0;
+};
+
+struct WidgetContainer : Container {
+    DialogServices& dialogs() override { return QtDialogServices::forWindow(window); }
+    void clearFocus() override
+    {
+        if (QWidget* focus = QApplication::activeModalWidget()->focusWidget()) focus->clearFocus();
+    }
+    FormWindow window;
+};
+
+#if BROOKVALE_QUICK
+struct QuickContainer : Container {
+    DialogServices& dialogs() override { return services; }
+    void clearFocus() override
+    {
+        if (auto* window = qobject_cast<QQuickWindow*>(QGuiApplication::focusWindow())) {
+            if (QQuickItem* focus = window->activeFocusItem()) focus->setFocus(false);
+        }
+    }
+    QQmlEngine engine;
+    QuickDialogServices services{engine, nullptr};
+};
+#endif
+
+using ContainerMaker = std::unique_ptr<Container> (*)();
+
+class DialogServicesTest : public ::testing::TestWithParam<ContainerMaker> {
 protected:
     // Every showing goes to `drive`, and is closed afterwards whatever `drive` did.
     void Observe(std::function<void(ModalDriver&)> drive)
@@ -29,18 +68,27 @@ protected:
         });
     }
 
-    FormWindow window;
-    DialogServices& dialogs = QtDialogServices::forWindow(window);
+    std::unique_ptr<Container> container = GetParam()();
+    DialogServices& dialogs = container->dialogs();
 };
 
-TEST_F(DialogServicesTest, EachWindowHasServicesOfItsOwn)
+INSTANTIATE_TEST_SUITE_P(Widgets, DialogServicesTest,
+                         ::testing::Values(+[]() -> std::unique_ptr<Container> { return std::make_unique<WidgetContainer>(); }));
+#if BROOKVALE_QUICK
+INSTANTIATE_TEST_SUITE_P(QtQuick, DialogServicesTest,
+                         ::testing::Values(+[]() -> std::unique_ptr<Container> { return std::make_unique<QuickContainer>(); }));
+#endif
+
+TEST(QtDialogServices, EachWindowHasServicesOfItsOwn)
 {
+    FormWindow window;
     FormWindow other;
+    DialogServices& dialogs = QtDialogServices::forWindow(window);
     EXPECT_EQ(&QtDialogServices::forWindow(window), &dialogs);
     EXPECT_NE(&QtDialogServices::forWindow(other), &dialogs);
 }
 
-TEST_F(DialogServicesTest, LoadsOnceShowsUntilClosedAndNeverAfterUnload)
+TEST_P(DialogServicesTest, LoadsOnceShowsUntilClosedAndNeverAfterUnload)
 {
     auto form = dialogs.CreateDialog("frmTest");
     int loads = 0;
@@ -63,7 +111,7 @@ TEST_F(DialogServicesTest, LoadsOnceShowsUntilClosedAndNeverAfterUnload)
     EXPECT_EQ(seen.size(), 2u);
 }
 
-TEST_F(DialogServicesTest, EscPressesOnlyTheCancelButtonAndEnterTheDefault)
+TEST_P(DialogServicesTest, EscPressesOnlyTheCancelButtonAndEnterTheDefault)
 {
     auto form = dialogs.CreateDialog("frmButtons");
     form->SetClientSize(200, 100);
@@ -84,9 +132,7 @@ TEST_F(DialogServicesTest, EscPressesOnlyTheCancelButtonAndEnterTheDefault)
         std::vector<std::string> clicks;
         bool isOpen;
     };
-    const auto clearFocus = [] {
-        if (QWidget* focus = QApplication::activeModalWidget()->focusWidget()) focus->clearFocus();
-    };
+    const auto clearFocus = [this] { container->clearFocus(); };
     const Row rows[] = {
         {"no cancel button: Esc does nothing", [] {}, "Esc", {}, true},
         {"the cancel made last is the one", [&] { first.SetCancel(true); second.SetCancel(true); }, "Esc",
@@ -111,12 +157,12 @@ TEST_F(DialogServicesTest, EscPressesOnlyTheCancelButtonAndEnterTheDefault)
     EXPECT_TRUE(second.IsCancel());
 }
 
-TEST_F(DialogServicesTest, RefusesBadPartsWithAnErrorAndAddsNothing)
+TEST_P(DialogServicesTest, RefusesBadPartsWithAnErrorAndAddsNothing)
 {
     auto form = dialogs.CreateDialog("frmBad");
     form->AddLabel("lblOne", 0, 0, 10, 10, "one");
-    const Picture ragged{2, 2, {0, 0, 0}};
-    const Picture dot{1, 1, {0xFF000000}};
+    const Picture ragged{2, 2, {0, 0, 0}, nullptr};
+    const Picture dot{1, 1, {0xFF000000}, nullptr};
     struct Row {
         const char* name;
         std::function<void()> call;
@@ -143,7 +189,7 @@ TEST_F(DialogServicesTest, RefusesBadPartsWithAnErrorAndAddsNothing)
     EXPECT_EQ(ErrorOf([&] { form->AddLine("Line1", 0, 0, 10, 0, 0, 1); }), 0);
 }
 
-TEST_F(DialogServicesTest, MessageBoxHasItsTextAnOKButtonAndTheDefaultTitle)
+TEST_P(DialogServicesTest, MessageBoxHasItsTextAnOKButtonAndTheDefaultTitle)
 {
     for (const char* key : {"Enter", "Esc"}) {
         SCOPED_TRACE(key);

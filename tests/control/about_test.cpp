@@ -27,6 +27,7 @@
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "resources/about_icon.h"
+#include "temporary_registry.h"
 
 namespace bv::test {
 namespace {
@@ -75,26 +76,6 @@ void WriteDword(HKEY root, const std::string& keyName, const std::string& valueN
     EXPECT_EQ(RegSetValueExA(key, valueName, REG_DWORD, bytes, sizeof bytes), ERROR_SUCCESS);
     RegCloseKey(key);
 }
-
-// Points the registry store at a file of a temporary folder for the test's lifetime.
-class TemporaryRegistry {
-public:
-    TemporaryRegistry() : m_previous(RegistryPath()) { SetRegistryPath(Path("registry.json")); }
-    ~TemporaryRegistry() { SetRegistryPath(m_previous); }
-
-    std::string Path(const QString& name) const { return Text(m_folder.filePath(name)); }
-    QString Folder(const QString& name) const
-    {
-        const QString path = m_folder.filePath(name);
-        QDir().mkpath(path);
-        return path;
-    }
-    void Use(const QString& name) { SetRegistryPath(Path(name)); }
-
-private:
-    QTemporaryDir m_folder;
-    std::string m_previous;
-};
 
 class AboutTest : public CalendarTest {
 protected:

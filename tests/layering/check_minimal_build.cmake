@@ -1,5 +1,5 @@
 # The widget built as an application that wants nothing else would build it: the tests, the
-# examples, the Designer plugin and bvhost turned off, and every package beyond Qt Core, Gui and
+# examples, the Designer plugin, bvhost and the QML module turned off, and every package beyond Qt Core, Gui and
 # Widgets made unfindable, so that reaching for one fails the configure. The widget's library
 # then needs no other Qt library. Arguments: SOURCE_DIR, WORK_DIR, GENERATOR, COMPILER and the
 # build's compiler LAUNCHER (ccache), if any.
@@ -12,7 +12,7 @@ endforeach()
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${COMPILER}
     "-DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER}"
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBROOKVALE_TESTS=OFF -DBROOKVALE_EXAMPLES=OFF
-    -DBROOKVALE_DESIGNER_PLUGIN=OFF -DBROOKVALE_BVHOST=OFF ${unfindable})
+    -DBROOKVALE_DESIGNER_PLUGIN=OFF -DBROOKVALE_BVHOST=OFF -DBROOKVALE_QUICK=OFF ${unfindable})
 run(${CMAKE_COMMAND} --build ${WORK_DIR})
 
 file(GLOB_RECURSE widget ${WORK_DIR}/libbrookvale-widget.so)

@@ -480,8 +480,8 @@ TEST(DateEditPopup, TheDateFilterKeepsDaysFromBeingPicked)
     EXPECT_TRUE(field.isDateAvailable({2024, 5, 18}));
 }
 
-// A screen reader meets the field as a combo box: the date read in full in the field's locale,
-// the popup's day grid as its first part (selected there, the same date), the text as its second,
+// A screen reader meets the field as a combo box: the date read in full in the field's locale
+// (its value and its own text), the popup's day grid as its first part (selected there, the same date), the text as its second,
 // and its "show menu" action opening and closing the popup.
 TEST(DateEditAccessibility, AComboBoxWhosePopupIsTheCalendarsTable)
 {
@@ -508,6 +508,11 @@ TEST(DateEditAccessibility, AComboBoxWhosePopupIsTheCalendarsTable)
         EXPECT_EQ(face->role(), QAccessible::ComboBox);
         EXPECT_EQ(face->text(QAccessible::Value).toStdString(), c.spoken);
         EXPECT_EQ(face->text(QAccessible::Name).toStdString(), "Date");
+        // A client over the bus reads no value text of a combo box, only its own text.
+        QAccessibleTextInterface* own = face->textInterface();
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->text(0, own->characterCount()).toStdString(), c.spoken);
+        EXPECT_EQ(own->text(0, -1).toStdString(), c.spoken);
         EXPECT_TRUE(face->state().focused);
         EXPECT_TRUE(face->state().collapsed);
         ASSERT_EQ(face->childCount(), 2);
@@ -519,6 +524,11 @@ TEST(DateEditAccessibility, AComboBoxWhosePopupIsTheCalendarsTable)
         QAccessibleActionInterface* actions = face->actionInterface();
         ASSERT_NE(actions, nullptr);
         ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+        // A client over the bus grabs the focus through this action.
+        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
+        form.other->setFocus(Qt::OtherFocusReason);
+        actions->doAction(QAccessibleActionInterface::setFocusAction());
+        EXPECT_TRUE(field.lineEdit()->hasFocus());
         actions->doAction(QAccessibleActionInterface::showMenuAction());
         ASSERT_TRUE(field.isPopupShown());
         EXPECT_TRUE(face->state().expanded);

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QPointer>
+#include <QWidget>
 
 #include <array>
 #include <vector>
@@ -12,12 +13,11 @@
 #include "host/qt/accessible_day_grid.h"
 #include "host/qt/control_host.h"
 #include "host/qt/site_widget.h"
+#include "host/qt/sited_calendar.h"
 
 namespace bv {
 
 namespace {
-
-QWidget* QtOf(Widget* widget) { return dynamic_cast<QWidget*>(widget); }
 
 // The month or the year of a read-only bar, which the control paints as a caption where the
 // hidden widget stands: static text with the caption's words as its name.
@@ -25,19 +25,19 @@ class CaptionAccessible final : public QAccessibleInterface {
 public:
     enum class Part { Month, Year };
 
-    CaptionAccessible(QAccessibleInterface& site, ControlHost& host, Part part) : m_site(site), m_host(host), m_part(part) {}
+    CaptionAccessible(FacedAccessible& window, Part part) : m_window(window), m_part(part) {}
 
-    bool isValid() const override { return m_site.isValid() && CalendarOf(m_host) != nullptr; }
+    bool isValid() const override { return m_window.isValid(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_site.window(); }
+    QWindow* window() const override { return m_window.window(); }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return &m_site; }
+    QAccessibleInterface* parent() const override { return &m_window; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
-        const Calendar* calendar = CalendarOf(m_host);
+        const Calendar* calendar = m_window.calendar();
         if (!calendar) return {};
         if (t == QAccessible::Description) return m_part == Part::Month ? QStringLiteral("Month") : QStringLiteral("Year");
         if (t != QAccessible::Name) return {};
@@ -51,11 +51,13 @@ public:
         }
     }
     void setText(QAccessible::Text, const QString&) override {}
+    // Where the widget whose place the caption takes stands.
     QRect rect() const override
     {
-        const QWidget* hidden = shownIn();
-        if (!hidden) return {};
-        return QRect(hidden->parentWidget()->mapToGlobal(hidden->pos()), hidden->size());
+        const Calendar* calendar = m_window.calendar();
+        if (!calendar) return {};
+        const CalendarWidgets& widgets = calendar->Widgets();
+        return m_window.site().globalRectOf(m_part == Part::Month ? static_cast<Widget*>(widgets.cbxMonth) : widgets.txtYear);
     }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override
@@ -66,38 +68,29 @@ public:
     }
 
 private:
-    // The widget whose place the caption takes.
-    const QWidget* shownIn() const
-    {
-        const Calendar* calendar = CalendarOf(m_host);
-        if (!calendar) return nullptr;
-        const CalendarWidgets& widgets = calendar->Widgets();
-        return m_part == Part::Month ? QtOf(widgets.cbxMonth) : QtOf(widgets.txtYear);
-    }
-
-    QAccessibleInterface& m_site;
-    ControlHost& m_host;
+    FacedAccessible& m_window;
     Part m_part;
 };
 
 // The control's window: a group of the bar's parts, left to right, and then the day grid.
-class CalendarAccessible final : public QAccessibleWidget {
+class CalendarWindowAccessible final : public FacedAccessible {
 public:
-    explicit CalendarAccessible(SiteWidget* site) : QAccessibleWidget(site, QAccessible::Grouping), m_host(site->host()) {}
+    using FacedAccessible::FacedAccessible;
 
-    ~CalendarAccessible() override
+    ~CalendarWindowAccessible() override
     {
         for (const QAccessible::Id id : m_captionIds) {
             if (id) QAccessible::deleteAccessibleInterface(id);
         }
     }
 
-    bool isValid() const override { return QAccessibleWidget::isValid() && CalendarOf(m_host) != nullptr; }
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return QStringLiteral("Calendar");
-        return QAccessibleWidget::text(t);
+        const QString own = faceText(t);
+        if (t == QAccessible::Name && own.isEmpty()) return QStringLiteral("Calendar");
+        return own;
     }
+    QAccessible::Role role() const override { return QAccessible::Grouping; }
     int childCount() const override { return static_cast<int>(parts().size()); }
     QAccessibleInterface* child(int index) const override
     {
@@ -124,28 +117,28 @@ private:
     std::vector<QAccessibleInterface*> parts() const
     {
         std::vector<QAccessibleInterface*> shown;
-        const Calendar* calendar = CalendarOf(m_host);
-        if (!calendar) return shown;
-        const CalendarWidgets& widgets = calendar->Widgets();
-        const auto addWidget = [&](Widget* widget) {
-            QWidget* qt = QtOf(widget);
-            if (qt && !qt->isHidden()) {
-                if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(qt)) shown.push_back(face);
+        const Calendar* control = calendar();
+        if (!control) return shown;
+        const CalendarWidgets& widgets = control->Widgets();
+        const auto addWidget = [&](const Widget* widget) {
+            QObject* object = widget && widget->Visible() ? site().objectOf(widget) : nullptr;
+            if (QAccessibleInterface* face = object ? QAccessible::queryAccessibleInterface(object) : nullptr) {
+                shown.push_back(face);
             }
         };
         addWidget(widgets.btnPrev);
-        if (calendar->MonthReadOnly() != 0) {
+        if (control->MonthReadOnly() != 0) {
             shown.push_back(caption(CaptionAccessible::Part::Month));
         } else {
             addWidget(widgets.cbxMonth);
         }
-        if (calendar->YearReadOnly() != 0) {
+        if (control->YearReadOnly() != 0) {
             shown.push_back(caption(CaptionAccessible::Part::Year));
         } else {
             addWidget(widgets.txtYear);
         }
         addWidget(widgets.btnNext);
-        if (QWidget* grid = QtOf(widgets.ctlFocus)) {
+        if (QObject* grid = site().objectOf(widgets.ctlFocus)) {
             if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(grid)) shown.push_back(face);
         }
         return shown;
@@ -156,44 +149,68 @@ private:
         QAccessible::Id& id = m_captionIds[static_cast<size_t>(part)];
         if (!id) {
             id = QAccessible::registerAccessibleInterface(
-                new CaptionAccessible(const_cast<CalendarAccessible&>(*this), m_host, part));
+                new CaptionAccessible(const_cast<CalendarWindowAccessible&>(*this), part));
         }
         return QAccessible::accessibleInterface(id);
     }
 
-    ControlHost& m_host;
     mutable std::array<QAccessible::Id, 2> m_captionIds{};
 };
 
-// The host of a widget that is a control's window, or of the focus box inside one.
-ControlHost* HostOfWindow(QObject* object)
-{
-    auto* site = dynamic_cast<SiteWidget*>(object);
-    return site ? &site->host() : nullptr;
-}
+// The widget container's side of the tree: the SiteWidget and the widgets over it.
+class WidgetAccessSite final : public CalendarAccessSite {
+public:
+    explicit WidgetAccessSite(ControlHost& host) : m_host(host) {}
+
+    const Calendar* calendar() const override { return CalendarOf(m_host); }
+    const DateServices& dates() const override { return m_host.Dates(); }
+    QPoint toGlobal(QPoint client) const override { return m_host.siteWidget()->mapToGlobal(client); }
+    QPoint fromGlobal(QPoint global) const override { return m_host.siteWidget()->mapFromGlobal(global); }
+    QObject* objectOf(const Widget* widget) const override { return widget ? m_host.qtWidget(widget->Name()) : nullptr; }
+    QRect globalRectOf(const Widget* widget) const override
+    {
+        const QWidget* qt = widget ? m_host.qtWidget(widget->Name()) : nullptr;
+        if (!qt) return {};
+        return QRect(qt->parentWidget()->mapToGlobal(qt->pos()), qt->size());
+    }
+    void clickAt(float x, float y) override
+    {
+        m_host.deliverMouseDown(1, 0, x, y);
+        m_host.deliverClick();
+    }
+
+private:
+    ControlHost& m_host;
+};
 
 QAccessibleInterface* CalendarAccessibleFactory(const QString& /*className*/, QObject* object)
 {
-    if (ControlHost* host = HostOfWindow(object)) {
-        return CalendarOf(*host) ? new CalendarAccessible(static_cast<SiteWidget*>(object)) : nullptr;
+    if (auto* window = dynamic_cast<SiteWidget*>(object)) {
+        ControlHost& host = window->host();
+        if (!CalendarOf(host)) return nullptr;
+        return NewCalendarWindowAccessible(AccessibleFace::make<QAccessibleWidget>(window, QAccessible::Grouping),
+                                           std::make_unique<WidgetAccessSite>(host));
     }
     auto* widget = qobject_cast<QWidget*>(object);
-    ControlHost* host = widget ? HostOfWindow(widget->parentWidget()) : nullptr;
-    const Calendar* calendar = host ? CalendarOf(*host) : nullptr;
-    if (calendar && QtOf(calendar->Widgets().ctlFocus) == widget) return new DayGridAccessible(widget, *host);
+    auto* window = widget ? dynamic_cast<SiteWidget*>(widget->parentWidget()) : nullptr;
+    const Calendar* calendar = window ? CalendarOf(window->host()) : nullptr;
+    if (calendar && window->host().qtWidget(calendar->Widgets().ctlFocus->Name()) == widget) {
+        return new DayGridAccessible(AccessibleFace::make<QAccessibleWidget>(widget, QAccessible::Table),
+                                     std::make_unique<WidgetAccessSite>(window->host()));
+    }
     return nullptr;
 }
 
-DayGridAccessible* GridOf(QWidget* focusBox)
+DayGridAccessible* GridOf(QObject* focusBox)
 {
     return dynamic_cast<DayGridAccessible*>(QAccessible::queryAccessibleInterface(focusBox));
 }
 
-// Tells the grid's interface of the focus box's focus once Qt has announced the focus box itself,
-// so the selected cell is the last thing focused.
+// Tells the grid's interface of the focus box's focus once the toolkit has announced the focus
+// box itself, so the selected cell is the last thing focused.
 class GridFocusFollower final : public QObject {
 public:
-    explicit GridFocusFollower(QWidget* focusBox) : QObject(focusBox), m_focusBox(focusBox)
+    explicit GridFocusFollower(QObject* focusBox) : QObject(focusBox), m_focusBox(focusBox)
     {
         focusBox->installEventFilter(this);
     }
@@ -213,17 +230,20 @@ protected:
     }
 
 private:
-    QWidget* m_focusBox;
+    QObject* m_focusBox;
 };
 
 }  // namespace
 
-void EnableCalendarAccessibility(ControlHost& host)
+QAccessibleInterface* NewCalendarWindowAccessible(AccessibleFace face, std::unique_ptr<CalendarAccessSite> site)
 {
-    QAccessible::installFactory(CalendarAccessibleFactory);
-    const Calendar* calendar = CalendarOf(host);
-    if (!calendar) return;
-    const CalendarWidgets& widgets = calendar->Widgets();
+    return new CalendarWindowAccessible(std::move(face), std::move(site));
+}
+
+void FollowCalendarForScreenReaders(SiteNotices& notices, const Calendar& calendar, QObject* focusBox,
+                                    const AccessibleNamer& name)
+{
+    const CalendarWidgets& widgets = calendar.Widgets();
     struct Naming {
         Widget* widget;
         const char* name;
@@ -238,17 +258,13 @@ void EnableCalendarAccessibility(ControlHost& host)
         {widgets.txtYear, "Year", "Type a year and press Enter to show it"},
     }};
     for (const Naming& naming : namings) {
-        if (QWidget* qt = QtOf(naming.widget)) {
-            qt->setAccessibleName(QString::fromUtf8(naming.name));
-            qt->setAccessibleDescription(QString::fromUtf8(naming.description));
-        }
+        if (naming.widget) name(*naming.widget, QString::fromUtf8(naming.name), QString::fromUtf8(naming.description));
     }
 
-    QWidget* focusBox = QtOf(widgets.ctlFocus);
     if (!focusBox) return;
     auto* follower = new GridFocusFollower(focusBox);
     const QPointer<QObject> alive(follower);
-    host.addEventListener([alive, focusBox](int32_t dispid, std::vector<Variant>& args) {
+    notices.addEventListener([alive, focusBox](int32_t dispid, std::vector<Variant>& args) {
         if (dispid != kEventDateChange || !alive || !QAccessible::isActive() || args.size() < 2) return;
         if (DayGridAccessible* grid = GridOf(focusBox)) {
             try {
@@ -260,7 +276,7 @@ void EnableCalendarAccessibility(ControlHost& host)
             }
         }
     });
-    host.addSettingListener([alive, focusBox, &host](int32_t setting) {
+    notices.addSettingListener([alive, focusBox](int32_t setting) {
         if (!alive || !QAccessible::isActive()) return;
         DayGridAccessible* grid = GridOf(focusBox);
         if (!grid) return;
@@ -282,12 +298,26 @@ void EnableCalendarAccessibility(ControlHost& host)
         case CalendarSetting::Selection: grid->announceSelectionChanged(); break;
         case CalendarSetting::MaximumRangeLength: break;
         case CalendarSetting::SelectionHidden:
-            if (const Calendar* calendar = CalendarOf(host)) grid->announceSelectionShown(!calendar->Options().SelectionHidden);
+            if (const Calendar* control = grid->calendar()) grid->announceSelectionShown(!control->Options().SelectionHidden);
             break;
         default:
             break;
         }
     });
+}
+
+void EnableCalendarAccessibility(ControlHost& host)
+{
+    QAccessible::installFactory(CalendarAccessibleFactory);
+    const Calendar* calendar = CalendarOf(host);
+    if (!calendar) return;
+    FollowCalendarForScreenReaders(host, *calendar, host.qtWidget(calendar->Widgets().ctlFocus->Name()),
+                                   [&host](Widget& widget, const QString& name, const QString& description) {
+                                       if (QWidget* qt = host.qtWidget(widget.Name())) {
+                                           qt->setAccessibleName(name);
+                                           qt->setAccessibleDescription(description);
+                                       }
+                                   });
 }
 
 }  // namespace bv

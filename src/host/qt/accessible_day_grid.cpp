@@ -2,11 +2,8 @@
 
 #include <QAccessibleActionInterface>
 #include <QStringList>
-#include <QWidget>
 
 #include "control/calendar.h"
-#include "host/qt/control_host.h"
-#include "host/qt/site_widget.h"
 #include "render/month_grid.h"
 
 namespace bv {
@@ -187,8 +184,8 @@ private:
 
 }  // namespace
 
-DayGridAccessible::DayGridAccessible(QWidget* focusBox, ControlHost& host)
-    : QAccessibleWidget(focusBox, QAccessible::Table), m_host(host)
+DayGridAccessible::DayGridAccessible(AccessibleFace face, std::unique_ptr<CalendarAccessSite> site)
+    : FacedAccessible(std::move(face), std::move(site))
 {
     if (const auto selected = selectedDate()) {
         m_selectedIndex = indexOfDate(*selected);
@@ -207,10 +204,6 @@ DayGridAccessible::~DayGridAccessible()
         if (id) QAccessible::deleteAccessibleInterface(id);
     }
 }
-
-const Calendar* DayGridAccessible::calendar() const { return CalendarOf(m_host); }
-
-bool DayGridAccessible::isValid() const { return QAccessibleWidget::isValid() && calendar() != nullptr; }
 
 std::optional<double> DayGridAccessible::cellDate(int row, int column) const
 {
@@ -261,7 +254,7 @@ std::optional<double> DayGridAccessible::focusDate() const
     }
 }
 
-bool DayGridAccessible::hasKeyboardFocus() const { return widget()->hasFocus(); }
+bool DayGridAccessible::hasKeyboardFocus() const { return FacedAccessible::state().focused; }
 
 int DayGridAccessible::indexOfDate(double date) const
 {
@@ -278,7 +271,7 @@ QRect DayGridAccessible::cellRect(int row, int column) const
     if (!control) return {};
     const CalendarState& state = control->State();
     const Rect cell = CellBounds(state, row * kColumns + column);
-    return QRect(m_host.siteWidget()->mapToGlobal(QPoint(cell.Left, cell.Top)),
+    return QRect(site().toGlobal(QPoint(cell.Left, cell.Top)),
                  QSize(state.CellWidth, state.CellHeight));
 }
 
@@ -289,7 +282,7 @@ QRect DayGridAccessible::headerRect(int column) const
     const CalendarState& state = control->State();
     const Rect& names = state.DayNameArea;
     const QPoint topLeft(names.Left + DrawnColumn(state, column) * state.CellWidth, names.Top);
-    return QRect(m_host.siteWidget()->mapToGlobal(topLeft), QSize(state.CellWidth, names.Bottom - names.Top));
+    return QRect(site().toGlobal(topLeft), QSize(state.CellWidth, names.Bottom - names.Top));
 }
 
 QString DayGridAccessible::cellName(int row, int column) const
@@ -297,7 +290,7 @@ QString DayGridAccessible::cellName(int row, int column) const
     const auto date = cellDate(row, column);
     if (!date) return {};
     try {
-        return QString::fromStdString(m_host.Dates().LocaleLongDate(*date));
+        return QString::fromStdString(site().dates().LocaleLongDate(*date));
     } catch (...) {
         return {};
     }
@@ -319,7 +312,7 @@ QString DayGridAccessible::cellDescription(int row, int column) const
     const Calendar* control = calendar();
     const auto date = cellDate(row, column);
     if (!control || !date) return {};
-    const DateServices& dates = m_host.Dates();
+    const DateServices& dates = site().dates();
     QStringList said;
     const int shown = control->Year() * 12 + control->Month();
     const int month = dates.YearOf(*date) * 12 + dates.MonthOf(*date);
@@ -347,7 +340,7 @@ QString DayGridAccessible::headerName(int column) const
     const auto date = cellDate(0, column);
     if (!date) return {};
     try {
-        return QString::fromStdString(m_host.Dates().LocaleDayName(*date, false));
+        return QString::fromStdString(site().dates().LocaleDayName(*date, false));
     } catch (...) {
         return {};
     }
@@ -373,7 +366,7 @@ QRect DayGridAccessible::rowHeaderRect(int row) const
     if (!hasRowHeaders() || row < 0 || row >= kRows) return {};
     const CalendarState& state = control->State();
     const QPoint topLeft(WeekColumnLeft(state), state.DateArea.Top + row * state.CellHeight);
-    return QRect(m_host.siteWidget()->mapToGlobal(topLeft), QSize(state.CellWidth, state.CellHeight));
+    return QRect(site().toGlobal(topLeft), QSize(state.CellWidth, state.CellHeight));
 }
 
 QPoint DayGridAccessible::rowHeaderMiddle(int row) const
@@ -387,7 +380,7 @@ QString DayGridAccessible::rowHeaderName(int row) const
     const Calendar* control = calendar();
     if (!hasRowHeaders() || row < 0 || row >= kRows) return {};
     try {
-        const DateServices& dates = m_host.Dates();
+        const DateServices& dates = site().dates();
         const int week = WeekNumberOfRow(control->State(), dates, ShownMonthGrid(control->State(), dates), row);
         return week > 0 ? QString::fromStdString(dates.LocaleNumber(week)) : QString();
     } catch (...) {
@@ -412,8 +405,7 @@ bool DayGridAccessible::activateRowHeader(int row)
 {
     if (!rowHeaderFirstDay(row)) return false;
     const QPoint middle = rowHeaderMiddle(row);
-    m_host.deliverMouseDown(1, 0, static_cast<float>(middle.x()), static_cast<float>(middle.y()));
-    m_host.deliverClick();
+    site().clickAt(static_cast<float>(middle.x()), static_cast<float>(middle.y()));
     return true;
 }
 
@@ -424,8 +416,7 @@ bool DayGridAccessible::activateCell(int row, int column)
     const CalendarState& state = control->State();
     const auto x = static_cast<float>(MiddleOf(state.DateArea.Left, DrawnColumn(state, column), state.CellWidth));
     const auto y = static_cast<float>(MiddleOf(state.DateArea.Top, row, state.CellHeight));
-    m_host.deliverMouseDown(1, 0, x, y);
-    m_host.deliverClick();
+    site().clickAt(x, y);
     return true;
 }
 
@@ -506,7 +497,7 @@ QAccessibleInterface* DayGridAccessible::childAt(int x, int y) const
 {
     const Calendar* control = calendar();
     if (!control) return nullptr;
-    const QPoint local = m_host.siteWidget()->mapFromGlobal(QPoint(x, y));
+    const QPoint local = site().fromGlobal(QPoint(x, y));
     int32_t area = calUnknownArea;
     double date = 0;
     try {
@@ -532,13 +523,15 @@ QString DayGridAccessible::text(QAccessible::Text t) const
     const Calendar* control = calendar();
     if (!control) return {};
     if (t == QAccessible::Name) {
-        if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+        const QString own = faceText(QAccessible::Name);
+        if (!own.isEmpty()) return own;
         const int32_t month = control->Month();
         if (month < 1 || month > 12) return {};
         return QString::fromStdString(control->State().MonthNames[month - 1]) + ' ' + QString::number(control->Year());
     }
     if (t == QAccessible::Description) {
-        return widget()->accessibleDescription().isEmpty() ? QStringLiteral("Days of the month") : widget()->accessibleDescription();
+        const QString own = faceText(QAccessible::Description);
+        return own.isEmpty() ? QStringLiteral("Days of the month") : own;
     }
     return {};
 }
@@ -550,13 +543,13 @@ QRect DayGridAccessible::rect() const
     if (!control) return {};
     const CalendarState& state = control->State();
     const QPoint topLeft(state.DateArea.Left, state.DateArea.Top);
-    const QRect days(m_host.siteWidget()->mapToGlobal(topLeft), QSize(kColumns * state.CellWidth, kRows * state.CellHeight));
+    const QRect days(site().toGlobal(topLeft), QSize(kColumns * state.CellWidth, kRows * state.CellHeight));
     return hasRowHeaders() ? days.united(rowHeaderRect(0)).united(rowHeaderRect(kRows - 1)) : days;
 }
 
 QAccessible::State DayGridAccessible::state() const
 {
-    QAccessible::State state = QAccessibleWidget::state();
+    QAccessible::State state = FacedAccessible::state();
     const Calendar* control = calendar();
     state.readOnly = control && control->Locked() != 0;
     // The modes that pick several days make the table multi-selectable; a range extends.
@@ -569,7 +562,7 @@ QAccessible::State DayGridAccessible::state() const
 void* DayGridAccessible::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
+    return FacedAccessible::interface_cast(type);
 }
 
 int DayGridAccessible::selectedCellCount() const { return selectedCells().size(); }
@@ -598,7 +591,7 @@ void DayGridAccessible::send(QAccessibleInterface* target, QAccessible::Event ty
 
 void DayGridAccessible::announceDateChange(double oldDate, double newDate)
 {
-    const DateServices& dates = m_host.Dates();
+    const DateServices& dates = site().dates();
     const bool isOtherMonth = dates.MonthOf(oldDate) != dates.MonthOf(newDate) || dates.YearOf(oldDate) != dates.YearOf(newDate);
     int deselected = -1;
     if (isOtherMonth) {

@@ -2,29 +2,31 @@
 // whose column headers are the full day names and whose cells are named with the full date;
 // with the week numbers shown, each row has the week's number as its header.
 // The table is the accessible face of the hidden focus box, so the keyboard focus of the grid
-// is the table's. Which date a cell shows comes from the control's HitTest at the cell's centre
+// is the table's; the toolkit's face of the box gives its object, window, parent and states. Which date a cell shows comes from the control's HitTest at the cell's centre
 // and its place from the state's DateArea and cell size: the grid maths stays the control's.
 // Columns are the grid's own, column 0 the first weekday, also in a right-to-left layout, where
 // it is drawn rightmost and its cells' rectangles are where the control draws them.
 #pragma once
 
 #include <QAccessibleTableInterface>
-#include <QAccessibleWidget>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "host/qt/sited_calendar.h"
+#include "host/qt/accessible_site.h"
+#include "platform/export.h"
 
 namespace bv {
 
-class DayGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+class BV_EXPORT DayGridAccessible : public FacedAccessible, public QAccessibleTableInterface {
 public:
     static constexpr int kRows = 6;
     static constexpr int kColumns = 7;
 
-    DayGridAccessible(QWidget* focusBox, ControlHost& host);
+    // `face` is the toolkit's face of the focus box, which the table takes over.
+    DayGridAccessible(AccessibleFace face, std::unique_ptr<CalendarAccessSite> site);
     ~DayGridAccessible() override;
 
     // Tells screen readers of a date change: a reset of the table and its new name when the
@@ -80,13 +82,13 @@ public:
     bool activateRowHeader(int row);
 
     // QAccessibleInterface
-    bool isValid() const override;
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* child(int index) const override;
     int childCount() const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QString text(QAccessible::Text t) const override;
     QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::Table; }
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
@@ -115,14 +117,12 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent* event) override;
 
 private:
-    const Calendar* calendar() const;
     // The cell showing `date`, as row * kColumns + column; -1 when none does.
     int indexOfDate(double date) const;
     void send(QAccessibleInterface* target, QAccessible::Event type) const;
     // Where a click on the row's week number lands, in the control's coordinates.
     QPoint rowHeaderMiddle(int row) const;
 
-    ControlHost& m_host;
     // Created on demand and registered with Qt's cache; deleted with the table.
     mutable std::array<QAccessible::Id, kRows * kColumns> m_cellIds{};
     mutable std::array<QAccessible::Id, kColumns> m_headerIds{};

@@ -25,60 +25,15 @@
 
 namespace bv {
 
-namespace {
-
-constexpr int32_t kErrOutOfMemory = 7;
-// The framebuffer stays within what a bitmap may be, whatever the ratio asks.
-constexpr int64_t kMaxDeviceSide = 32767;
-// Enough for one logical pixel at the largest ratio, and then some.
-constexpr qint64 kMinFramebufferLimit = 4096;
-// A screen's worth, where no screen says what that is.
-constexpr QSize kScreenWhenNone(1920, 1080);
-
-bool IsUsableRatio(double ratio) { return ratio >= kMinDeviceRatio && ratio <= kMaxDeviceRatio; }
-
-int DevicePixel(int logical, double ratio) { return static_cast<int>(DeviceEdge(logical, ratio)); }
-
-// The whole client area as a framebuffer holds it: a window of no width or height still has a pixel.
-QRect WholeArea(int width, int height) { return QRect(0, 0, std::max(width, 1), std::max(height, 1)); }
-
-// The device pixels that a logical rectangle of the window covers.
-QRect DeviceRect(const QRect& logical, double ratio)
-{
-    const int left = DevicePixel(logical.left(), ratio);
-    const int top = DevicePixel(logical.top(), ratio);
-    return QRect(left, top, DevicePixel(logical.left() + logical.width(), ratio) - left,
-                 DevicePixel(logical.top() + logical.height(), ratio) - top);
-}
-
-void CheckClientSize(int width, int height)
-{
-    if (width < 0 || height < 0 || width > ControlHost::kMaxClientSize || height > ControlHost::kMaxClientSize) {
-        RaisePlatformError(kErrInvalidPropertyValue);
-    }
-}
-
-// A font object of its own with the same eight properties.
-FontRef CopyOfFont(StdFont& source)
-{
-    auto copy = StdFont::Create();
-    CopyFont(source, *copy);
-    return copy;
-}
-
-}  // namespace
-
 ControlHost::ControlHost(FormWindow& form, std::string name, int clientWidth, int clientHeight, int left, int top)
-    : m_form(form), m_name(std::move(name)), m_width(clientWidth), m_height(clientHeight)
+    : m_form(form), m_name(std::move(name)), m_controlFont(CopyOfFont(*form.containerFont())),
+      m_window(*this, m_name, FramebufferWindow::CheckedWidth(clientWidth, clientHeight), clientHeight)
 {
-    CheckClientSize(clientWidth, clientHeight);
-    m_controlFont = CopyOfFont(*form.containerFont());
-    allocateFramebuffer(m_width, m_height);
     m_siteWidget = new SiteWidget(*this, &form);
     m_siteWidget->setObjectName(QString::fromStdString(m_name));
     // The children's font, which each of them then inherits rather than changes to.
     m_siteWidget->setFont(QFontOf(m_form.containerFont()->Desc()));
-    m_siteWidget->setGeometry(left, top, m_width, m_height);
+    m_siteWidget->setGeometry(left, top, clientWidth, clientHeight);
     m_siteWidget->hide();
 }
 
@@ -89,8 +44,7 @@ ControlHost::~ControlHost()
     for (Child& child : m_children) {
         child.detachHandlers();
     }
-    m_eventListeners.clear();
-    m_settingListeners.clear();
+    dropListeners();
     m_control.reset();
     // A child whose own input closed the control goes once Qt has finished with that input.
     for (Child& child : m_children) {
@@ -100,8 +54,7 @@ ControlHost::~ControlHost()
             child.qt->deleteLater();
         }
     }
-    delete m_siteWidget;
-    DeleteDC(m_dc);
+    delete std::exchange(m_siteWidget, nullptr);
 }
 
 void ControlHost::siteControl(const ControlFactory& factory, PropertyBag* bag)
@@ -110,6 +63,7 @@ void ControlHost::siteControl(const ControlFactory& factory, PropertyBag* bag)
     if (!m_control) {
         RaisePlatformError(kErrInvalidCall);
     }
+    m_window.setControl(m_control.get());
     EnableCalendarAccessibility(*this);
     IgnoringAnyError([&] { m_control->Initialize(); });
     if (bag) {
@@ -206,137 +160,47 @@ void ControlHost::applyTabOrder()
     }
 }
 
-// A window of no width or height still has a pixel to draw into; its scale stays 0. When the
-// memory cannot be had, nothing changes and the caller hears why: never a blank window.
-void ControlHost::allocateFramebuffer(int width, int height)
+double ControlHost::windowRatio() const
 {
-    const double ratio = this->ratio();
-    const QRect area = areaToKeep(width, height, ratio);
-    const QRect device = DeviceRect(area, ratio);
-    QImage framebuffer(device.size(), QImage::Format_RGB32);
-    if (framebuffer.isNull()) {
-        throw AutomationError(kErrOutOfMemory, kPlatformSource,
-                              "Out of memory: the window of control \"" + m_name + "\" cannot have a framebuffer of " +
-                                  std::to_string(width) + " x " + std::to_string(height) + " pixels");
-    }
-    if (m_dc) {
-        DeleteDC(m_dc);
-        m_dc = nullptr;
-    }
-    m_framebuffer = std::move(framebuffer);
-    m_framebuffer.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
-    m_framebuffer.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
-    m_framebuffer.setDevicePixelRatio(ratio);
-    m_framebuffer.setOffset(device.topLeft());
-    m_framebufferArea = area;
-    m_framebuffer.fill(backgroundColor());
-    m_dc = CreateImageDC(&m_framebuffer, area != WholeArea(width, height));
+    const QWidget* window = m_siteWidget != nullptr ? static_cast<const QWidget*>(m_siteWidget) : &m_form;
+    return window->devicePixelRatioF();
 }
 
-QColor ControlHost::backgroundColor() const
+QRect ControlHost::shownArea() const
 {
-    std::optional<SystemColorScope> colors;
-    if (m_paletteColors) colors.emplace(*m_paletteColors);
-    COLORREF back = 0;
-    if (!OleTranslateColor(m_form.backColor(), &back)) {
-        back = GetSysColor(COLOR_BTNFACE);
-    }
-    return QColor(RedOf(back), GreenOf(back), BlueOf(back));
+    return m_siteWidget != nullptr && m_siteWidget->isVisible() ? m_siteWidget->visibleRegion().boundingRect() : QRect();
 }
 
-double ControlHost::ratio() const
+QSize ControlHost::screenSize() const
 {
-    double ratio = m_ratioSet;
-    if (!IsUsableRatio(ratio)) {
-        const QWidget* window = m_siteWidget != nullptr ? static_cast<const QWidget*>(m_siteWidget) : &m_form;
-        ratio = window->devicePixelRatioF();
-    }
-    return IsUsableRatio(ratio) ? ratio : 1.0;
+    const QScreen* screen = m_form.screen();
+    return screen != nullptr ? screen->size() : QSize();
 }
 
-// All of the client area when it fits the limit, else the part that is shown, cut from the right
-// and the bottom until it fits.
-QRect ControlHost::areaToKeep(int width, int height, double ratio) const
+OLE_COLOR ControlHost::backColor() const { return m_form.backColor(); }
+
+// Only what a paint wrote is shown again, so that the child widgets elsewhere are not repainted
+// with it. A part is shown at once: left to the event loop, Qt kept the parts in regions of its own
+// that held on to more memory the longer a program ran.
+void ControlHost::present(const QRect& part)
 {
-    const QRect whole = WholeArea(width, height);
-    const auto fits = [&](const QRect& area) {
-        const QRect device = DeviceRect(area, ratio);
-        return device.width() <= kMaxDeviceSide && device.height() <= kMaxDeviceSide &&
-               qint64(device.width()) * device.height() <= m_framebufferLimit;
-    };
-    if (fits(whole)) return whole;
-    QRect area = m_siteWidget != nullptr && m_siteWidget->isVisible()
-                     ? m_siteWidget->visibleRegion().boundingRect() & whole
-                     : QRect();
-    if (area.isEmpty()) {
-        const QScreen* screen = m_form.screen();
-        area = QRect(QPoint(0, 0), screen != nullptr ? screen->size() : kScreenWhenNone) & whole;
+    if (m_siteWidget == nullptr) return;
+    if (part.isNull() || part == m_siteWidget->rect()) {
+        m_siteWidget->update();
+    } else if (!part.isEmpty()) {
+        m_siteWidget->repaint(part);
     }
-    const double perPixel = ratio * ratio;
-    const int side = std::max(1, static_cast<int>(double(kMaxDeviceSide) / ratio) - 1);
-    area.setWidth(std::min(area.width(), side));
-    area.setHeight(std::min(area.height(), side));
-    const double room = double(m_framebufferLimit) / perPixel;
-    if (double(area.width()) * area.height() > room) {
-        area.setHeight(std::max(1, static_cast<int>(room / area.width())));
-        area.setWidth(std::max(1, std::min(area.width(), static_cast<int>(room / area.height()))));
-    }
-    // Device edges round: a pixel less until the last row and column fit too.
-    while (!fits(area) && area.width() + area.height() > 2) {
-        if (area.height() >= area.width()) {
-            area.setHeight(area.height() - 1);
-        } else {
-            area.setWidth(area.width() - 1);
-        }
-    }
-    return area;
 }
 
-void ControlHost::setDevicePixelRatio(double ratio)
-{
-    m_ratioSet = IsUsableRatio(ratio) ? ratio : 0.0;
-    if (!isBehindWindow()) return;
-    allocateFramebuffer(m_width, m_height);
-    Refresh();
-}
-
-void ControlHost::setFramebufferLimit(qint64 devicePixels)
-{
-    m_framebufferLimit = devicePixels <= 0 ? kMaxFramebufferPixels
-                                           : std::clamp(devicePixels, kMinFramebufferLimit, kMaxFramebufferPixels);
-    allocateFramebuffer(m_width, m_height);
-    Refresh();
-}
-
-bool ControlHost::isBehindWindow() const
-{
-    const double ratio = this->ratio();
-    if (ratio != m_framebuffer.devicePixelRatio()) return true;
-    const QRect whole = WholeArea(m_width, m_height);
-    if (m_framebufferArea == whole || !m_siteWidget->isVisible()) return false;
-    const QRect shown = m_siteWidget->visibleRegion().boundingRect() & whole;
-    return !shown.isEmpty() && !m_framebufferArea.contains(shown) &&
-           areaToKeep(m_width, m_height, ratio) != m_framebufferArea;
-}
-
-void ControlHost::followWindow()
-{
-    if (!isBehindWindow()) return;
-    try {
-        allocateFramebuffer(m_width, m_height);
-    } catch (const AutomationError&) {
-        return;  // the framebuffer it has stays, and shows what it holds
-    }
-    Refresh();
-}
+void ControlHost::setDevicePixelRatio(double ratio) { m_window.setDevicePixelRatio(ratio); }
 
 void ControlHost::setSystemColorsFromPalette(const QPalette* palette)
 {
     if (palette != nullptr) {
-        m_paletteColors = SystemColorsOf(*palette);
+        m_window.setSystemColors(SystemColorsOf(*palette));
         m_siteWidget->setPalette(*palette);
     } else {
-        m_paletteColors.reset();
+        m_window.setSystemColors(std::nullopt);
         m_siteWidget->setPalette(QPalette());
     }
     Refresh();
@@ -344,100 +208,23 @@ void ControlHost::setSystemColorsFromPalette(const QPalette* palette)
 
 void ControlHost::resize(int clientWidth, int clientHeight)
 {
-    CheckClientSize(clientWidth, clientHeight);
-    allocateFramebuffer(clientWidth, clientHeight);
-    m_width = clientWidth;
-    m_height = clientHeight;
-    m_siteWidget->resize(m_width, m_height);
+    FramebufferWindow::CheckClientSize(clientWidth, clientHeight);
+    m_window.resize(clientWidth, clientHeight);
+    m_siteWidget->resize(clientWidth, clientHeight);
     m_form.updateGeometry();
     if (m_control) {
         IgnoringAnyError([&] { m_control->Resize(); });
     }
-    InvalidateRect(nullptr, false);
-    UpdateWindow();
+    Refresh();
 }
 
-// While Paint runs, UpdateWindow presents what it drew once it returns.
-HDC ControlHost::Dc()
-{
-    if (!m_isPainting) m_siteWidget->update();
-    return m_dc;
-}
+void ControlHost::PropertyChanged(const std::string& property) { keepChangeNotice(property); }
 
-void ControlHost::InvalidateRect(const Rect* rect, bool /*erase*/)
-{
-    if (std::exchange(m_isPaintedSinceInvalidation, false)) {
-        m_invalidatedRects.clear();
-    }
-    if (!rect) {
-        m_invalid += QRect(0, 0, m_width, m_height);
-        m_invalidatedRects.push_back(QRect(0, 0, m_width, m_height));
-        return;
-    }
-    // Clipped to the client area in 64 bits, so no edge of a Long overflows.
-    const auto clampTo = [](int32_t value, int limit) {
-        return static_cast<int>(std::clamp<int64_t>(value, 0, limit));
-    };
-    const int left = clampTo(rect->Left, m_width);
-    const int top = clampTo(rect->Top, m_height);
-    const int right = clampTo(rect->Right, m_width);
-    const int bottom = clampTo(rect->Bottom, m_height);
-    if (right > left && bottom > top) {
-        m_invalid += QRect(left, top, right - left, bottom - top);
-        m_invalidatedRects.push_back(QRect(left, top, right - left, bottom - top));
-    }
-}
-
-// The region is emptied before Paint runs, as painting validates it on the platform: what Paint
-// itself invalidates waits for the next UpdateWindow, and a nested UpdateWindow does nothing.
-void ControlHost::UpdateWindow()
-{
-    if (m_invalid.isEmpty() || !m_control || !m_isShown || m_isPainting) {
-        return;
-    }
-    m_invalid = QRegion();
-    m_isPainting = true;
-    ++m_paintCount;
-    std::optional<SystemColorScope> colors;
-    if (m_paletteColors) colors.emplace(*m_paletteColors);
-    IgnoringAnyError([&] { m_control->Paint(); });
-    m_isPainting = false;
-    m_isPaintedSinceInvalidation = true;
-    // Only what the paint wrote is shown again, so that the child widgets elsewhere are not
-    // repainted with it. A part is shown at once: left to the event loop, Qt kept the parts in
-    // regions of its own that held on to more memory the longer a program ran.
-    const QRect drawn = TakeDrawnRect(m_dc);
-    if (drawn == m_siteWidget->rect()) {
-        m_siteWidget->update();
-    } else if (!drawn.isEmpty()) {
-        m_siteWidget->repaint(drawn);
-    }
-}
-
-void ControlHost::PropertyChanged(const std::string& property)
-{
-    m_changeNotices.push_back(property);
-    if (m_changeNotices.size() > kKeptChangeNotices) {
-        m_changeNotices.pop_front();
-    }
-}
-
-std::vector<std::string> ControlHost::takeChangeNotices()
-{
-    std::vector<std::string> notices(m_changeNotices.begin(), m_changeNotices.end());
-    m_changeNotices.clear();
-    return notices;
-}
-
-void ControlHost::Refresh()
-{
-    InvalidateRect(nullptr, false);
-    UpdateWindow();
-}
+void ControlHost::Refresh() { m_window.refresh(); }
 
 double ControlHost::TextHeight(const std::string& text)
 {
-    const QFontMetrics metrics(QFontOf(m_controlFont->Desc()), &m_framebuffer);
+    const QFontMetrics metrics(QFontOf(m_controlFont->Desc()), &m_window.framebuffer());
     const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
     return static_cast<double>(metrics.height()) * static_cast<double>(lines);
 }
@@ -454,40 +241,18 @@ DateServices& ControlHost::Dates() { return m_form.dates(); }
 
 DialogServices& ControlHost::Dialogs() { return QtDialogServices::forWindow(m_form); }
 
-void ControlHost::RaiseEvent(int32_t dispid, std::vector<Variant>& args) { m_eventListeners.call(dispid, args); }
+void ControlHost::RaiseEvent(int32_t dispid, std::vector<Variant>& args) { raiseToListeners(dispid, args); }
 
-int ControlHost::addEventListener(EventListener listener) { return m_eventListeners.add(std::move(listener)); }
-
-void ControlHost::removeEventListener(int id) { m_eventListeners.remove(id); }
-
-void ControlHost::SettingChanged(int32_t setting) { m_settingListeners.call(setting); }
-
-int ControlHost::addSettingListener(SettingListener listener) { return m_settingListeners.add(std::move(listener)); }
-
-void ControlHost::removeSettingListener(int id) { m_settingListeners.remove(id); }
+void ControlHost::SettingChanged(int32_t setting) { settingToListeners(setting); }
 
 QImage ControlHost::grabWithChildren()
 {
-    const bool isWhole = m_framebufferArea == WholeArea(m_width, m_height);
-    return (isWhole ? m_siteWidget->grab() : m_siteWidget->grab(m_framebufferArea)).toImage();
+    return (m_window.isWhole() ? m_siteWidget->grab() : m_siteWidget->grab(m_window.framebufferArea())).toImage();
 }
 
 bool ControlHost::saveSnapshot(const QString& path, bool withChildren, std::string* problem)
 {
     return SavePng(withChildren ? grabWithChildren() : windowImage(), path, problem);
-}
-
-uint32_t ControlHost::pixel(int x, int y) const
-{
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
-        throw std::out_of_range("pixel outside the client area");
-    }
-    if (!m_framebufferArea.contains(x, y)) {
-        throw std::out_of_range("pixel outside the part of the window that its framebuffer keeps");
-    }
-    const double ratio = m_framebuffer.devicePixelRatio();
-    const QPoint origin = m_framebuffer.offset();
-    return m_framebuffer.pixel(DevicePixel(x, ratio) - origin.x(), DevicePixel(y, ratio) - origin.y()) & 0xFFFFFFu;
 }
 
 void ControlHost::deliverMouseDown(int16_t button, int16_t shift, float x, float y)

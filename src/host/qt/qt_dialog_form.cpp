@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "host/qt/dialog_form_rules.h"
 #include "host/qt/qt_dialog_services.h"
 #include "host/qt/qt_picture_button.h"
 #include "host/qt/qt_widget.h"
@@ -20,29 +21,6 @@
 namespace bv {
 
 namespace {
-
-constexpr int32_t kMaxClientSize = 16384;
-constexpr int32_t kMaxLineThickness = 64;
-constexpr int kMaxPictureSide = 4096;
-
-QColor QColorOf(OLE_COLOR color)
-{
-    COLORREF rgb = 0;
-    if (!OleTranslateColor(color, &rgb)) {
-        RaisePlatformError(kErrInvalidPropertyValue);
-    }
-    return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
-}
-
-void CheckPicture(const Picture& picture)
-{
-    const bool isWhole = picture.width > 0 && picture.height > 0 && picture.width <= kMaxPictureSide &&
-                         picture.height <= kMaxPictureSide &&
-                         picture.pixels.size() == static_cast<size_t>(picture.width) * picture.height;
-    if (!isWhole) {
-        RaisePlatformError(kErrInvalidPropertyValue);
-    }
-}
 
 void SetPaletteColor(QWidget& widget, QPalette::ColorRole role, const QColor& color)
 {
@@ -71,7 +49,7 @@ public:
         : QtWidget(std::move(name), StdFont::Create(), parent), m_picture(picture), m_backColor(backColor)
     {
         setAutoFillBackground(true);
-        SetPaletteColor(*this, QPalette::Window, QColorOf(backColor));
+        SetPaletteColor(*this, QPalette::Window, DialogColorOf(backColor));
         setPixmap(QPixmap::fromImage(ImageOfPicture(picture)));
     }
 
@@ -176,17 +154,11 @@ protected:
     }
 
 private:
-    // Horizontal and vertical lines as the platform's pixels: the end point excluded, the
-    // thickness below or to the right of the line.
+    // A slanting line, which the platform's forms do not have, is drawn as Qt draws lines.
     static void DrawLine(QPainter& painter, const Line& line)
     {
-        const auto span = [](int from, int to) { return from <= to ? std::pair{from, to} : std::pair{to + 1, from + 1}; };
-        if (line.from.y() == line.to.y()) {
-            const auto [left, right] = span(line.from.x(), line.to.x());
-            painter.fillRect(QRect(left, line.from.y(), right - left, line.thickness), line.color);
-        } else if (line.from.x() == line.to.x()) {
-            const auto [top, bottom] = span(line.from.y(), line.to.y());
-            painter.fillRect(QRect(line.from.x(), top, line.thickness, bottom - top), line.color);
+        if (const auto band = LineBand(line.from, line.to, line.thickness)) {
+            painter.fillRect(*band, line.color);
         } else {
             painter.setPen(QPen(line.color, line.thickness));
             painter.drawLine(line.from, line.to);
@@ -213,15 +185,13 @@ void QtDialogForm::SetCaption(const std::string& caption) { m_window->setWindowT
 
 void QtDialogForm::SetIcon(const Picture& icon)
 {
-    CheckPicture(icon);
+    CheckDialogPicture(icon);
     m_window->setWindowIcon(QIcon(QPixmap::fromImage(ImageOfPicture(icon))));
 }
 
 void QtDialogForm::SetClientSize(int32_t width, int32_t height)
 {
-    if (width < 1 || height < 1 || width > kMaxClientSize || height > kMaxClientSize) {
-        RaisePlatformError(kErrInvalidPropertyValue);
-    }
+    CheckDialogClientSize(width, height);
     m_window->setFixedSize(width, height);
 }
 
@@ -229,25 +199,17 @@ int32_t QtDialogForm::ClientWidth() const { return m_window->width(); }
 
 int32_t QtDialogForm::ClientHeight() const { return m_window->height(); }
 
-void QtDialogForm::checkNewName(const std::string& name) const
-{
-    const bool isPart = std::any_of(m_parts.begin(), m_parts.end(), [&](const Part& part) { return part.name == name; });
-    const bool isLine = std::find(m_lineNames.begin(), m_lineNames.end(), name) != m_lineNames.end();
-    if (name.empty() || isPart || isLine) {
-        RaisePlatformError(kErrInvalidCall);
-    }
-}
-
 template <class QtPart>
 void QtDialogForm::addPart(QtPart& part, bool isDriven)
 {
     m_parts.push_back({part.Name(), &part, isDriven, [&part] { part.detachHandlers(); }});
+    m_names.push_back(part.Name());
 }
 
 Label& QtDialogForm::AddLabel(const std::string& name, double left, double top, double width, double height,
                               const std::string& caption)
 {
-    checkNewName(name);
+    CheckNewPartName(name, m_names);
     auto label = std::make_unique<QtDialogLabel>(name, m_window.get());
     label->Move(left, top, width, height);
     label->SetCaption(caption);
@@ -259,7 +221,7 @@ Label& QtDialogForm::AddLabel(const std::string& name, double left, double top, 
 PushButton& QtDialogForm::AddPushButton(const std::string& name, double left, double top, double width,
                                         double height, const std::string& caption)
 {
-    checkNewName(name);
+    CheckNewPartName(name, m_names);
     auto button = std::make_unique<QtDialogButton>(name, m_window.get());
     button->Move(left, top, width, height);
     button->SetCaption(caption);
@@ -279,9 +241,9 @@ PushButton& QtDialogForm::AddPushButton(const std::string& name, double left, do
 PictureBox& QtDialogForm::AddPictureBox(const std::string& name, double left, double top, const Picture& picture,
                                         OLE_COLOR backColor)
 {
-    checkNewName(name);
-    CheckPicture(picture);
-    QColorOf(backColor);  // an untranslatable color fails before anything is made
+    CheckNewPartName(name, m_names);
+    CheckDialogPicture(picture);
+    DialogColorOf(backColor);  // an untranslatable color fails before anything is made
     auto box = std::make_unique<QtDialogPicture>(name, picture, backColor, m_window.get());
     box->Move(left, top, picture.width, picture.height);
     QtDialogPicture& added = *box.release();
@@ -292,31 +254,17 @@ PictureBox& QtDialogForm::AddPictureBox(const std::string& name, double left, do
 void QtDialogForm::AddLine(const std::string& name, int32_t x1, int32_t y1, int32_t x2, int32_t y2, OLE_COLOR color,
                            int32_t thickness)
 {
-    checkNewName(name);
-    const auto isPlace = [](int32_t value) { return std::abs(int64_t{value}) <= kMaxClientSize; };
-    if (thickness < 1 || thickness > kMaxLineThickness || !isPlace(x1) || !isPlace(y1) || !isPlace(x2) ||
-        !isPlace(y2)) {
-        RaisePlatformError(kErrInvalidPropertyValue);
-    }
-    m_window->lines.push_back({QPoint(x1, y1), QPoint(x2, y2), QColorOf(color), thickness});
-    m_lineNames.push_back(name);
+    CheckNewPartName(name, m_names);
+    CheckDialogLine(x1, y1, x2, y2, thickness);
+    m_window->lines.push_back({QPoint(x1, y1), QPoint(x2, y2), DialogColorOf(color), thickness});
+    m_names.push_back(name);
     m_window->update();
 }
 
 void QtDialogForm::ShowModal()
 {
-    if (m_isUnloaded || m_window->isVisible()) {
-        RaisePlatformError(kErrInvalidCall);
-    }
-    if (!m_isLoaded) {
-        m_isLoaded = true;
-        if (onLoad) {
-            const auto load = onLoad;
-            load();  // what it raises is the caller's, as a failed load is on the platform
-        }
-        if (m_isUnloaded) {
-            return;
-        }
+    if (!PrepareShowing(m_window->isVisible(), m_isLoaded, m_isUnloaded, onLoad)) {
+        return;
     }
     std::vector<QtModalDriver::Part> driven;
     for (const Part& part : m_parts) {

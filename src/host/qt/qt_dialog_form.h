@@ -63,7 +63,6 @@ private:
         std::function<void()> detachHandlers;
     };
 
-    void checkNewName(const std::string& name) const;
     template <class QtPart>
     void addPart(QtPart& part, bool isDriven);
     void pressCancel();
@@ -73,7 +72,7 @@ private:
     QPointer<QtDialogServices> m_services;
     std::unique_ptr<Window> m_window;
     std::vector<Part> m_parts;
-    std::vector<std::string> m_lineNames;
+    std::vector<std::string> m_names;  // of the parts and the lines
     std::vector<QtDialogButton*> m_buttons;  // children of m_window
     bool m_isLoaded{};
     bool m_isUnloaded{};

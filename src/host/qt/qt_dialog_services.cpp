@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -20,12 +19,6 @@
 namespace bv {
 
 namespace {
-
-struct KeyStroke {
-    int key{};
-    Qt::KeyboardModifiers modifiers;
-    QString text;
-};
 
 struct NamedKey {
     std::string_view name;
@@ -42,6 +35,8 @@ constexpr std::array<NamedKey, 6> kNamedKeys{{
     {"tab", Qt::Key_Tab, '\t'},
     {"space", Qt::Key_Space, ' '},
 }};
+
+}  // namespace
 
 std::optional<KeyStroke> KeyStrokeOf(const std::string& keyName)
 {
@@ -66,10 +61,49 @@ std::optional<KeyStroke> KeyStrokeOf(const std::string& keyName)
     return stroke;
 }
 
-}  // namespace
+NamedPartsDriver::NamedPartsDriver(std::string name, bool isMessageBox, std::vector<Part> parts)
+    : m_name(std::move(name)), m_isMessageBox(isMessageBox), m_parts(std::move(parts))
+{
+}
+
+std::vector<std::string> NamedPartsDriver::Names() const
+{
+    std::vector<std::string> names;
+    for (const Part& part : m_parts) {
+        names.push_back(part.name);
+    }
+    return names;
+}
+
+const NamedPartsDriver::Part* NamedPartsDriver::find(const std::string& name) const
+{
+    const auto found = std::find_if(m_parts.begin(), m_parts.end(), [&](const Part& part) { return part.name == name; });
+    return found == m_parts.end() ? nullptr : &*found;
+}
+
+QObject* NamedPartsDriver::part(const std::string& name) const
+{
+    const Part* found = find(name);
+    return found ? found->object.data() : nullptr;
+}
+
+std::optional<std::string> NamedPartsDriver::Text(const std::string& name) const
+{
+    const Part* found = find(name);
+    if (!found) {
+        return std::nullopt;
+    }
+    if (found->text) {
+        return found->text().toStdString();
+    }
+    if (!found->object) {
+        return std::nullopt;
+    }
+    return found->object->property("text").toString().toStdString();
+}
 
 QtModalDriver::QtModalDriver(QDialog& dialog, std::string name, bool isMessageBox, std::vector<Part> parts)
-    : m_dialog(&dialog), m_name(std::move(name)), m_isMessageBox(isMessageBox), m_parts(std::move(parts))
+    : NamedPartsDriver(std::move(name), isMessageBox, std::move(parts)), m_dialog(&dialog)
 {
 }
 
@@ -80,43 +114,9 @@ std::string QtModalDriver::Caption() const
     return m_dialog ? m_dialog->windowTitle().toStdString() : std::string();
 }
 
-std::vector<std::string> QtModalDriver::Names() const
-{
-    std::vector<std::string> names;
-    for (const Part& part : m_parts) {
-        names.push_back(part.name);
-    }
-    return names;
-}
-
-const QtModalDriver::Part* QtModalDriver::find(const std::string& name) const
-{
-    const auto found = std::find_if(m_parts.begin(), m_parts.end(), [&](const Part& part) { return part.name == name; });
-    return found == m_parts.end() ? nullptr : &*found;
-}
-
-std::optional<std::string> QtModalDriver::Text(const std::string& name) const
-{
-    const Part* part = find(name);
-    if (!part) {
-        return std::nullopt;
-    }
-    if (part->text) {
-        return part->text().toStdString();
-    }
-    if (const auto* label = qobject_cast<const QLabel*>(part->widget.data())) {
-        return label->text().toStdString();
-    }
-    if (const auto* button = qobject_cast<const QAbstractButton*>(part->widget.data())) {
-        return button->text().toStdString();
-    }
-    return std::nullopt;
-}
-
 bool QtModalDriver::Press(const std::string& buttonName)
 {
-    const Part* part = find(buttonName);
-    auto* button = part ? qobject_cast<QAbstractButton*>(part->widget.data()) : nullptr;
+    auto* button = qobject_cast<QAbstractButton*>(part(buttonName));
     if (!IsOpen() || !button || !button->isEnabled() || button->isHidden()) {
         return false;
     }

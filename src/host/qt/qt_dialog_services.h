@@ -24,34 +24,56 @@ class QWidget;
 
 namespace bv {
 
-// Drives one Qt dialog through its named parts.
-class BV_EXPORT QtModalDriver : public ModalDriver {
+// A key a modal driver types, by the names Key() takes ("Enter", "Esc", "Tab", "Space", "Alt+S").
+struct KeyStroke {
+    int key{};
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+BV_EXPORT std::optional<KeyStroke> KeyStrokeOf(const std::string& keyName);
+
+// What every modal driver shares, whatever window it drives: the dialog's name and its named
+// parts (labels and buttons) in the order they were added, read by their text.
+class BV_EXPORT NamedPartsDriver : public ModalDriver {
 public:
     struct Part {
         std::string name;
-        QPointer<QWidget> widget;          // a label or a button
-        std::function<QString()> text;     // for a text that is no widget of ours
+        QPointer<QObject> object;         // a label or a button, whose "text" is its text
+        std::function<QString()> text;    // for a text that is no part of ours
     };
 
-    QtModalDriver(QDialog& dialog, std::string name, bool isMessageBox, std::vector<Part> parts);
+    NamedPartsDriver(std::string name, bool isMessageBox, std::vector<Part> parts);
 
     const std::string& Name() const override { return m_name; }
     bool IsMessageBox() const override { return m_isMessageBox; }
-    bool IsOpen() const override;
-    std::string Caption() const override;
     std::vector<std::string> Names() const override;
     std::optional<std::string> Text(const std::string& name) const override;
+
+protected:
+    // The part of that name, if it is still there.
+    QObject* part(const std::string& name) const;
+
+private:
+    const Part* find(const std::string& name) const;
+
+    std::string m_name;
+    bool m_isMessageBox{};
+    std::vector<Part> m_parts;
+};
+
+// Drives one Qt dialog through its named parts.
+class BV_EXPORT QtModalDriver : public NamedPartsDriver {
+public:
+    QtModalDriver(QDialog& dialog, std::string name, bool isMessageBox, std::vector<Part> parts);
+
+    bool IsOpen() const override;
+    std::string Caption() const override;
     bool Press(const std::string& buttonName) override;
     bool Key(const std::string& keyName) override;
     void Close() override;
 
 private:
-    const Part* find(const std::string& name) const;
-
     QPointer<QDialog> m_dialog;
-    std::string m_name;
-    bool m_isMessageBox{};
-    std::vector<Part> m_parts;
 };
 
 class BV_EXPORT QtDialogServices : public QObject, public DialogServices {

@@ -8,9 +8,6 @@
 
 namespace bv {
 
-namespace {
-
-// Input by which a user changes or opens the list; Tab still moves the focus on.
 bool IsSelectingInput(const QEvent& event)
 {
     switch (event.type()) {
@@ -18,6 +15,7 @@ bool IsSelectingInput(const QEvent& event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
+    case QEvent::TouchBegin:
         return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
@@ -28,8 +26,6 @@ bool IsSelectingInput(const QEvent& event)
         return false;
     }
 }
-
-}  // namespace
 
 QtDropDownList::QtDropDownList(std::string name, FontRef font, QWidget* parent)
     : QtWidget(std::move(name), std::move(font), parent)

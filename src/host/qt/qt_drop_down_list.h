@@ -10,6 +10,10 @@
 
 namespace bv {
 
+// Input by which a user changes or opens a list, which a locked list keeps from it; Tab still
+// moves the focus on.
+BV_EXPORT bool IsSelectingInput(const QEvent& event);
+
 class QtDropDownList : public QtWidget<DropDownList, QComboBox> {
 public:
     QtDropDownList(std::string name, FontRef font, QWidget* parent);

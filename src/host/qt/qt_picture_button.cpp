@@ -86,7 +86,9 @@ QIcon IconOf(const Picture& picture, const Picture& disabledPicture, double wind
     return icon;
 }
 
-void CheckPicture(const Picture& picture)
+}  // namespace
+
+void CheckButtonPicture(const Picture& picture)
 {
     const bool isEmpty = picture.width == 0 && picture.height == 0 && picture.pixels.empty();
     const bool isWhole = picture.width > 0 && picture.height > 0 && picture.width <= 4096 &&
@@ -96,8 +98,6 @@ void CheckPicture(const Picture& picture)
         RaisePlatformError(kErrInvalidPropertyValue);
     }
 }
-
-}  // namespace
 
 QImage ImageOfPicture(const Picture& picture)
 {
@@ -122,14 +122,14 @@ QtPictureButton::QtPictureButton(std::string name, FontRef font, QWidget* parent
 
 void QtPictureButton::SetPicture(const Picture& picture)
 {
-    CheckPicture(picture);
+    CheckButtonPicture(picture);
     m_picture = picture;
     updateIcon();
 }
 
 void QtPictureButton::SetDisabledPicture(const Picture& picture)
 {
-    CheckPicture(picture);
+    CheckButtonPicture(picture);
     m_disabledPicture = picture;
     updateIcon();
 }

@@ -31,5 +31,8 @@ private:
 
 // The picture as a QImage with its alpha channel; an empty picture gives a null image.
 BV_EXPORT QImage ImageOfPicture(const Picture& picture);
+// What a button takes for a picture: none, or pixels that match its size, up to 4096 on a side;
+// anything else is an invalid property value.
+BV_EXPORT void CheckButtonPicture(const Picture& picture);
 
 }  // namespace bv

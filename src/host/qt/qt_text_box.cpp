@@ -12,9 +12,6 @@
 
 namespace bv {
 
-namespace {
-
-// The character a key types, as the platform's KeyPress gives it, or 0 when it types none.
 int16_t KeyAsciiOf(const QKeyEvent& event)
 {
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
@@ -33,8 +30,6 @@ int16_t KeyAsciiOf(const QKeyEvent& event)
     }
     return static_cast<int16_t>(text.at(0).unicode());
 }
-
-}  // namespace
 
 int16_t VirtualKeyOf(int qtKey)
 {

@@ -18,6 +18,8 @@ BV_EXPORT int16_t VirtualKeyOf(int qtKey);
 // The platform's shift bits (host/key_codes.h) of Qt's modifiers, and back.
 BV_EXPORT int16_t ShiftBitsOf(Qt::KeyboardModifiers modifiers);
 BV_EXPORT Qt::KeyboardModifiers ModifiersOfShiftBits(int16_t shift);
+// The character a key types, as the platform's KeyPress gives it, or 0 when it types none.
+BV_EXPORT int16_t KeyAsciiOf(const QKeyEvent& event);
 
 class QtTextBox : public QtWidget<TextBox, QLineEdit> {
 public:

@@ -11,12 +11,12 @@
 #include <QSize>
 #include <QWidget>
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
 
 #include "host/qt/widget_event.h"
+#include "host/widget_place.h"
 #include "host/widgets.h"
 #include "platform/automation_error.h"
 #include "platform/qt/gdi_qt.h"
@@ -31,13 +31,13 @@ inline bool IsFocusChangeWithinForm(Qt::FocusReason reason)
 }
 
 template <class Interface, class QtBase>
-class QtWidget : public QtBase, public Interface {
+class QtWidget : public QtBase, public PlacedWidget<Interface> {
 public:
     // `font` is the widget's own font object; the host gives each widget a copy of its font.
     QtWidget(std::string name, FontRef font, QWidget* parent)
-        : QtBase(parent), m_name(std::move(name)), m_font(std::move(font))
+        : QtBase(parent), PlacedWidget<Interface>(std::move(name)), m_font(std::move(font))
     {
-        this->setObjectName(QString::fromStdString(m_name));
+        this->setObjectName(QString::fromStdString(this->Name()));
         // A widget made with the font it inherits is spared a font change and all it recomputes.
         if (m_font) {
             const QFont font = QFontOf(m_font->Desc());
@@ -46,50 +46,14 @@ public:
         this->setVisible(true);
     }
 
-    const std::string& Name() const override { return m_name; }
-    double Left() const override { return m_left; }
-    double Top() const override { return m_top; }
-    double Width() const override { return m_width; }
-    double Height() const override { return m_height; }
-
-    // A negative size, or a coordinate that is no number or beyond any screen, is an invalid
-    // property value and changes nothing.
-    void Move(double left, double top, double width, double height) override
-    {
-        constexpr double kLimit = 1'000'000.0;
-        const auto isPlace = [](double v) { return std::isfinite(v) && std::fabs(v) <= kLimit; };
-        if (!isPlace(left) || !isPlace(top) || !isPlace(width) || !isPlace(height) || width < 0 || height < 0) {
-            RaisePlatformError(kErrInvalidPropertyValue);
-        }
-        m_left = left;
-        m_top = top;
-        m_width = width;
-        m_height = height;
-        // nearbyint rounds halves to even, as the platform rounds pixels.
-        this->setGeometry(static_cast<int>(std::nearbyint(left)), static_cast<int>(std::nearbyint(top)),
-                          static_cast<int>(std::nearbyint(width)), static_cast<int>(std::nearbyint(height)));
-        keepTextWhole();
-    }
-
     // The widget's own flag: a widget of a form not yet shown still counts as visible.
     bool Visible() const override { return !this->isHidden(); }
     void SetVisible(bool visible) override { this->setVisible(visible); }
     FontRef Font() const override { return m_font; }
     void SetToolTip(const std::string& text) override { this->setToolTip(QString::fromStdString(text)); }
-    // The host orders its children by tab index; a widget outside a host has no order to keep.
-    void SetTabIndex(int index) override
-    {
-        if (index < 0) {
-            RaisePlatformError(kErrInvalidPropertyValue);
-        }
-        if (m_tabIndexChanged) {
-            m_tabIndexChanged(index);
-        }
-    }
     bool HasFocus() const override { return this->hasFocus(); }
     void SetFocus() override { this->setFocus(Qt::OtherFocusReason); }
 
-    void setTabIndexHandler(std::function<void(int)> handler) { m_tabIndexChanged = std::move(handler); }
     // Told of a gained (true) or lost focus before the widget's own event, so that the host's
     // focused child is the one whose GotFocus has run, and no other, while the handlers run.
     void setFocusHandler(std::function<void(bool)> handler) { m_focusChanged = std::move(handler); }
@@ -107,6 +71,12 @@ public:
     }
 
 protected:
+    void place(int left, int top, int width, int height) override
+    {
+        this->setGeometry(left, top, width, height);
+        keepTextWhole();
+    }
+
     // The room the widget's text takes in `font`: its widest text and a line. A widget without text
     // needs none.
     virtual QSize textExtent(const QFont& font) const
@@ -121,14 +91,14 @@ protected:
     // setFont, so the widget's own sheet, which outranks every other, names its font.
     void keepTextWhole()
     {
-        if (!m_font || m_width <= 0 || m_height <= 0) return;
+        if (!m_font || this->Width() <= 0 || this->Height() <= 0) return;
         const QFont own = QFontOf(m_font->Desc());
         if (this->font() == own) return;
         constexpr int kFrame = 4;  // the frame and margins of a box around its text, either way
         const QSize needed = textExtent(this->font());
         const QSize ownNeeded = textExtent(own);
-        const bool wide = needed.width() > ownNeeded.width() && needed.width() + 2 * kFrame > m_width;
-        const bool tall = needed.height() > ownNeeded.height() && needed.height() + kFrame > m_height;
+        const bool wide = needed.width() > ownNeeded.width() && needed.width() + 2 * kFrame > this->Width();
+        const bool tall = needed.height() > ownNeeded.height() && needed.height() + kFrame > this->Height();
         if (!wide && !tall) return;
         const QString size = own.pointSizeF() > 0 ? QStringLiteral("%1pt").arg(own.pointSizeF())
                                                    : QStringLiteral("%1px").arg(own.pixelSize());
@@ -168,13 +138,7 @@ protected:
     }
 
 private:
-    std::string m_name;
     FontRef m_font;
-    double m_left{};
-    double m_top{};
-    double m_width{};
-    double m_height{};
-    std::function<void(int)> m_tabIndexChanged;
     std::function<void(bool)> m_focusChanged;
 };
 

@@ -8,10 +8,7 @@
 
 namespace bv {
 
-namespace {
-
-// The platform's button numbers: 1 left, 2 right, 4 middle.
-int16_t ButtonOf(Qt::MouseButton button)
+int16_t MouseButtonOf(Qt::MouseButton button)
 {
     switch (button) {
     case Qt::LeftButton: return 1;
@@ -20,8 +17,6 @@ int16_t ButtonOf(Qt::MouseButton button)
     default: return 0;
     }
 }
-
-}  // namespace
 
 ControlHost* ControlHostOf(QWidget* window)
 {
@@ -63,7 +58,7 @@ void SiteWidget::mousePressEvent(QMouseEvent* event)
 {
     m_isPressed = true;
     const QPointF at = event->position();
-    m_host.deliverMouseDown(ButtonOf(event->button()), ShiftBitsOf(event->modifiers()), static_cast<float>(at.x()),
+    m_host.deliverMouseDown(MouseButtonOf(event->button()), ShiftBitsOf(event->modifiers()), static_cast<float>(at.x()),
                             static_cast<float>(at.y()));
 }
 

@@ -10,6 +10,9 @@ namespace bv {
 
 class ControlHost;
 
+// The platform's button numbers of MouseDown: 1 left, 2 right, 4 middle; 0 for another button.
+BV_EXPORT int16_t MouseButtonOf(Qt::MouseButton button);
+
 class SiteWidget : public QWidget {
 public:
     SiteWidget(ControlHost& host, QWidget* parent);

@@ -1,0 +1,4 @@
+// A calendar with nothing set, for the tests that change one setting each.
+import Brookvale.Calendar
+
+Calendar {}
