@@ -23,8 +23,10 @@
 #endif
 #endif
 #ifdef QUICK_TEST_ASAN
-// The sanitizer runtime's own count; GCC ships no header that declares it.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#include <atomic>
+// The sanitizer runtime's own hooks; GCC ships no header that declares them.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
 #endif
 
 #include <brookvale/calendarwidget.h>
@@ -378,15 +380,26 @@ TEST(QuickCalendar, AHugeCalendarKeepsOnlyWhatItsWindowShows)
         << "and shown as it is painted";
 }
 
-// Bytes the program holds on the heap now: glibc's count, or the sanitizer runtime's in a
-// sanitized build, whose allocator glibc does not see.
-size_t HeapInUse()
+#ifdef QUICK_TEST_ASAN
+std::atomic<int64_t> g_liveBlocks{0};
+void CountMalloc(const volatile void*, size_t) { g_liveBlocks.fetch_add(1, std::memory_order_relaxed); }
+void CountFree(const volatile void*) { g_liveBlocks.fetch_sub(1, std::memory_order_relaxed); }
+#endif
+
+// What the program holds on the heap now. Bytes, glibc's count, in a plain build. In a sanitized
+// build, whose allocator glibc does not see, the blocks allocated and not freed, counted from the
+// runtime's hooks: there freed memory is held back rather than reused, and the QML engine then
+// grows its pool of binding triggers by 64 KB pages now and then, which a byte count would take for
+// a leak; something left behind by each calendar adds a block per calendar whatever its size.
+int64_t HeapInUse()
 {
 #ifdef QUICK_TEST_ASAN
-    return __sanitizer_get_current_allocated_bytes();
+    static const bool counting = __sanitizer_install_malloc_and_free_hooks(CountMalloc, CountFree) != 0;
+    static_cast<void>(counting);
+    return g_liveBlocks.load();
 #else
     malloc_trim(0);
-    return mallinfo2().uordblks;
+    return static_cast<int64_t>(mallinfo2().uordblks);
 #endif
 }
 
@@ -419,12 +432,19 @@ TEST(QuickCalendar, AThousandItemsMadeAndDestroyedLeaveTheHeapAsItWas)
         view.engine()->collectGarbage();
         return HeapInUse();
     };
+    HeapInUse();  // counting from here on
     heapAfter(300);
-    const size_t before = heapAfter(1000);
-    const size_t after = heapAfter(1000);
+    const int64_t before = heapAfter(1000);
+    const int64_t after = heapAfter(1000);
+#ifdef QUICK_TEST_ASAN
+    // Each calendar allocates thousands of blocks while it lives; one block left behind per
+    // calendar would be a thousand here.
+    EXPECT_LT(after, before + 100) << "blocks before " << before << ", after " << after;
+#else
     // Each calendar holds over 200 KB while it lives; a leak of even 16 bytes of it, once per
     // calendar, would be 16 KB here.
     EXPECT_LT(after, before + 16 * 1024) << "before " << before << ", after " << after;
+#endif
 }
 
 }  // namespace
