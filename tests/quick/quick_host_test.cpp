@@ -310,7 +310,7 @@ TEST(QuickAbout, IsAWindowOfItsOwnDrivenThroughTheModalObserver)
         EXPECT_FALSE(dialog.IsOpen());
     });
     quick.item().about();
-    EXPECT_EQ(seen, (std::vector<std::string>{"frmAbout About Brookvale Calendar Version " BROOKVALE_VERSION,
+    EXPECT_EQ(seen, (std::vector<std::string>{"frmAbout About Brookvale Calendar Version " BROOKVALE_VERSION_STR,
                                               "message System Information Is Unavailable At This Time"}));
     EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << "about() returns once the box has closed";
 }
