@@ -4,6 +4,7 @@
 // The veto and the clicks come from the control's events.
 #include "brookvale/calendarwidget.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -38,6 +39,7 @@
 #include "platform/std_font.h"
 #include "platform/variant.h"
 #include "resources/about_icon.h"
+#include "year_view.h"
 
 namespace brookvale {
 
@@ -481,6 +483,83 @@ public:
         event->setAccepted(isKeyUsed);
     }
 
+    // The year view, laid over the form while open. It picks through the control's own month
+    // step, so the veto, the range, the filter and the day's clamping are the control's.
+    YearView& ensureYearView()
+    {
+        if (!yearView) {
+            static const bool isAccessible = (QAccessible::installFactory(&YearViewAccessibleFactory), true);
+            (void)isAccessible;
+            YearView::Hooks hooks;
+            hooks.pickMonth = [this](int year, int month) {
+                change([&] { calendar->ShowMonth(month, year); });
+                return calendar->Year() == year && calendar->Month() == month;
+            };
+            hooks.isMonthReachable = [this](int year, int month) {
+                const QDate first(year, month, 1);
+                const bv::CalendarOptions& options = calendar->Options();
+                return bv::SerialOfDate(first.addMonths(1).addDays(-1)) >= options.MinimumDate
+                       && bv::SerialOfDate(first) <= options.MaximumDate;
+            };
+            hooks.closed = [this] {
+                if (QWidget* focus = focusChild()) focus->setFocus(Qt::OtherFocusReason);
+            };
+            yearView = new YearView(&q, std::move(hooks));
+        }
+        return *yearView;
+    }
+
+    bool isYearViewOpen() const { return yearView && yearView->zoom() != YearView::Zoom::Closed; }
+
+    void openYearView()
+    {
+        if (calendar->Locked()) return;
+        YearView& view = ensureYearView();
+        view.setLocale(q.locale());
+        view.setLayoutDirection(q.layoutDirection());
+        view.setLook(yearViewLook());
+        view.zoomOut(calendar->Year(), calendar->Month());
+    }
+
+    // The bar's face and texts as the control draws them: the palette's under paletteColors, the
+    // system colors otherwise.
+    YearView::Look yearViewLook() const
+    {
+        YearView::Look look;
+        const auto system = [](int index) {
+            const bv::COLORREF rgb = bv::GetSysColor(index);
+            return QColor(bv::RedOf(rgb), bv::GreenOf(rgb), bv::BlueOf(rgb));
+        };
+        if (paletteColors) {
+            const QPalette& palette = q.palette();
+            look = {palette.color(QPalette::Button), palette.color(QPalette::ButtonText),
+                    palette.color(QPalette::Disabled, QPalette::Text), palette.color(QPalette::Light),
+                    palette.color(QPalette::Dark), palette.color(QPalette::Shadow), {}, {}, 33};
+        } else {
+            look = {system(bv::COLOR_BTNFACE), system(bv::COLOR_BTNTEXT), system(bv::COLOR_GRAYTEXT),
+                    system(bv::COLOR_BTNHIGHLIGHT), system(bv::COLOR_BTNSHADOW), QColor(Qt::black), {}, {}, 33};
+        }
+        look.cellFont = q.dayFont();
+        look.titleFont = q.dayNameFont();
+        if (const QWidget* list = host->qtWidget("cbxMonth"); list && !calendar->Options().NavigationBarHidden) {
+            look.titleHeight = list->geometry().bottom() + 1 + list->geometry().top();
+        }
+        return look;
+    }
+
+    // The bar's title area: its face between the two buttons; the list and the box take their
+    // own clicks before the site window sees any.
+    bool isInTitleArea(QPoint point) const
+    {
+        if (q.hitTest(point).area != Area::Navigation) return false;
+        const QWidget* previous = host->qtWidget("btnPrev");
+        const QWidget* next = host->qtWidget("btnNext");
+        if (!previous || !next) return false;
+        const int left = std::min(previous->geometry().right(), next->geometry().right());
+        const int right = std::max(previous->geometry().left(), next->geometry().left());
+        return point.x() > left && point.x() < right;
+    }
+
     CalendarWidget& q;
     bv::FormWindow* form{};  // a Qt child of the widget
     bv::ControlHost* host{};
@@ -510,6 +589,9 @@ public:
     bool isDayNameColorSet{};
     mutable std::optional<Hints> hints;
     bool paletteColors{};
+    bool yearViewEnabled{};
+    YearView* yearView{};  // made when first opened
+    bool isSendingToYearView{};
 };
 
 CalendarWidget::CalendarWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>(*this))
@@ -696,6 +778,16 @@ bool CalendarWidget::isNavigationBarVisible() const { return !d->calendar->Optio
 void CalendarWidget::setNavigationBarVisible(bool visible)
 {
     d->changeOptions([&](bv::CalendarOptions& options) { options.NavigationBarHidden = !visible; });
+}
+
+bool CalendarWidget::isYearViewEnabled() const { return d->yearViewEnabled; }
+
+void CalendarWidget::setYearViewEnabled(bool enabled)
+{
+    if (enabled == d->yearViewEnabled) return;
+    d->yearViewEnabled = enabled;
+    if (!enabled && d->yearView) d->yearView->close();
+    emit yearViewEnabledChanged(enabled);
 }
 
 int CalendarWidget::yearShown() const { return d->calendar->Year(); }
@@ -1072,6 +1164,7 @@ QSize CalendarWidget::minimumSizeHint() const { return d->sizeHints().minimum; }
 void CalendarWidget::resizeEvent(QResizeEvent* event)
 {
     d->followSize();
+    if (d->isYearViewOpen()) d->yearView->setGeometry(rect());
     QWidget::resizeEvent(event);
 }
 
@@ -1098,7 +1191,20 @@ void CalendarWidget::changeEvent(QEvent* event)
 // Keys sent to the widget itself (not through its focus proxy) reach the control's focus box; what
 // the box leaves unhandled comes back up through its parents and stops here. Keys the keyboard
 // gave the focus box come up here too, and go on to the parents without a second turn.
-void CalendarWidget::keyPressEvent(QKeyEvent* event) { d->forwardKey(event); }
+void CalendarWidget::keyPressEvent(QKeyEvent* event)
+{
+    // A key the open year view leaves comes back up here: it goes on to the parents.
+    if (d->isYearViewOpen() && !std::exchange(d->isSendingToYearView, true)) {
+        QCoreApplication::sendEvent(d->yearView, event);
+        d->isSendingToYearView = false;
+        return;
+    }
+    if (d->isSendingToYearView) {
+        event->ignore();
+        return;
+    }
+    d->forwardKey(event);
+}
 
 void CalendarWidget::keyReleaseEvent(QKeyEvent* event) { d->forwardKey(event); }
 
@@ -1112,6 +1218,16 @@ bool CalendarWidget::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
             d->keyFromForm = event;
         }
+    } else if (d->yearViewEnabled && type == QEvent::KeyPress && watched == d->focusChild()
+               && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Up
+               && static_cast<QKeyEvent*>(event)->modifiers() == Qt::ControlModifier) {
+        d->openYearView();
+        return true;
+    } else if (d->yearViewEnabled && type == QEvent::MouseButtonPress && watched == d->host->siteWidget()
+               && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+               && d->isInTitleArea(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        d->openYearView();
+        return true;
     } else if (watched == d->host->siteWidget() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
         d->lastPress = static_cast<QMouseEvent*>(event)->position().toPoint();
         d->pressedDate = d->pickableDateAt(d->lastPress);

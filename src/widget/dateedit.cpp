@@ -344,6 +344,7 @@ public:
         auto* layout = new QVBoxLayout(popup);
         layout->setContentsMargins(1, 1, 1, 1);
         calendar = new CalendarWidget(popup);
+        calendar->setYearViewEnabled(true);  // long jumps, as to a date of birth
         layout->addWidget(calendar);
         calendar->installEventFilter(&q);
         for (QWidget* child : calendar->findChildren<QWidget*>()) {

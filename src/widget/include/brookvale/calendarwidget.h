@@ -83,6 +83,8 @@ class BROOKVALE_WIDGET_EXPORT CalendarWidget : public QWidget {
     Q_PROPERTY(QDate rangeStart READ rangeStart WRITE setRangeStart NOTIFY selectionChanged DESIGNABLE false STORED false)
     /// \copydoc rangeStart
     Q_PROPERTY(QDate rangeEnd READ rangeEnd WRITE setRangeEnd NOTIFY selectionChanged DESIGNABLE false STORED false)
+    /// Off by default; see setYearViewEnabled.
+    Q_PROPERTY(bool yearViewEnabled READ isYearViewEnabled WRITE setYearViewEnabled NOTIFY yearViewEnabledChanged)
 
 public:
     // The enums of properties are plain enums: Qt Designer saves their values as
@@ -216,6 +218,22 @@ public:
     /// the grid takes the bar's height; the keys and the calls below still move the month.
     bool isNavigationBarVisible() const;
     void setNavigationBarVisible(bool visible);
+    /// Whether the user can zoom out to a year view for long jumps.
+    bool isYearViewEnabled() const;
+    /// When on, Ctrl+Up, or a click on the bar's face between its two buttons (beside or around
+    /// the month list and the year box, which keep their own clicks), lays the twelve months of
+    /// the shown year over the calendar; Ctrl+Up there, or a click on its title, shows twelve
+    /// years: the decade of the shown year and a year either side. The arrows move a cell (Up
+    /// and Down a row of four), PageUp and PageDown a year or a decade, past the edges of the
+    /// cells on show; Enter or a click picks, Escape goes back one level and changes nothing. A
+    /// year picked shows its months; a month picked shows that month as setCurrentPage does
+    /// (the day kept, clamped to the month's length, within the date range and the filter,
+    /// through the veto) and closes the view, which stays open when the veto refuses. Months and
+    /// years wholly outside the date range are grey and cannot be reached. Screen readers meet
+    /// the view as a table of three rows by four columns named after the year or the decade,
+    /// whose cells are named "March 2026" or "2026". Turning the option off closes an open view.
+    /// While the widget is locked the view does not open.
+    void setYearViewEnabled(bool enabled);
     ///@}
 
     /// The selection mode. In every mode but SingleDate, date() is the focus day (the one the
@@ -449,6 +467,8 @@ Q_SIGNALS:
     /// `start` and `end` are their first and last). Set *accept to false to refuse it; connect
     /// directly, as aboutToChangeDate.
     void aboutToChangeSelection(QDate start, QDate end, const QList<QDate>& dates, bool* accept);
+    /// After yearViewEnabled changed.
+    void yearViewEnabledChanged(bool enabled);
 
 protected:
     ///@{
