@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMetaEnum>
 #include <QPalette>
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
     parser.addOption({"selection", "What the calendar picks: date, none, range, dates or week (in the snapshot: 21 "
                                    "December to 1 January, or the week of the 9th).",
                       "MODE"});
+    parser.addOption({"year-view", "With --snapshot: the calendar zoomed out to the months of its year."});
     parser.process(app);
 
     QWidget window;
@@ -120,6 +122,7 @@ int main(int argc, char** argv)
         c.setLayoutDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
     });
     rightToLeft->setChecked(parser.isSet("right-to-left"));
+    add("Year view (Ctrl+Up, or a click on the bar's title)", [](CalendarWidget& c, bool on) { c.setYearViewEnabled(on); });
     // The marks follow the shown month into every year.
     QCheckBox* holidays = all[3];
     QObject::connect(calendar, &CalendarWidget::dateChanged, calendar,
@@ -145,6 +148,17 @@ int main(int argc, char** argv)
     layout->addLayout(boxes);
     window.setWindowTitle("CalendarWidget options");
 
+    if (parser.isSet("snapshot") && parser.isSet("year-view")) {
+        calendar->setDate(QDate(2026, 12, 9));
+        calendar->setYearViewEnabled(true);
+        calendar->resize(calendar->sizeHint());
+        calendar->show();
+        app.processEvents();
+        QKeyEvent zoomOut(QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier);
+        QCoreApplication::sendEvent(calendar, &zoomOut);
+        app.processEvents();
+        return calendar->grab().save(parser.value("snapshot")) ? 0 : 1;
+    }
     if (parser.isSet("snapshot")) {
         calendar->setFirstDayOfWeek(CalendarWidget::FirstDayOfWeek::Monday);
         calendar->setDate(QDate(2026, 12, 9));

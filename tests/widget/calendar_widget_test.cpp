@@ -310,6 +310,7 @@ TEST_F(CalendarWidgetTest, EverySettingIsAQtPropertyWithItsNotifySignal)
         {"locked", true},
         {"paletteColors", true},
         {"navigationBarVisible", false},
+        {"yearViewEnabled", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.property);

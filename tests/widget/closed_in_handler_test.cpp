@@ -176,6 +176,8 @@ const WidgetCase kWidgetCases[] = {
      [](CalendarWidget& w) { w.setPaletteColors(true); }},
     {"navigationBarVisibleChanged", On(&CalendarWidget::navigationBarVisibleChanged),
      [](CalendarWidget& w) { w.setNavigationBarVisible(false); }},
+    {"yearViewEnabledChanged", On(&CalendarWidget::yearViewEnabledChanged),
+     [](CalendarWidget& w) { w.setYearViewEnabled(true); }},
     {"currentPageChanged, the next-month button", On(&CalendarWidget::currentPageChanged), kNextMonth},
     {"currentPageChanged, showNextYear", On(&CalendarWidget::currentPageChanged),
      [](CalendarWidget& w) { w.showNextYear(); }},

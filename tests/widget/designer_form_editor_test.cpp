@@ -141,7 +141,8 @@ TEST_F(FormEditorTest, ThePropertyEditorShowsTheNewPropertiesAndItsLocaleWorks)
     const struct {
         const char* name;
         QVariant value;
-    } defaults[] = {{"navigationBarVisible", true}, {"paletteColors", false}, {"weekNumbering", 0}};
+    } defaults[] = {{"navigationBarVisible", true}, {"paletteColors", false}, {"weekNumbering", 0},
+                  {"yearViewEnabled", false}};
     for (const auto& d : defaults) {
         SCOPED_TRACE(d.name);
         const int index = sheet->indexOf(QString::fromLatin1(d.name));

@@ -365,7 +365,8 @@ TEST(AppearanceEdit, WritesOnlyTheCalendarsOwnStoredProperties)
                                   "dayNameColor", "navigationButtonsShown", "monthReadOnly", "yearReadOnly",
                                   "locked", "pageKeysMoveMonths", "minimumDate", "maximumDate", "todayMarked",
                                   "weekNumbersShown", "weekNumbering", "paletteColors",
-                                  "navigationBarVisible", "selectionMode", "maximumRangeLength"}));
+                                  "navigationBarVisible", "selectionMode", "maximumRangeLength",
+                                  "yearViewEnabled"}));
 }
 
 // A calendar with settings of its own, as a form holds it.

@@ -128,6 +128,14 @@ TEST_F(YearViewTest, KeysAndClicksZoomMoveAndPick)
                     t.key(Qt::Key_Up); t.key(Qt::Key_Right); t.key(Qt::Key_Return); },
          {}, QDate(2024, 2, 29)},
         {"a click on a month picks it", [](T& t) { t.zoomOut(); t.clickCell(2, 3); }, {}, QDate(2026, 12, 31)},
+        {"a click on the year box is the box's",
+         [](T& t) {
+             QWidget* box = HostOf(t.widget).qtWidget("txtYear");
+             QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+         },
+         {}, may31},
+        {"a click on the grid is a day's", [](T& t) { QTest::mouseClick(t.widget.controlWindow(), Qt::LeftButton, {}, QPoint(30, 140)); },
+         {}, QDate(2026, 5, 24)},  // Sunday first in the US: the fourth row's first day
         {"a click on the neighbouring decade's year shows its months",
          [](T& t) { t.zoomOut(); t.zoomOut(); t.clickCell(0, 0); }, {true, "2019", "May 2019"}, may31},
     };
@@ -274,6 +282,22 @@ TEST_F(YearViewTest, ScreenReadersMeetATableOfNamedCells)
         EXPECT_TRUE(table->tableInterface()->cellAt(1, 0)->state().selected == (c.zoomOuts == 1))
             << "May is in row 1, column 0; 2026 in row 1, column 3";
     }
+}
+
+// Right to left the months run from the right, and Left steps on to the next one.
+TEST_F(YearViewTest, RightToLeftMirrorsTheCellsAndTheArrows)
+{
+    widget.setLayoutDirection(Qt::RightToLeft);
+    zoomOut();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(YearViewOf(widget));
+    const QRect january = table->tableInterface()->cellAt(0, 0)->rect();
+    const QRect april = table->tableInterface()->cellAt(0, 3)->rect();
+    EXPECT_GT(january.left(), april.left());
+    key(Qt::Key_Left);
+    EXPECT_EQ(SeenOf(widget).cursor, "June 2026");
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_EQ(SeenOf(widget).cursor, "April 2026");
 }
 
 TEST_F(YearViewTest, ItDoesNotOpenWhileLocked)
