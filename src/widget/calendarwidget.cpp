@@ -505,6 +505,7 @@ public:
                 if (QWidget* focus = focusChild()) focus->setFocus(Qt::OtherFocusReason);
             };
             yearView = new YearView(&q, std::move(hooks));
+            yearView->installEventFilter(&q);
         }
         return *yearView;
     }
@@ -592,6 +593,8 @@ public:
     bool yearViewEnabled{};
     YearView* yearView{};  // made when first opened
     bool isSendingToYearView{};
+    bool isYearViewKeyUsed{};  // the key sent to the year view did not come back up
+    const QEvent* keyFromYearView{};  // the key the year view last received
 };
 
 CalendarWidget::CalendarWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>(*this))
@@ -1193,14 +1196,27 @@ void CalendarWidget::changeEvent(QEvent* event)
 // gave the focus box come up here too, and go on to the parents without a second turn.
 void CalendarWidget::keyPressEvent(QKeyEvent* event)
 {
-    // A key the open year view leaves comes back up here: it goes on to the parents.
-    if (d->isYearViewOpen() && !std::exchange(d->isSendingToYearView, true)) {
-        QCoreApplication::sendEvent(d->yearView, event);
-        d->isSendingToYearView = false;
+    // While the year view is open it takes the keys, as the focus box does otherwise: one it
+    // leaves goes on to the parents once, whether the keyboard gave it to the view or a caller
+    // sent it to this widget.
+    if (d->isSendingToYearView) {
+        d->isYearViewKeyUsed = false;
+        event->accept();
         return;
     }
-    if (d->isSendingToYearView) {
-        event->ignore();
+    if (d->isYearViewOpen()) {
+        if (std::exchange(d->keyFromYearView, nullptr) == event) {
+            event->ignore();  // up from the view, which the keyboard gave it to
+            return;
+        }
+        const QPointer<CalendarWidget> alive(this);
+        d->isSendingToYearView = true;
+        d->isYearViewKeyUsed = true;
+        QCoreApplication::sendEvent(d->yearView, event);
+        if (!alive) return;  // a handler of the pick deleted the widget
+        d->isSendingToYearView = false;
+        d->keyFromYearView = nullptr;
+        event->setAccepted(d->isYearViewKeyUsed);
         return;
     }
     d->forwardKey(event);
@@ -1214,6 +1230,10 @@ bool CalendarWidget::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     }
     const QEvent::Type type = event->type();
+    if (watched == d->yearView && type == QEvent::KeyPress) {
+        d->keyFromYearView = event;
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == d->form) {
         if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
             d->keyFromForm = event;

@@ -357,6 +357,43 @@ TEST(YearViewOff, TheSameInputDoesWhatItDidBefore)
     EXPECT_NE(on.date, asMade.date) << "with the option on, Ctrl+Up and Escape move no day";
 }
 
+// Counts the key presses that reach a widget.
+class KeyCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) ++presses;
+        return false;
+    }
+    int presses{};
+};
+
+// A key the open view has no use for goes on to the parents once, whether the keyboard gave it to
+// the view or a caller sent it to the calendar.
+TEST(YearViewKeys, AKeyTheViewLeavesReachesTheParentOnce)
+{
+    QWidget parent;
+    auto* widget = new CalendarWidget(&parent);
+    widget->setYearViewEnabled(true);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    KeyCounter counter;
+    parent.installEventFilter(&counter);
+    QTest::keyClick(widget, Qt::Key_Up, Qt::ControlModifier);
+    ASSERT_TRUE(SeenOf(*widget).open);
+    const struct {
+        const char* name;
+        QWidget* target;
+    } cases[] = {{"sent to the calendar", widget}, {"sent to the view", YearViewOf(*widget)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        counter.presses = 0;
+        QTest::keyClick(c.target, Qt::Key_F5);
+        EXPECT_EQ(counter.presses, 1);
+        EXPECT_TRUE(SeenOf(*widget).open);
+    }
+}
+
 TEST(YearViewInTheDateField, ThePopupHasItOnAndEscapeGoesBackOneStep)
 {
     brookvale::DateEdit field;
