@@ -21,6 +21,8 @@
 #include <brookvale/calendardelegate.h>
 #include <brookvale/calendarwidget.h>
 
+#include "sqlite_file.h"
+
 namespace {
 
 using brookvale::CalendarWidget;
@@ -56,15 +58,8 @@ class SqliteFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QSqlDatabase::isDriverAvailable("QSQLITE")) {
-            GTEST_SKIP() << "Qt's SQLite driver (libqt6sql6-sqlite) is not installed";
-        }
-        ASSERT_TRUE(dir.isValid());
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", kConnection);
-        db.setDatabaseName(dir.filePath("days.sqlite"));
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec("CREATE TABLE days (id INTEGER PRIMARY KEY, title TEXT, as_date DATE, as_text TEXT, untyped)"));
+        OPEN_SQLITE_FILE_OR_SKIP(dir, kConnection, "days.sqlite",
+                                 "CREATE TABLE days (id INTEGER PRIMARY KEY, title TEXT, as_date DATE, as_text TEXT, untyped)");
     }
 
     void TearDown() override

@@ -28,6 +28,8 @@
 #include <brookvale/calendardelegate.h>
 #include <brookvale/dateedit.h>
 
+#include "sqlite_file.h"
+
 namespace {
 
 using brookvale::CalendarWidget;
@@ -592,15 +594,8 @@ class DateEditSqlite : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QSqlDatabase::isDriverAvailable("QSQLITE")) {
-            GTEST_SKIP() << "Qt's SQLite driver (libqt6sql6-sqlite) is not installed";
-        }
-        ASSERT_TRUE(dir.isValid());
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", kConnection);
-        db.setDatabaseName(dir.filePath("dates.sqlite"));
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec("CREATE TABLE days (id INTEGER PRIMARY KEY, title TEXT, due DATE)"));
+        OPEN_SQLITE_FILE_OR_SKIP(dir, kConnection, "dates.sqlite",
+                                 "CREATE TABLE days (id INTEGER PRIMARY KEY, title TEXT, due DATE)");
     }
 
     void TearDown() override

@@ -77,18 +77,23 @@ void ControlHost::siteControl(const ControlFactory& factory, PropertyBag* bag)
     Refresh();
 }
 
-Widget* ControlHost::widget(const std::string& name) const
+const ControlHost::Child* ControlHost::childNamed(const std::string& name) const
 {
     const auto found = std::find_if(m_children.begin(), m_children.end(),
                                     [&](const Child& child) { return child.widget->Name() == name; });
-    return found == m_children.end() ? nullptr : found->widget;
+    return found == m_children.end() ? nullptr : &*found;
+}
+
+Widget* ControlHost::widget(const std::string& name) const
+{
+    const Child* child = childNamed(name);
+    return child != nullptr ? child->widget : nullptr;
 }
 
 QWidget* ControlHost::qtWidget(const std::string& name) const
 {
-    const auto found = std::find_if(m_children.begin(), m_children.end(),
-                                    [&](const Child& child) { return child.widget->Name() == name; });
-    return found == m_children.end() ? nullptr : found->qt;
+    const Child* child = childNamed(name);
+    return child != nullptr ? child->qt : nullptr;
 }
 
 template <class QtChild>

@@ -152,6 +152,7 @@ private:
         int tabIndex;
     };
 
+    const Child* childNamed(const std::string& name) const;
     template <class QtChild>
     QtChild& addChild(const std::string& name, double left, double top, double width, double height);
     void setTabIndex(const QWidget* qt, int index);

@@ -82,18 +82,23 @@ void QuickControlHost::siteControl(const ControlFactory& factory, PropertyBag* b
     Refresh();
 }
 
-Widget* QuickControlHost::widget(const std::string& name) const
+const QuickControlHost::Child* QuickControlHost::childNamed(const std::string& name) const
 {
     const auto found = std::find_if(m_children.begin(), m_children.end(),
                                     [&](const Child& child) { return child.widget->Name() == name; });
-    return found == m_children.end() ? nullptr : found->widget;
+    return found == m_children.end() ? nullptr : &*found;
+}
+
+Widget* QuickControlHost::widget(const std::string& name) const
+{
+    const Child* child = childNamed(name);
+    return child != nullptr ? child->widget : nullptr;
 }
 
 QQuickItem* QuickControlHost::quickItem(const std::string& name) const
 {
-    const auto found = std::find_if(m_children.begin(), m_children.end(),
-                                    [&](const Child& child) { return child.widget->Name() == name; });
-    return found == m_children.end() ? nullptr : found->item;
+    const Child* child = childNamed(name);
+    return child != nullptr ? child->item : nullptr;
 }
 
 template <class QuickChild>

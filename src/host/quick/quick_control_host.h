@@ -158,6 +158,7 @@ private:
         std::unique_ptr<QObject> owner;  // the widget itself
     };
 
+    const Child* childNamed(const std::string& name) const;
     template <class QuickChild>
     QuickChild& addChild(const std::string& name, int kind, double left, double top, double width, double height);
     void applyTabOrder();
