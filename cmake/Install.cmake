@@ -23,7 +23,7 @@ set(BROOKVALE_PACKAGE_Designer brookvale-calendar-designer-plugin)
 set(BROOKVALE_PACKAGE_Tools brookvale-calendar-tools)
 set(BROOKVALE_PACKAGE_Qml qml6-module-brookvale-calendar)
 
-foreach(pair brookvale:Library bvcontainer:Container BrookvaleCalendarWidget:Widget)
+foreach(pair brookvale:Library bvcontainer:Container bvcalendarqt:Container BrookvaleCalendarWidget:Widget)
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 target)
   list(GET pair 1 component)
@@ -171,7 +171,7 @@ set(CPACK_COMPONENT_QML_DEPENDS Widget)
 set(BROOKVALE_SUMMARY_Library "calendar control library (automation and drawing)")
 set(BROOKVALE_DETAIL_Library "The control itself, its automation interface and its drawing layer,\non Qt Core and Gui.")
 set(BROOKVALE_SUMMARY_Container "calendar control library (Qt container)")
-set(BROOKVALE_DETAIL_Container "The container that sites the control in a Qt widget window, with its\nproperty pages and dialogs.")
+set(BROOKVALE_DETAIL_Container "The container that sites the control in a Qt widget window, with its\nproperty pages and dialogs, and the calendar's tree for screen readers.")
 set(BROOKVALE_SUMMARY_Widget "calendar control library (Qt widget)")
 set(BROOKVALE_DETAIL_Widget "brookvale::CalendarWidget, brookvale::DateEdit and\nbrookvale::CalendarDelegate, the classes an application uses.")
 set(BROOKVALE_SUMMARY_Development "calendar control widget (development files)")
@@ -200,8 +200,9 @@ endforeach()
 # Each runtime package tells dpkg-shlibdeps which package provides its library (from this version
 # on, as Debian's shlibs files do) and has ldconfig run by trigger; its maintainer scripts do
 # nothing (without them cpack would write ones that call ldconfig).
-# The QML module's package holds the type's library and the Qt Quick host beside its plugin.
-set(BROOKVALE_RUNTIME_PACKAGES Library:brookvale Container:brookvale-container Widget:brookvale-widget)
+# The container's package holds the Calendar's Qt face too, which the widget, the QML type and
+# bvhost load; the QML module's package holds the type's library and the Qt Quick host beside its plugin.
+set(BROOKVALE_RUNTIME_PACKAGES Library:brookvale Container:brookvale-container,brookvale-calendar-qt Widget:brookvale-widget)
 if("Qml" IN_LIST BROOKVALE_COMPONENTS)
   list(APPEND BROOKVALE_RUNTIME_PACKAGES Qml:brookvale-quick,brookvale-quick-host)
 endif()

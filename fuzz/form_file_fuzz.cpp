@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "calendar_qt/sited_calendar.h"
 #include "fuzz_support.h"
-#include "host/qt/sited_calendar.h"
 
 namespace {
 

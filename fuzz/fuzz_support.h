@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar_qt/sited_calendar.h"
 #include "control/calendar.h"
 #include "font_text.h"
 #include "host/date_services.h"
@@ -23,7 +24,6 @@
 #include "host/qt/form_file.h"
 #include "host/qt/form_window.h"
 #include "host/qt/site_widget.h"
-#include "host/qt/sited_calendar.h"
 #include "platform/dispatchable.h"
 #include "platform/std_font.h"
 #include "state/calendar_options.h"

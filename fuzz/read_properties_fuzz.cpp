@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "calendar_qt/sited_calendar.h"
 #include "fuzz_support.h"
 #include "host/memory_property_bag.h"
-#include "host/qt/sited_calendar.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "calendar_qt/sited_calendar.h"
 #include "fuzz_support.h"
 #include "host/memory_property_bag.h"
-#include "host/qt/sited_calendar.h"
 #include "platform/registry.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <string>
 
+#include "calendar_qt/sited_calendar.h"
 #include "control/calendar.h"
 #include "fuzz_support.h"
-#include "host/qt/sited_calendar.h"
 #include "platform/automation_error.h"
 
 namespace {

@@ -12,11 +12,11 @@
 
 #include "control/calendar.h"
 #include "control/calendar_object.h"
-#include "control/library_exports.h"
 #include "host/dispatcher.h"
 #include "host/held_interface.h"
 #include "host/qt/form_window.h"
 #include "host/qt/sited_object.h"
+#include "host/server_exports.h"
 #include "host/type_library.h"
 
 namespace bv::test {

@@ -1,6 +1,9 @@
 // Tests need a QApplication for fonts, widgets and the container; they always run offscreen.
+// The calendars they site are read by screen readers, as the demo's are.
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include "calendar_qt/accessible_calendar.h"
 
 int main(int argc, char** argv)
 {
@@ -9,6 +12,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    bv::InstallCalendarAccessibility();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -10,10 +10,10 @@
 
 #include <stdexcept>
 
+#include "calendar_qt/sited_calendar.h"
 #include "control/calendar.h"
 #include "host/qt/control_host.h"
 #include "host/qt/site_widget.h"
-#include "host/qt/sited_calendar.h"
 
 inline bv::ControlHost& HostOf(const brookvale::CalendarWidget& widget)
 {

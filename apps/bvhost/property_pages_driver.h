@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "control/library_exports.h"
 #include "host/automation.h"
 #include "host/date_services.h"
 #include "host/qt/property_page_frame.h"
+#include "host/server_exports.h"
 
 class QWidget;
 

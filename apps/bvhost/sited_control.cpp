@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "calendar_qt/accessible_calendar.h"
 #include "host/qt/form_window.h"
 #include "host/qt/sited_object.h"
 #include "platform/automation_error.h"
@@ -52,6 +53,8 @@ SitedControl::SitedControl(CreatedObject created, const std::string& name, const
             beforeLoad(*this);
         }
         const auto factory = SitedObject::Factory(m_created.clsid, sited.get(), &RaiseRefusal);
+        // A script's calendar is read by screen readers as the demo's is.
+        InstallCalendarAccessibility();
         m_host = &m_form->addControl(name, factory, options.width, options.height, 8, 8, bag);
     } catch (...) {
         Close();

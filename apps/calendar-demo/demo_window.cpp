@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "automation/calendar_interface.h"
+#include "calendar_qt/accessible_calendar.h"
 #include "control/calendar.h"
 #include "host/qt/form_file.h"
 #include "host/qt/property_page_frame.h"
@@ -68,6 +69,8 @@ DemoWindow::DemoWindow(bool isHeadless) : m_isHeadless(isHeadless), m_controls(D
     m_formColumn = new QVBoxLayout;
     layout->addLayout(m_formColumn);
 
+    // Screen readers read the calendars the demo sites, the loaded ones too.
+    InstallCalendarAccessibility();
     m_form = newForm();
     m_form->addControl("Calendar1", m_controls.at("Brookvale.Calendar").create, 232, 176);
     auto* formRow = new QHBoxLayout;

@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "calendar_qt/sited_calendar.h"
 #include "control/calendar.h"
 #include "demo_window.h"
 #include "host/qt/png_file.h"
-#include "host/qt/sited_calendar.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <exception>
 #include <utility>
 
+#include "calendar_qt/sited_calendar.h"
 #include "control/calendar.h"
 #include "host/qt/form_window.h"
 #include "host/qt/site_widget.h"
-#include "host/qt/sited_calendar.h"
 
 namespace bv::demo {
 

@@ -1,6 +1,6 @@
 // What the library serves, the Calendar control and its Appearance property page over the
 // Calendar's type library, and the exports that hand that description to the server engine.
-#include "control/library_exports.h"
+#include "host/server_exports.h"
 
 #include <memory>
 

@@ -15,8 +15,8 @@ namespace bv {
 
 namespace {
 
-constexpr int64_t kFirstSerial = -657434;  // 1 January 100
-constexpr int64_t kLastSerial = 2958465;   // 31 December 9999
+constexpr auto kFirstSerial = static_cast<int64_t>(kFirstAutomationDate);
+constexpr auto kLastSerial = static_cast<int64_t>(kLastAutomationDate);
 
 constexpr int64_t FloorDiv(int64_t a, int64_t b)
 {

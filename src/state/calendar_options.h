@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "host/date_services.h"
 #include "platform/gdi_types.h"
 
 namespace bv {
@@ -42,9 +43,9 @@ struct DateLook {
 using DateFilter = std::function<bool(double date)>;
 
 struct CalendarOptions {
-    // Automation dates of 1 January 100 and 31 December 9999, the years the date model holds.
-    static constexpr double kFirstDate = -657434.0;
-    static constexpr double kLastDate = 2958465.0;
+    // The whole range of the date model, the default range.
+    static constexpr double kFirstDate = kFirstAutomationDate;
+    static constexpr double kLastDate = kLastAutomationDate;
 
     // PageUp and PageDown step a month, with Shift a year.
     bool PageKeysMoveMonths{};

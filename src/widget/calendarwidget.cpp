@@ -23,6 +23,8 @@
 #include <utility>
 
 #include "automation/calendar_interface.h"
+#include "calendar_qt/accessible_calendar.h"
+#include "calendar_qt/sited_calendar.h"
 #include "control/calendar.h"
 #include "host/qt/control_host.h"
 #include "host/qt/form_window.h"
@@ -32,7 +34,6 @@
 #include "host/qt/qt_text_box.h"
 #include "host/qt/qt_values.h"
 #include "host/qt/site_widget.h"
-#include "host/qt/sited_calendar.h"
 #include "host/qt/sited_object.h"
 #include "platform/automation_error.h"
 #include "platform/gdi.h"
@@ -58,6 +59,7 @@ public:
         form->setGeometry(0, 0, kDesignedWidth, kDesignedHeight);
         // The control reads its names when it is created: the widget's locale comes first.
         form->dates().SetLocale(bv::LocaleInfoOf(widget.locale()));
+        bv::InstallCalendarAccessibility();
         host = &form->addControl("Calendar", bv::SitedObject::Factory(bv::CLSID_Calendar), kDesignedWidth,
                                  kDesignedHeight, 0, 0);
         object = bv::SitedObject::Of(host->control());

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "calendar_qt/sited_calendar.h"
 #include "control/calendar.h"
 #include "demo_window.h"
 #include "host/qt/site_widget.h"
-#include "host/qt/sited_calendar.h"
 #include "host/qt/sited_object.h"
 
 namespace bv {

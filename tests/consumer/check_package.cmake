@@ -27,7 +27,7 @@ set(not_runtime "libqt6qml6,libqt6test6,libqt6designer6,libqt6uiplugin6,libqt6sq
 # in the order they install; each package cpack makes has its row.
 set(rows
   "libbrookvale1|${LIBDIR}/libbrookvale.so.1|libqt6core6,libqt6gui6,libstdc++6|libqt6widgets6,${not_runtime}"
-  "libbrookvale-container1|${LIBDIR}/libbrookvale-container.so.1|libbrookvale1 (= ${VERSION}-1),libqt6widgets6|${not_runtime}"
+  "libbrookvale-container1|${LIBDIR}/libbrookvale-container.so.1,${LIBDIR}/libbrookvale-calendar-qt.so.1|libbrookvale1 (= ${VERSION}-1),libqt6widgets6|${not_runtime}"
   "libbrookvale-widget1|${LIBDIR}/libbrookvale-widget.so.1|libbrookvale-container1 (= ${VERSION}-1),libqt6widgets6|${not_runtime}"
   "libbrookvale-widget-dev|include/brookvale/version.h,include/brookvale/calendarwidget.h,${LIBDIR}/libbrookvale-widget.so,${LIBDIR}/cmake/BrookvaleCalendar/BrookvaleCalendarConfig.cmake,${LIBDIR}/pkgconfig/brookvale-calendar.pc|libbrookvale-widget1 (= ${VERSION}-1),qt6-base-dev|${not_runtime}"
   "brookvale-calendar-designer-plugin|${PLUGIN_DIR}/libbrookvale-calendar-designer.so|libbrookvale-widget1 (= ${VERSION}-1),libqt6designer6|libqt6qml6,libqt6test6"

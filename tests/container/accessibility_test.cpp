@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "automation/calendar_interface.h"
+#include "calendar_qt/accessible_calendar.h"
 #include "case_names.h"
-#include "host/qt/accessible_calendar.h"
 #include "host/qt/sited_object.h"
 #include "input_fixture.h"
 

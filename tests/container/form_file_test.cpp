@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "calendar_qt/sited_calendar.h"
 #include "control/calendar.h"
 #include "font_text.h"
 #include "host/qt/form_file.h"
 #include "host/qt/form_window.h"
 #include "host/qt/site_widget.h"
-#include "host/qt/sited_calendar.h"
 #include "platform/automation_error.h"
 #include "platform/std_font.h"
 

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "automation/calendar_interface.h"
-#include "control/library_exports.h"
 #include "host/automation.h"
 #include "host/held_interface.h"
 #include "host/ref_counted.h"
 #include "host/server.h"
+#include "host/server_exports.h"
 #include "host/server_objects.h"
 #include "host/type_library.h"
 #include "platform/registry.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "automation/calendar_interface.h"
-#include "control/library_exports.h"
+#include "host/server_exports.h"
 #include "host/type_library.h"
 
 namespace bv {

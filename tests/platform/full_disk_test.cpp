@@ -17,11 +17,11 @@
 #include <memory>
 #include <string>
 
+#include "calendar_qt/sited_calendar.h"
 #include "control/calendar.h"
 #include "host/qt/control_host.h"
 #include "host/qt/form_file.h"
 #include "host/qt/form_window.h"
-#include "host/qt/sited_calendar.h"
 #include "platform/file_write.h"
 #include "platform/registry.h"
 #include "small_disk.h"

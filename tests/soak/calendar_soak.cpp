@@ -27,12 +27,13 @@
 #include <string>
 #include <vector>
 
+#include "calendar_qt/accessible_calendar.h"
+#include "calendar_qt/sited_calendar.h"
 #include "control/calendar.h"
 #include "host/qt/control_host.h"
 #include "host/qt/form_window.h"
 #include "host/qt/png_file.h"
 #include "host/qt/site_widget.h"
-#include "host/qt/sited_calendar.h"
 #include "platform/automation_error.h"
 #include "platform/text_stamps.h"
 
@@ -372,6 +373,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     const bool styleGiven = StyleGiven(argc, argv);  // before the application takes the option away
     QApplication app(argc, argv);
+    bv::InstallCalendarAccessibility();  // as the demo does: its listeners are part of what the soak drives
     // The default style caches pictures of the bar's widgets under names it keeps after the pictures
     // go, one for every size and state they take; the plain style draws without them, so that what
     // the heap check sees is the control's and the container's own. -style picks another.

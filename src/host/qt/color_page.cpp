@@ -10,7 +10,6 @@
 
 #include <algorithm>
 
-#include "automation/calendar_interface.h"
 #include "platform/automation_error.h"
 #include "platform/gdi.h"
 
@@ -44,7 +43,6 @@ bool IsSystemColor(OLE_COLOR color) { return (color & 0xFF000000u) == kSystemCol
 
 ColorPage::ColorPage(QWidget* parent)
     : StandardPage(parent),
-      m_colors{ColorEdit{"DayColor", kDispDayColor}, ColorEdit{"DayNameColor", kDispDayNameColor}},
       m_property(new QComboBox(this)),
       m_color(new QComboBox(this)),
       m_components{new QSpinBox(this), new QSpinBox(this), new QSpinBox(this)},
@@ -59,9 +57,6 @@ ColorPage::ColorPage(QWidget* parent)
     m_choose->setObjectName("btnChooseColor");
     m_swatch->setObjectName("lblSwatch");
 
-    for (const ColorEdit& color : m_colors) {
-        m_property->addItem(QString::fromLatin1(color.property));
-    }
     m_color->addItem(QStringLiteral("RGB"));  // no data: the components below
     for (const NamedColor& named : kNamedColors) {
         m_color->addItem(QString::fromLatin1(named.name), QVariant::fromValue<uint>(named.color));
@@ -93,23 +88,30 @@ ColorPage::ColorPage(QWidget* parent)
     showCurrent();
 }
 
-ColorPage::ColorEdit& ColorPage::current() { return m_colors[std::max(0, m_property->currentIndex())]; }
+ColorPage::ColorEdit* ColorPage::current()
+{
+    if (m_colors.empty()) return nullptr;
+    return &m_colors[std::clamp(m_property->currentIndex(), 0, static_cast<int>(m_colors.size()) - 1)];
+}
 
 HRESULT ColorPage::load(IDispatch& object, ExcepInfo* error)
 {
-    std::array<ColorEdit, 2> loaded = m_colors;
+    std::vector<TypedProperty> properties;
+    HRESULT hr = PropertiesOfType(object, "OLE_COLOR", &properties);
+    if (Failed(hr)) return hr;
+    std::vector<ColorEdit> loaded;
     try {
-        for (ColorEdit& color : loaded) {
+        for (const TypedProperty& property : properties) {
             Variant value;
-            const HRESULT hr = GetObjectProperty(object, color.dispid, &value, error);
+            hr = GetObjectProperty(object, property.dispid, &value, error);
             if (Failed(hr)) return hr;
-            color.color = static_cast<OLE_COLOR>(ToI4(value));
-            color.isChanged = false;
+            loaded.push_back({property, static_cast<OLE_COLOR>(ToI4(value))});
         }
     } catch (const AutomationError& raised) {
         return ResultOf(raised, error);
     }
-    m_colors = loaded;
+    m_colors = std::move(loaded);
+    ListProperties(*m_property, properties);
     showCurrent();
     updateDirty();
     return S_OK;
@@ -120,7 +122,7 @@ HRESULT ColorPage::apply(IDispatch& object, ExcepInfo* error)
     HRESULT hr = S_OK;
     for (ColorEdit& color : m_colors) {
         if (!color.isChanged) continue;
-        hr = PutObjectProperty(object, color.dispid, DISPATCH_PROPERTYPUT, Variant(int32_t(color.color)), error);
+        hr = PutObjectProperty(object, color.property.dispid, DISPATCH_PROPERTYPUT, Variant(int32_t(color.color)), error);
         if (Failed(hr)) break;
         color.isChanged = false;
     }
@@ -130,8 +132,10 @@ HRESULT ColorPage::apply(IDispatch& object, ExcepInfo* error)
 
 void ColorPage::chooseColor()
 {
+    const ColorEdit* shown = current();
+    if (!shown) return;
     COLORREF rgb = 0;
-    OleTranslateColor(current().color, &rgb);
+    OleTranslateColor(shown->color, &rgb);
     const QColor chosen =
         QColorDialog::getColor(QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb)), this, QStringLiteral("Color"));
     if (chosen.isValid()) {
@@ -150,7 +154,8 @@ int ColorPage::entryOf(OLE_COLOR color)
 
 void ColorPage::showCurrent()
 {
-    const OLE_COLOR color = current().color;
+    const ColorEdit* shown = current();
+    const OLE_COLOR color = shown ? shown->color : 0;
     COLORREF rgb = 0;
     // A color the platform cannot translate shows as black; it is still the property's value.
     OleTranslateColor(color, &rgb);
@@ -185,13 +190,17 @@ void ColorPage::takeComponentEdit()
 
 void ColorPage::setCurrentColor(OLE_COLOR color)
 {
-    ColorEdit& edit = current();
-    edit.color = color;
-    edit.isChanged = true;
+    ColorEdit* edit = current();
+    if (!edit) return;
+    edit->color = color;
+    edit->isChanged = true;
     showCurrent();
     updateDirty();
 }
 
-void ColorPage::updateDirty() { setDirty(m_colors[0].isChanged || m_colors[1].isChanged); }
+void ColorPage::updateDirty()
+{
+    setDirty(std::any_of(m_colors.begin(), m_colors.end(), [](const ColorEdit& color) { return color.isChanged; }));
+}
 
 }  // namespace bv

@@ -1,10 +1,12 @@
-// The standard color page: the object's DayColor and DayNameColor, one at a time as chosen from
-// a list, as a system color by name or as red, green and blue (typed, or picked in the color
-// dialog). Applying assigns each edited property its new automation color.
+// The standard color page: the object's properties of type OLE_COLOR, in the order its type
+// information lists them, one at a time as chosen from a list, as a system color by name or as
+// red, green and blue (typed, or picked in the color dialog). Applying assigns each edited
+// property its new automation color.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "host/qt/standard_page.h"
 #include "platform/gdi_types.h"
@@ -29,13 +31,13 @@ public:
 
 private:
     struct ColorEdit {
-        const char* property;
-        int32_t dispid;
+        TypedProperty property;
         OLE_COLOR color = 0;
         bool isChanged = false;
     };
 
-    ColorEdit& current();
+    // The property chosen; nullptr while the object has none.
+    ColorEdit* current();
     void showCurrent();
     // The user picked an entry of the color list, or changed a component.
     void takeListEdit();
@@ -45,7 +47,7 @@ private:
     int entryOf(OLE_COLOR color);
     void updateDirty();
 
-    std::array<ColorEdit, 2> m_colors;
+    std::vector<ColorEdit> m_colors;
     QComboBox* m_property;
     QComboBox* m_color;
     std::array<QSpinBox*, 3> m_components;  // red, green, blue

@@ -9,9 +9,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "host/qt/accessible_calendar.h"
-#include "host/qt/form_window.h"
 #include "host/guard.h"
+#include "host/qt/form_window.h"
 #include "host/qt/png_file.h"
 #include "host/qt/qt_check_box.h"
 #include "host/qt/qt_dialog_services.h"
@@ -57,6 +56,14 @@ ControlHost::~ControlHost()
     delete std::exchange(m_siteWidget, nullptr);
 }
 
+HookList<ControlHost&>& ControlHost::sitingHooks()
+{
+    static HookList<ControlHost&> hooks;
+    return hooks;
+}
+
+void ControlHost::addSitingHook(SitingHook hook) { sitingHooks().add(hook); }
+
 void ControlHost::siteControl(const ControlFactory& factory, PropertyBag* bag)
 {
     m_control = factory(*this);
@@ -64,7 +71,7 @@ void ControlHost::siteControl(const ControlFactory& factory, PropertyBag* bag)
         RaisePlatformError(kErrInvalidCall);
     }
     m_window.setControl(m_control.get());
-    EnableCalendarAccessibility(*this);
+    sitingHooks().call(*this);
     IgnoringAnyError([&] { m_control->Initialize(); });
     if (bag) {
         IgnoringAnyError([&] { m_control->ReadProperties(*bag); });

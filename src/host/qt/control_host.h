@@ -25,6 +25,7 @@
 
 #include "host/control_site.h"
 #include "host/qt/framebuffer_window.h"
+#include "host/qt/listener_list.h"
 #include "host/qt/site_notices.h"
 #include "platform/export.h"
 #include "platform/gdi.h"
@@ -50,9 +51,16 @@ public:
     ControlHost& operator=(const ControlHost&) = delete;
 
     // Creates the control through the factory (its constructor adds its widgets through this
-    // site), then Initialize, InitProperties or ReadProperties(*bag), Resize, show and Paint.
-    // A factory that throws or yields no control makes this throw; the callbacks never do.
+    // site), runs the siting hooks, then Initialize, InitProperties or ReadProperties(*bag),
+    // Resize, show and Paint. A factory that throws or yields no control makes this throw; the
+    // callbacks never do.
     void siteControl(const ControlFactory& factory, PropertyBag* bag);
+
+    // What a program adds to every control this container sites in the process: a hook runs once
+    // the control is made, before it is initialised or shown (a screen readers' tree for a kind
+    // of control the program knows, say). Each hook once, in the order added.
+    using SitingHook = void (*)(ControlHost& host);
+    static void addSitingHook(SitingHook hook);
 
     const std::string& name() const { return m_name; }
     HostedControl* control() const { return m_control.get(); }
@@ -152,6 +160,7 @@ private:
         int tabIndex;
     };
 
+    static HookList<ControlHost&>& sitingHooks();
     const Child* childNamed(const std::string& name) const;
     template <class QtChild>
     QtChild& addChild(const std::string& name, double left, double top, double width, double height);

@@ -8,10 +8,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "automation/calendar_interface.h"
 #include "platform/automation_error.h"
 #include "platform/qt/gdi_qt.h"
 #include "platform/std_font.h"
@@ -55,8 +55,6 @@ std::shared_ptr<StdFont> FontOf(const FontDesc& desc)
 
 FontPage::FontPage(QWidget* parent)
     : StandardPage(parent),
-      m_fonts{FontEdit{"DayFont", kDispDayFont, StdFont().Desc()},
-              FontEdit{"DayNameFont", kDispDayNameFont, StdFont().Desc()}},
       m_property(new QComboBox(this)),
       m_name(new QComboBox(this)),
       m_size(new QDoubleSpinBox(this)),
@@ -75,9 +73,6 @@ FontPage::FontPage(QWidget* parent)
     m_strikethrough->setObjectName("chkStrikethrough");
     m_sample->setObjectName("lblSample");
 
-    for (const FontEdit& font : m_fonts) {
-        m_property->addItem(QString::fromLatin1(font.property));
-    }
     m_name->setEditable(true);
     m_name->setInsertPolicy(QComboBox::NoInsert);
     m_name->addItems(QFontDatabase::families());
@@ -105,25 +100,32 @@ FontPage::FontPage(QWidget* parent)
     showCurrent();
 }
 
-FontPage::FontEdit& FontPage::current() { return m_fonts[std::max(0, m_property->currentIndex())]; }
+FontPage::FontEdit* FontPage::current()
+{
+    if (m_fonts.empty()) return nullptr;
+    return &m_fonts[std::clamp(m_property->currentIndex(), 0, static_cast<int>(m_fonts.size()) - 1)];
+}
 
 HRESULT FontPage::load(IDispatch& object, ExcepInfo* error)
 {
-    std::array<FontEdit, 2> loaded = m_fonts;
+    std::vector<TypedProperty> properties;
+    HRESULT hr = PropertiesOfType(object, "Font", &properties);
+    if (Failed(hr)) return hr;
+    std::vector<FontEdit> loaded;
     try {
-        for (FontEdit& font : loaded) {
+        for (const TypedProperty& property : properties) {
             Variant value;
-            const HRESULT hr = GetObjectProperty(object, font.dispid, &value, error);
+            hr = GetObjectProperty(object, property.dispid, &value, error);
             if (Failed(hr)) return hr;
             const std::shared_ptr<Dispatchable> fontObject = ToDispatch(value);
             // No font assigned: the page offers the platform's default to start from.
-            font.desc = fontObject ? DescOf(*fontObject) : StdFont().Desc();
-            font.isChanged = false;
+            loaded.push_back({property, fontObject ? DescOf(*fontObject) : StdFont().Desc()});
         }
     } catch (const AutomationError& raised) {
         return ResultOf(raised, error);
     }
-    m_fonts = loaded;
+    m_fonts = std::move(loaded);
+    ListProperties(*m_property, properties);
     showCurrent();
     updateDirty();
     return S_OK;
@@ -136,7 +138,7 @@ HRESULT FontPage::apply(IDispatch& object, ExcepInfo* error)
         if (!font.isChanged) continue;
         try {
             const Variant value{std::shared_ptr<Dispatchable>(FontOf(font.desc))};
-            hr = PutObjectProperty(object, font.dispid, DISPATCH_PROPERTYPUTREF, value, error);
+            hr = PutObjectProperty(object, font.property.dispid, DISPATCH_PROPERTYPUTREF, value, error);
         } catch (const AutomationError& raised) {
             hr = ResultOf(raised, error);
         }
@@ -149,7 +151,8 @@ HRESULT FontPage::apply(IDispatch& object, ExcepInfo* error)
 
 void FontPage::showCurrent()
 {
-    const FontDesc& desc = current().desc;
+    const FontEdit* shown = current();
+    const FontDesc desc = shown ? shown->desc : StdFont().Desc();
     m_isShowing = true;
     m_name->setCurrentText(QString::fromStdString(desc.name));
     m_size->setValue(static_cast<double>(desc.sizeCy) / kCurrencyScale);
@@ -164,8 +167,9 @@ void FontPage::showCurrent()
 // Every edit of the user's marks the shown property, even one that restores a value.
 void FontPage::takeEdit()
 {
-    if (m_isShowing) return;
-    FontEdit& font = current();
+    FontEdit* edited = current();
+    if (m_isShowing || !edited) return;
+    FontEdit& font = *edited;
     const QString name = m_name->currentText().trimmed();
     if (!name.isEmpty()) font.desc.name = name.toStdString();
     font.desc.sizeCy = std::llround(m_size->value() * kCurrencyScale);
@@ -181,7 +185,7 @@ void FontPage::takeEdit()
 
 void FontPage::updateDirty()
 {
-    setDirty(m_fonts[0].isChanged || m_fonts[1].isChanged);
+    setDirty(std::any_of(m_fonts.begin(), m_fonts.end(), [](const FontEdit& font) { return font.isChanged; }));
 }
 
 }  // namespace bv

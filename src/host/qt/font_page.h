@@ -1,11 +1,13 @@
-// The standard font page: the object's DayFont and DayNameFont, one at a time as chosen from a
-// list, with name, size, bold, italic, underline and strikethrough. Applying assigns a new font
-// object by reference for each edited property; the object's present font is never changed in
-// place, since a font object may be shared (a restored Calendar's two fonts can be one object).
+// The standard font page: the object's properties of type Font, in the order its type
+// information lists them, one at a time as chosen from a list, with name, size, bold, italic,
+// underline and strikethrough. Applying assigns a new font object by reference for each edited
+// property; the object's present font is never changed in place, since a font object may be
+// shared (a restored control's two fonts can be one object).
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "host/qt/standard_page.h"
 #include "platform/gdi_types.h"
@@ -29,18 +31,18 @@ private:
     // One font property as the page holds it: the eight font properties and whether the user
     // changed any of them since the load or the last apply.
     struct FontEdit {
-        const char* property;
-        int32_t dispid;
+        TypedProperty property;
         FontDesc desc;
         bool isChanged = false;
     };
 
-    FontEdit& current();
+    // The property chosen; nullptr while the object has none.
+    FontEdit* current();
     void showCurrent();
     void takeEdit();
     void updateDirty();
 
-    std::array<FontEdit, 2> m_fonts;
+    std::vector<FontEdit> m_fonts;
     QComboBox* m_property;
     QComboBox* m_name;
     QDoubleSpinBox* m_size;

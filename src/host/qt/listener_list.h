@@ -1,7 +1,9 @@
 // The listeners a host keeps for one kind of call (the control's events, its setting notices):
-// called synchronously in the order added, each by an id for its removal.
+// called synchronously in the order added, each by an id for its removal. And the hooks a
+// program adds to every host of a kind.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -44,6 +46,27 @@ private:
     std::vector<std::pair<int, Listener>> m_listeners;
     int m_nextId{1};
     Lifetime m_lifetime;
+};
+
+// Functions a program adds for the whole process, each once however often it is added, called
+// in the order added; a hook may add another, which runs from the next call on.
+template <class... Args>
+class HookList {
+public:
+    using Hook = void (*)(Args...);
+
+    void add(Hook hook)
+    {
+        if (hook && std::find(m_hooks.begin(), m_hooks.end(), hook) == m_hooks.end()) m_hooks.push_back(hook);
+    }
+    void call(Args... args) const
+    {
+        const auto hooks = m_hooks;
+        for (const Hook hook : hooks) hook(args...);
+    }
+
+private:
+    std::vector<Hook> m_hooks;
 };
 
 }  // namespace bv

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "state/calendar_options.h"
+#include "host/date_services.h"
 #include "platform/automation_error.h"
 #include "platform/gdi.h"
 #include "platform/variant.h"
@@ -24,7 +24,7 @@ bool IsInControlRange(const QDate& date) { return date.isValid() && date.year() 
 
 double ControlBoundOf(const QDate& date)
 {
-    return std::clamp(SerialOfDate(date), CalendarOptions::kFirstDate, CalendarOptions::kLastDate);
+    return std::clamp(SerialOfDate(date), kFirstAutomationDate, kLastAutomationDate);
 }
 
 QColor QColorOfOleColor(OLE_COLOR color)

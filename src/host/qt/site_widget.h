@@ -32,8 +32,8 @@ private:
     bool m_isPressed{};  // a press began on the surface; its release over it is a click
 };
 
-// The host whose control window `window` is (what a CalendarWidget's controlWindow() returns);
-// nullptr for any other widget.
+// The host whose control window `window` is (the window a widget built on a sited control
+// hands out); nullptr for any other widget.
 BV_EXPORT ControlHost* ControlHostOf(QWidget* window);
 
 }  // namespace bv

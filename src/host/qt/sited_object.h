@@ -7,10 +7,10 @@
 #include <memory>
 #include <utility>
 
-#include "control/library_exports.h"
 #include "host/automation.h"
 #include "host/held_interface.h"
 #include "host/qt/control_host.h"
+#include "host/server_exports.h"
 #include "platform/export.h"
 
 namespace bv {
@@ -45,7 +45,7 @@ public:
     const CLSID& Clsid() const { return m_clsid; }
     // The object's IDispatch, without a reference of the caller's; valid while this lives.
     IDispatch* Dispatch() const { return m_dispatch.get(); }
-    // The object's own callbacks: for a Calendar, the Calendar.
+    // The object's own callbacks, the control behind the automation object.
     HostedControl& Callbacks() const { return m_callbacks; }
 
     void Initialize() override { m_callbacks.Initialize(); }

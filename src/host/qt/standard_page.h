@@ -7,8 +7,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/automation.h"
+
+class QComboBox;
 
 namespace bv {
 
@@ -26,6 +31,19 @@ public:
     std::function<void(bool isDirty)> onDirtyChanged;
 
 protected:
+    // One property a page edits, as the object's type information names it.
+    struct TypedProperty {
+        std::string name;
+        int32_t dispid = 0;
+    };
+    // The object's properties whose value is of type `typeName` ("Font", "OLE_COLOR"): each
+    // readable one once, in the order its type information lists them, hidden ones left out. An
+    // object that has no type information fails with what it answers.
+    static HRESULT PropertiesOfType(IDispatch& object, std::string_view typeName, std::vector<TypedProperty>* found);
+    // Fills `list` with the properties' names unless it holds them already, so that a reload
+    // keeps the property chosen; the list's own signals stay quiet.
+    static void ListProperties(QComboBox& list, const std::vector<TypedProperty>& properties);
+
     void setDirty(bool isDirty)
     {
         const bool isChange = isDirty != m_isDirty;

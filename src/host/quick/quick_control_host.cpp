@@ -11,7 +11,6 @@
 #include <stdexcept>
 
 #include "host/guard.h"
-#include "host/quick/quick_accessibility.h"
 #include "host/quick/quick_components.h"
 #include "host/quick/quick_dialog_services.h"
 #include "host/quick/quick_drop_down_list.h"
@@ -66,12 +65,20 @@ QuickControlHost::~QuickControlHost()
     delete m_siteItem.data();
 }
 
+HookList<QuickControlHost&>& QuickControlHost::sitingHooks()
+{
+    static HookList<QuickControlHost&> hooks;
+    return hooks;
+}
+
+void QuickControlHost::addSitingHook(SitingHook hook) { sitingHooks().add(hook); }
+
 void QuickControlHost::siteControl(const ControlFactory& factory, PropertyBag* bag)
 {
     m_control = factory(*this);
     if (!m_control) RaisePlatformError(kErrInvalidCall);
     m_window.setControl(m_control.get());
-    EnableQuickCalendarAccessibility(*this);
+    sitingHooks().call(*this);
     IgnoringAnyError([&] { m_control->Initialize(); });
     if (bag) {
         IgnoringAnyError([&] { m_control->ReadProperties(*bag); });

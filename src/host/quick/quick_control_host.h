@@ -26,9 +26,10 @@
 
 #include "host/control_site.h"
 #include "host/qt/framebuffer_window.h"
+#include "host/qt/listener_list.h"
 #include "host/qt/site_notices.h"
-#include "platform/gdi.h"
 #include "platform/export.h"
+#include "platform/gdi.h"
 
 class QPalette;
 class QQmlEngine;
@@ -54,9 +55,15 @@ public:
     QuickControlHost& operator=(const QuickControlHost&) = delete;
 
     // Creates the control through the factory (its constructor adds its widgets through this
-    // site), then Initialize, InitProperties or ReadProperties(*bag), Resize and Paint.
-    // A factory that throws or yields no control makes this throw; the callbacks never do.
+    // site), runs the siting hooks, then Initialize, InitProperties or ReadProperties(*bag),
+    // Resize and Paint. A factory that throws or yields no control makes this throw; the
+    // callbacks never do.
     void siteControl(const ControlFactory& factory, PropertyBag* bag);
+
+    // As ControlHost's: what a program adds to every control this container sites in the process,
+    // run once the control is made, before it is initialised. Each hook once, in the order added.
+    using SitingHook = void (*)(QuickControlHost& host);
+    static void addSitingHook(SitingHook hook);
 
     const std::string& name() const { return m_name; }
     HostedControl* control() const { return m_control.get(); }
@@ -158,6 +165,7 @@ private:
         std::unique_ptr<QObject> owner;  // the widget itself
     };
 
+    static HookList<QuickControlHost&>& sitingHooks();
     const Child* childNamed(const std::string& name) const;
     template <class QuickChild>
     QuickChild& addChild(const std::string& name, int kind, double left, double top, double width, double height);

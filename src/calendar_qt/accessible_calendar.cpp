@@ -1,4 +1,4 @@
-#include "host/qt/accessible_calendar.h"
+#include "calendar_qt/accessible_calendar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -9,11 +9,11 @@
 #include <array>
 #include <vector>
 
+#include "calendar_qt/accessible_day_grid.h"
+#include "calendar_qt/sited_calendar.h"
 #include "control/calendar.h"
-#include "host/qt/accessible_day_grid.h"
 #include "host/qt/control_host.h"
 #include "host/qt/site_widget.h"
-#include "host/qt/sited_calendar.h"
 
 namespace bv {
 
@@ -185,18 +185,18 @@ private:
 
 QAccessibleInterface* CalendarAccessibleFactory(const QString& /*className*/, QObject* object)
 {
-    if (auto* window = dynamic_cast<SiteWidget*>(object)) {
-        ControlHost& host = window->host();
-        if (!CalendarOf(host)) return nullptr;
-        return NewCalendarWindowAccessible(AccessibleFace::make<QAccessibleWidget>(window, QAccessible::Grouping),
-                                           std::make_unique<WidgetAccessSite>(host));
-    }
     auto* widget = qobject_cast<QWidget*>(object);
-    auto* window = widget ? dynamic_cast<SiteWidget*>(widget->parentWidget()) : nullptr;
-    const Calendar* calendar = window ? CalendarOf(window->host()) : nullptr;
-    if (calendar && window->host().qtWidget(calendar->Widgets().ctlFocus->Name()) == widget) {
+    if (!widget) return nullptr;
+    if (ControlHost* host = ControlHostOf(widget)) {
+        if (!CalendarOf(*host)) return nullptr;
+        return NewCalendarWindowAccessible(AccessibleFace::make<QAccessibleWidget>(widget, QAccessible::Grouping),
+                                           std::make_unique<WidgetAccessSite>(*host));
+    }
+    ControlHost* host = ControlHostOf(widget->parentWidget());
+    const Calendar* calendar = host ? CalendarOf(*host) : nullptr;
+    if (calendar && host->qtWidget(calendar->Widgets().ctlFocus->Name()) == widget) {
         return new DayGridAccessible(AccessibleFace::make<QAccessibleWidget>(widget, QAccessible::Table),
-                                     std::make_unique<WidgetAccessSite>(window->host()));
+                                     std::make_unique<WidgetAccessSite>(*host));
     }
     return nullptr;
 }
@@ -319,5 +319,7 @@ void EnableCalendarAccessibility(ControlHost& host)
                                        }
                                    });
 }
+
+void InstallCalendarAccessibility() { ControlHost::addSitingHook(&EnableCalendarAccessibility); }
 
 }  // namespace bv

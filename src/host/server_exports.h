@@ -1,6 +1,6 @@
-// The library's exports, with C linkage so that a host finds them with dlsym: the class
-// objects of the Calendar and its Appearance page, the unload question, self-registration, and
-// the type library.
+// The exports of an in-process server library, with C linkage so that a host finds them with
+// dlsym: its class objects, the unload question, self-registration and its type library. The
+// server defines them (with the engine of server.h); a host linked to it calls them directly.
 #pragma once
 
 #include "host/automation.h"

@@ -1,4 +1,4 @@
-#include "host/qt/accessible_day_grid.h"
+#include "calendar_qt/accessible_day_grid.h"
 
 #include <QAccessibleActionInterface>
 #include <QStringList>

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "host/qt/accessible_site.h"
+#include "calendar_qt/accessible_site.h"
 #include "platform/export.h"
 
 namespace bv {

@@ -1,4 +1,4 @@
-#include "host/qt/sited_calendar.h"
+#include "calendar_qt/sited_calendar.h"
 
 #include "control/calendar.h"
 #include "host/qt/control_host.h"

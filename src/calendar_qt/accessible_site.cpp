@@ -1,4 +1,4 @@
-#include "host/qt/accessible_site.h"
+#include "calendar_qt/accessible_site.h"
 
 #include <utility>
 

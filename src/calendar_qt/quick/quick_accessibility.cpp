@@ -1,4 +1,4 @@
-#include "host/quick/quick_accessibility.h"
+#include "calendar_qt/quick/quick_accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -8,10 +8,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "calendar_qt/accessible_calendar.h"
+#include "calendar_qt/accessible_day_grid.h"
+#include "calendar_qt/sited_calendar.h"
 #include "control/calendar.h"
-#include "host/qt/accessible_calendar.h"
-#include "host/qt/accessible_day_grid.h"
-#include "host/qt/sited_calendar.h"
 #include "host/quick/quick_components.h"
 #include "host/quick/quick_control_host.h"
 #include "host/quick/signal_relay.h"
@@ -179,5 +179,7 @@ void EnableQuickCalendarAccessibility(QuickControlHost& host)
         KeepAttached(components, item, "Accessible.description", description);
     });
 }
+
+void InstallQuickCalendarAccessibility() { QuickControlHost::addSitingHook(&EnableQuickCalendarAccessibility); }
 
 }  // namespace bv

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "host/qt/accessible_site.h"
+#include "calendar_qt/accessible_site.h"
 #include "platform/export.h"
 
 class QObject;
@@ -38,5 +38,9 @@ BV_EXPORT void FollowCalendarForScreenReaders(SiteNotices& notices, const Calend
 // For the widget container: installs its interface factory with Qt (once per process, however
 // often it is called) and, when the host's control is a Calendar, follows it as above.
 BV_EXPORT void EnableCalendarAccessibility(ControlHost& host);
+// Every Calendar the widget container sites from now on in this process gets the above, as a
+// siting hook of the container's (added once, however often this is called): what a program
+// that sites Calendars calls before its first.
+BV_EXPORT void InstallCalendarAccessibility();
 
 }  // namespace bv
