@@ -80,8 +80,10 @@ void Calendar::Resize()
 Size Calendar::TextClientSize(bool shortest) const
 {
     constexpr int32_t kShortestRow = 6;
-    return shortest ? NeededClientSize(m_state, m_dates, 0, kShortestRow)
-                    : NeededClientSize(m_state, m_dates, m_state.DayNameFormat);
+    const Size panel = shortest ? NeededClientSize(m_state, m_dates, 0, kShortestRow)
+                                : NeededClientSize(m_state, m_dates, m_state.DayNameFormat);
+    // Each month shown needs as much.
+    return {CheckedMul(panel.cx, m_state.Options.MonthColumns), CheckedMul(panel.cy, m_state.Options.MonthRows)};
 }
 
 void Calendar::Paint()
@@ -111,17 +113,17 @@ void Calendar::MouseDown(int16_t /*button*/, int16_t shift, float x, float y)
         const double selected = Value();
         // A week number selects its day as a click on that day would.
         const PointHit hit = HitAt(RoundToLong(x), RoundToLong(y));
-        const bool isOnDay = hit.area == calDateArea || hit.isWeekNumber;
+        const bool isOnDay = hit.Area == HitArea::Dates || hit.IsWeekNumber;
         // The day clicked is the one the grid shows now: a year still being typed in the box is
         // dropped, not taken when the focus leaves the box for the grid.
         if (isOnDay) ShowYearInBox();
         const Lifetime::Tracker alive = m_lifetime.Track();
-        if (isOnDay && m_state.Locked == 0 && hit.date != selected)
-            SetDate(hit.date);
+        if (isOnDay && m_state.Locked == 0 && hit.Date != selected)
+            SetDate(hit.Date);
         if (!alive) return;
         // The modes' picks; a day the user cannot pick is picked by no click.
-        if (isOnDay && m_state.Locked == 0 && IsAvailableDate(hit.date))
-            PickOnClick(hit.date, hit.isWeekNumber, shift);
+        if (isOnDay && m_state.Locked == 0 && IsAvailableDate(hit.Date))
+            PickOnClick(hit.Date, hit.IsWeekNumber, shift);
         if (!alive) return;
         if (m_site.FocusedChild() != m_widgets.ctlFocus) m_widgets.ctlFocus->SetFocus();
     });

@@ -23,6 +23,14 @@
 
 namespace bv {
 
+// The parts of the calendar a point may lie on, numbered as automation's HitTest answers.
+enum class HitArea : int32_t {
+    Navigation = calNavigationArea,
+    DayNames = calDayNameArea,
+    Dates = calDateArea,
+    Unknown = calUnknownArea,
+};
+
 class BV_EXPORT Calendar : public HostedControl {
 public:
     // Creates the child widgets at their designed places through the site.
@@ -112,9 +120,10 @@ public:
     // What lies under a point, for every handler that asks (the mouse, the widget): HitTest's area
     // and date, and where HitTest finds nothing, a week number with a day to select.
     struct PointHit {
-        int32_t area{calUnknownArea};  // a CalendarArea; calUnknownArea on a week number
-        double date{};                 // the day under the point, or the day its week number selects
-        bool isWeekNumber{};
+        HitArea Area{HitArea::Unknown};  // Unknown on a week number
+        double Date{};                   // the day under the point, or the day its week number selects
+        bool IsWeekNumber{};
+        int32_t MonthIndex{-1};          // the panel under the point; -1 outside every panel
     };
     PointHit HitAt(int32_t x, int32_t y) const;
     // The least client size at which the calendar's texts are whole in their cells, with the day
@@ -154,6 +163,25 @@ public:
     // host passes the moves and the release of its window.
     void MouseMove(int16_t button, int16_t shift, float x, float y);
     void MouseUp(int16_t button, int16_t shift, float x, float y);
+
+    // Several months shown (Options().MonthColumns x MonthRows panels). Panels are numbered in
+    // reading order, 0 being the first month, the one with the bar (top-right right to left).
+    int32_t ShownMonthCount() const;
+    // Year and month (day 1) of panel `index`; {0, 0, 0} out of range.
+    YearMonthDay ShownMonth(int32_t index) const;
+    // Panel `index`'s day-name band and day grid; panel 0's are State().DayNameArea and DateArea.
+    // Out of range: an empty rectangle.
+    Rect MonthDayNameArea(int32_t index) const;
+    Rect MonthDateArea(int32_t index) const;
+    // Panel 0: the navigation bar's band; the others: the band with their month's name and year.
+    // Empty while the bar is hidden, since the captions go with it.
+    Rect MonthCaptionArea(int32_t index) const;
+    // The automation date in cell 0..41 of panel `index` (row-major, columns as drawn mirrored);
+    // isShown false where the cell is drawn blank (the neighbouring months' days with several
+    // months shown, the days beyond the years 100..9999) or there is no such cell.
+    double DateOfCell(int32_t index, int32_t cell, bool& isShown) const;
+    // The cell's pixels in the client area; empty for no such cell.
+    Rect CellRect(int32_t index, int32_t cell) const;
 
     const CalendarState& State() const { return m_state; }
     const CalendarWidgets& Widgets() const { return m_widgets; }
@@ -204,6 +232,32 @@ private:
     // Takes a date without events or notices, as a new instance takes today's.
     void AdoptDate(double date);
     void InvalidateDayCell(int32_t day);
+    // The view the bar or a host asks for with the date change it makes, for that change's
+    // SetDate alone (not those nested in its handlers): taken when the new date lies in it.
+    class ViewRequest {
+    public:
+        ViewRequest(std::optional<int32_t>& request, int32_t year, int32_t month);
+        ~ViewRequest() { m_request.reset(); }
+        ViewRequest(const ViewRequest&) = delete;
+        ViewRequest& operator=(const ViewRequest&) = delete;
+
+    private:
+        std::optional<int32_t>& m_request;
+    };
+    // The first month shown for a date of (year, month), as a month count from January of year 0:
+    // as it is while the date stays in view, the one asked for, else scrolled just enough to show
+    // the date; none when it stays.
+    std::optional<int32_t> ViewFor(int32_t year, int32_t month, std::optional<int32_t> request = std::nullopt) const;
+    // The view follows the date the state holds: true when it scrolled.
+    bool FollowDateWithView();
+    void SetFirstShown(int32_t first);
+    // The month and year the bar shows: the first month shown.
+    int32_t BarMonth() const { return m_state.FirstShownMonth != 0 ? m_state.FirstShownMonth : m_state.Month; }
+    int32_t BarYear() const { return m_state.FirstShownMonth != 0 ? m_state.FirstShownYear : m_state.Year; }
+    // Which panel, and where in it as in the first panel's frame, a client point lies.
+    int32_t PanelAt(int32_t x, int32_t y, int32_t& localX, int32_t& localY) const;
+    void HitInPanel(int32_t index, int32_t x, int32_t y, int32_t& area, double& hitDate) const;
+    bool HitWeekNumberInPanel(int32_t index, int32_t x, int32_t y, double& firstDay) const;
     // Tells the site that the setting changed; called once the change is complete.
     void Announce(CalendarSetting setting);
     void RaiseWillChangeDate(double newDate, bool& cancel);
@@ -262,6 +316,7 @@ private:
     int m_dateChangeDepth{};
     SelectionVeto m_selectionVeto;
     bool m_isDragging{};  // a press on the grid in Range mode, until its release
+    std::optional<int32_t> m_viewRequest;  // months from January of year 0, see ViewRequest
     // An event handler may close the control (destroy it, or its site): whatever raised the
     // event then stops at once and touches nothing of it.
     Lifetime m_lifetime;

@@ -1,6 +1,8 @@
 // The date model: the four date properties and SetDate, the one path of every date change.
 #include "control/calendar.h"
 
+#include <utility>
+
 #include "platform/automation_error.h"
 #include "render/month_grid.h"
 
@@ -49,7 +51,8 @@ void Calendar::RaiseWillChangeDate(double newDate, bool& cancel)
 
 void Calendar::InvalidateDayCell(int32_t day)
 {
-    const Rect cell = CellBounds(m_state, ShownMonthGrid(m_state, m_dates).CellOfDay(day));
+    const int32_t panel = DatePanel(m_state);
+    const Rect cell = PanelCellBounds(m_state, panel, PanelGrid(m_state, m_dates, panel).CellOfDay(day));
     m_site.Window().InvalidateRect(&cell, false);
 }
 
@@ -63,8 +66,8 @@ void Calendar::SyncNavigation(int32_t month, int32_t year)
 
 void Calendar::PlaceFocusRect()
 {
-    if (m_state.Day < 1) return;  // no date yet: the frame stays empty
-    const Rect cell = CellBounds(m_state, ShownMonthGrid(m_state, m_dates).CellOfDay(m_state.Day));
+    if (m_state.Day < 1 || DatePanel(m_state) < 0) return;  // no date yet: the frame stays empty
+    const Rect cell = DayCellBounds(m_state, m_dates);
     m_state.FocusRect = {cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1};
 }
 
@@ -74,6 +77,7 @@ void Calendar::SetDate(int32_t day, int32_t month, int32_t year)
     if (m_dateChangeDepth >= kMaxNestedDateChanges) RaisePlatformError(kErrOutOfStackSpace);
     const Lifetime::Tracker alive = m_lifetime.Track();
     const NestingScope nesting(m_dateChangeDepth, alive);
+    const std::optional<int32_t> viewRequest = std::exchange(m_viewRequest, std::nullopt);
     const double newDate = m_dates.MakeDate(year, month, day);
     const double shortened = m_dates.MakeDate(year, month, std::min(day, DaysInMonth(month, year)));
     // Outside the host's date range, or on a day its filter refuses, the change is refused before
@@ -91,25 +95,47 @@ void Calendar::SetDate(int32_t day, int32_t month, int32_t year)
 
     day = std::min(day, DaysInMonth(month, year));
     const bool isWithinMonth = month == m_state.Month && year == m_state.Year;
-    if (isWithinMonth) {
-        InvalidateDayCell(m_state.Day);
+    const int32_t oldPanel = DatePanel(m_state);
+    const int32_t oldDay = m_state.Day;
+    const Rect oldCell = oldDay >= 1 ? DayCellBounds(m_state, m_dates) : Rect{};
+    const std::optional<int32_t> view = ViewFor(year, month, viewRequest);
+    const bool scrolled = view.has_value();
+    // The bar first: a widget that fails leaves the date as it was.
+    if (scrolled) {
+        if (ShownMonthCount() == 1)
+            SyncNavigation(month, year);
+        else
+            SyncNavigation(*view % 12 + 1, *view / 12);
+    }
+    m_state.Day = day;
+    m_state.Month = month;
+    m_state.Year = year;
+    if (scrolled) SetFirstShown(*view);
+    // Only the changed cells are drawn while the view stays: two of them, in one panel or two.
+    const bool isCellsOnly = !scrolled && oldDay >= 1;
+    if (scrolled) {
+        // One month: its grid; several: their captions too.
+        m_site.Window().InvalidateRect(ShownMonthCount() == 1 ? &m_state.DateArea : nullptr, false);
+    } else if (isWithinMonth) {
+        m_site.Window().InvalidateRect(&oldCell, false);
         InvalidateDayCell(day);
-        m_state.ChangedDays = {m_state.Day, day};
-        m_state.Day = day;
-    } else {
-        SyncNavigation(month, year);
-        m_state.Day = day;
-        m_state.Month = month;
-        m_state.Year = year;
-        m_site.Window().InvalidateRect(&m_state.DateArea, false);
+        m_state.ChangedDays = {oldDay, day};
+    } else if (isCellsOnly) {
+        m_site.Window().InvalidateRect(&oldCell, false);
+        InvalidateDayCell(day);
+        const MonthGrid oldGrid = PanelGrid(m_state, m_dates, oldPanel);
+        const int32_t newPanel = DatePanel(m_state);
+        m_state.ChangedCells = {PanelCellCode(oldPanel, oldGrid.CellOfDay(oldDay)),
+                                PanelCellCode(newPanel, PanelGrid(m_state, m_dates, newPanel).CellOfDay(day))};
     }
     PlaceFocusRect();
     {
         // Only this change's own repaint may draw the changed cells alone; a later paint, asked
         // for by anyone, is whole.
-        const FlagScope changedOnly(m_state.RepaintChangedOnly, isWithinMonth);
+        const FlagScope changedOnly(m_state.RepaintChangedOnly, isCellsOnly);
         m_site.Window().UpdateWindow();
     }
+    m_state.ChangedCells.clear();
     m_site.PropertyChanged("Value");
 
     const double taken = Value();
@@ -118,6 +144,7 @@ void Calendar::SetDate(int32_t day, int32_t month, int32_t year)
     // After the event, so that a host's handler of the notice that changes the date again
     // changes it after every sink has heard of this change.
     if (alive && taken != oldDate) Announce(CalendarSetting::Value);
+    if (alive && scrolled) Announce(CalendarSetting::ShownMonths);
 }
 
 }  // namespace bv

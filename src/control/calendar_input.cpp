@@ -105,7 +105,39 @@ int32_t CellIndex(int32_t offset, int32_t cellSize)
 
 }  // namespace
 
+int32_t Calendar::PanelAt(int32_t x, int32_t y, int32_t& localX, int32_t& localY) const
+{
+    localX = x;
+    localY = y;
+    // One month is the whole client area, as it always was.
+    if (ShownMonthCount() == 1) return 0;
+    const int32_t columns = m_state.Options.MonthColumns;
+    const int32_t width = m_state.PanelWidth;
+    const int32_t height = m_state.PanelHeight;
+    if (x < 0 || y < 0 || width <= 0 || height <= 0) return -1;
+    const int32_t drawn = x / width;
+    const int32_t row = y / height;
+    if (drawn >= columns || row >= m_state.Options.MonthRows) return -1;
+    const int32_t index = row * columns + (m_state.Options.RightToLeft ? columns - 1 - drawn : drawn);
+    const PanelShift shift = PanelOffset(m_state, index);
+    localX = CheckedSub(x, shift.dx);
+    localY = CheckedSub(y, shift.dy);
+    return index;
+}
+
 void Calendar::HitTest(int32_t x, int32_t y, int32_t& area, double& hitDate) const
+{
+    int32_t localX = 0;
+    int32_t localY = 0;
+    const int32_t index = PanelAt(x, y, localX, localY);
+    if (index < 0) {
+        area = calUnknownArea;
+        return;
+    }
+    HitInPanel(index, localX, localY, area, hitDate);
+}
+
+void Calendar::HitInPanel(int32_t index, int32_t x, int32_t y, int32_t& area, double& hitDate) const
 {
     const auto& nav = m_state.NavigationArea;
     const auto& names = m_state.DayNameArea;
@@ -122,24 +154,33 @@ void Calendar::HitTest(int32_t x, int32_t y, int32_t& area, double& hitDate) con
         const int32_t row = CellIndex(CheckedSub(y, grid.Top), m_state.CellHeight);
         const int32_t drawn = CellIndex(CheckedSub(x, grid.Left), m_state.CellWidth);
         // Only the 42 cells on show have a date, and of them only those within the years
-        // 100..9999; the margins around them and the cells beyond those years have none.
+        // 100..9999 (with several months, only the panel's own days); the margins around them
+        // and the other cells have none.
         if (row < 0 || row >= kGridRows || drawn < 0 || drawn >= kGridColumns) {
             area = calUnknownArea;
             return;
         }
-        const MonthGrid shown = ShownMonthGrid(m_state, m_dates);
         const int32_t k = row * kGridColumns + DrawnColumn(m_state, drawn);
-        if (!shown.Cell(k).isInDateRange) {
+        bool isShown = false;
+        const double date = DateOfCell(index, k, isShown);
+        if (!isShown) {
             area = calUnknownArea;
             return;
         }
-        const YearMonthDay date = shown.DateOf(k);
-        hitDate = m_dates.MakeDate(date.year, date.month, date.day);
+        hitDate = date;
         area = calDateArea;
     }
 }
 
 bool Calendar::HitWeekNumber(int32_t x, int32_t y, double& firstDay) const
+{
+    int32_t localX = 0;
+    int32_t localY = 0;
+    const int32_t index = PanelAt(x, y, localX, localY);
+    return index >= 0 && HitWeekNumberInPanel(index, localX, localY, firstDay);
+}
+
+bool Calendar::HitWeekNumberInPanel(int32_t index, int32_t x, int32_t y, double& firstDay) const
 {
     const auto& grid = m_state.DateArea;
     const int32_t q = m_state.CellWidth;
@@ -149,7 +190,7 @@ bool Calendar::HitWeekNumber(int32_t x, int32_t y, double& firstDay) const
     if (x <= left || x > CheckedAdd(left, q) || y <= grid.Top || y > grid.Bottom) return false;
     const int32_t row = CellIndex(CheckedSub(y, grid.Top), m_state.CellHeight);
     if (row < 0 || row >= kGridRows) return false;
-    const MonthGrid shown = ShownMonthGrid(m_state, m_dates);
+    const MonthGrid shown = PanelGrid(m_state, m_dates, index);
     for (int32_t k = row * kGridColumns; k < (row + 1) * kGridColumns; ++k) {
         if (shown.Cell(k).month != CellMonth::Shown) continue;
         const YearMonthDay date = shown.DateOf(k);
@@ -164,8 +205,16 @@ bool Calendar::HitWeekNumber(int32_t x, int32_t y, double& firstDay) const
 Calendar::PointHit Calendar::HitAt(int32_t x, int32_t y) const
 {
     PointHit hit;
-    HitTest(x, y, hit.area, hit.date);
-    if (hit.area == calUnknownArea) hit.isWeekNumber = HitWeekNumber(x, y, hit.date);
+    int32_t localX = 0;
+    int32_t localY = 0;
+    const int32_t index = PanelAt(x, y, localX, localY);
+    if (index < 0) return hit;
+    // One month answers for any point, as the client area is all its own.
+    hit.MonthIndex = index;
+    int32_t area = calUnknownArea;
+    HitInPanel(index, localX, localY, area, hit.Date);
+    hit.Area = static_cast<HitArea>(area);
+    if (hit.Area == HitArea::Unknown) hit.IsWeekNumber = HitWeekNumberInPanel(index, localX, localY, hit.Date);
     return hit;
 }
 
@@ -225,15 +274,19 @@ void Calendar::OnMonthClick()
     const BackInStepOnExit showsMonth(m_lifetime.Track(), [this] { ShowMonthInList(); });
     IgnoringAnyError([&] {
         if (m_state.Locked != 0) ShowMonthInList();
-        StepTo(m_state.Day, m_widgets.cbxMonth->ListIndex() + 1, m_state.Year);
+        // The month chosen becomes the first one shown, the date moved into it.
+        const int32_t month = m_widgets.cbxMonth->ListIndex() + 1;
+        if (month < 1 || month > 12) return;
+        const ViewRequest view(m_viewRequest, BarYear(), month);
+        StepTo(m_state.Day, month, BarYear());
     });
 }
 
 void Calendar::ShowMonthInList()
 {
-    if (m_widgets.cbxMonth->ListIndex() == m_state.Month - 1) return;
+    if (m_widgets.cbxMonth->ListIndex() == BarMonth() - 1) return;
     SyncingScope syncing(m_state);
-    m_widgets.cbxMonth->SetListIndex(m_state.Month - 1);
+    m_widgets.cbxMonth->SetListIndex(BarMonth() - 1);
 }
 
 void Calendar::TakeTypedYear(double number)
@@ -241,12 +294,18 @@ void Calendar::TakeTypedYear(double number)
     const double year = RoundHalfEven(number);
     // Whether the year was taken, vetoed, refused or no year at all, the box ends on the shown one.
     const BackInStepOnExit showsYear(m_lifetime.Track(), [this] { ShowYearInBox(); });
-    if (year >= 100 && year <= 9999) StepTo(m_state.Day, m_state.Month, static_cast<int32_t>(year));
+    if (year < 100 || year > 9999) return;
+    // The box shows the first month's year; the date moves as many years as the view does.
+    const auto typed = static_cast<int32_t>(year);
+    const int32_t dateYear = m_state.Year + (typed - BarYear());
+    if (dateYear < 100 || dateYear > 9999) return;
+    const ViewRequest view(m_viewRequest, typed, BarMonth());
+    StepTo(m_state.Day, m_state.Month, dateYear);
 }
 
 void Calendar::ShowYearInBox()
 {
-    const std::string shown = std::to_string(m_state.Year);
+    const std::string shown = std::to_string(BarYear());
     if (m_widgets.txtYear->Text() != shown) m_widgets.txtYear->SetText(shown);
 }
 
@@ -256,7 +315,7 @@ void Calendar::OnYearKeyPress(int16_t& keyAscii)
     if (keyAscii == kKeyEscape) {
         // Escape cancels an unfinished year: the shown one comes back, selected, and nothing is
         // taken. With nothing to cancel it goes on as any other key (to close a dialog, say).
-        if (m_widgets.txtYear->Text() == std::to_string(m_state.Year)) return;
+        if (m_widgets.txtYear->Text() == std::to_string(BarYear())) return;
         IgnoringAnyError([&] {
             ShowYearInBox();
             OnYearGotFocus();
@@ -273,7 +332,7 @@ void Calendar::OnYearLostFocus()
 {
     IgnoringAnyError([&] {
         const double typed = DateServices::LeadingNumber(m_widgets.txtYear->Text());
-        if (typed != m_state.Year)
+        if (typed != BarYear())
             TakeTypedYear(typed);
         else
             ShowYearInBox();  // "1e3" while 1000 is shown
@@ -300,6 +359,9 @@ bool Calendar::StepMonths(int32_t amount)
     const double before = Value();
     const double moved = m_dates.AddToDate(IntervalOf(DateStep::Month), amount, before);
     const Lifetime::Tracker alive = m_lifetime.Track();
+    // The view moves with the date, by as many months.
+    const int32_t first = BarYear() * 12 + BarMonth() - 1 + amount;
+    const ViewRequest view(m_viewRequest, first / 12, first % 12 + 1);
     StepTo(moved);
     return alive && Value() != before;  // a handler may have closed the control
 }
@@ -307,9 +369,10 @@ bool Calendar::StepMonths(int32_t amount)
 bool Calendar::ShowMonth(int32_t month, int32_t year)
 {
     if (month < 1 || month > 12 || year < 100 || year > 9999) return false;
-    if (month == m_state.Month && year == m_state.Year) return false;
+    if (month == BarMonth() && year == BarYear()) return false;
     const double before = Value();
     const Lifetime::Tracker alive = m_lifetime.Track();
+    const ViewRequest view(m_viewRequest, year, month);
     StepTo(m_state.Day, month, year);
     return alive && Value() != before;
 }

@@ -40,10 +40,12 @@ void Calendar::AdoptDate(double date)
     m_state.Day = m_dates.DayOf(date);
     m_state.Month = m_dates.MonthOf(date);
     m_state.Year = m_dates.YearOf(date);
+    m_state.FirstShownMonth = 0;
+    FollowDateWithView();
 
     SyncingScope syncing(m_state);
-    m_widgets.cbxMonth->SetListIndex(m_state.Month - 1);
-    m_widgets.txtYear->SetText(std::to_string(m_state.Year));
+    m_widgets.cbxMonth->SetListIndex(BarMonth() - 1);
+    m_widgets.txtYear->SetText(std::to_string(BarYear()));
 }
 
 void Calendar::LoadMonthNames()
@@ -60,7 +62,7 @@ void Calendar::LocaleChanged()
         SyncingScope syncing(m_state);
         m_widgets.cbxMonth->Clear();
         LoadMonthNames();
-        m_widgets.cbxMonth->SetListIndex(m_state.Month - 1);
+        m_widgets.cbxMonth->SetListIndex(BarMonth() - 1);
     }
     BuildDayNames();
     PlaceFocusRect();

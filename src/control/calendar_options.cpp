@@ -36,11 +36,23 @@ std::vector<CalendarSetting> ChangedOptions(const CalendarOptions& was, const Ca
         {was.NavigationBarHidden != is.NavigationBarHidden, CalendarSetting::NavigationBarHidden},
         {was.Selection != is.Selection, CalendarSetting::SelectionMode},
         {was.MaximumRangeLength != is.MaximumRangeLength, CalendarSetting::MaximumRangeLength},
+        {was.MonthColumns != is.MonthColumns || was.MonthRows != is.MonthRows, CalendarSetting::MonthsShown},
     };
     std::vector<CalendarSetting> changed;
     for (const auto& [differs, setting] : fields)
         if (differs) changed.push_back(setting);
     return changed;
+}
+
+constexpr int32_t kMostMonthColumns = 4;
+constexpr int32_t kMostMonthRows = 4;
+constexpr int32_t kMostShownMonths = 12;
+
+void ClampMonthsShown(CalendarOptions& options)
+{
+    options.MonthColumns = std::clamp(options.MonthColumns, 1, kMostMonthColumns);
+    options.MonthRows = std::clamp(options.MonthRows, 1, kMostMonthRows);
+    while (options.MonthColumns * options.MonthRows > kMostShownMonths) --options.MonthRows;
 }
 
 }  // namespace
@@ -63,6 +75,7 @@ void Calendar::SetOptions(const CalendarOptions& options)
     if (taken.MaximumDate < taken.MinimumDate) taken.MaximumDate = taken.MinimumDate;
     if (taken == m_state.Options) return;
     if (taken.MaximumRangeLength < 0) taken.MaximumRangeLength = 0;
+    ClampMonthsShown(taken);
     if (taken == m_state.Options) return;
     std::vector<CalendarSetting> changed = ChangedOptions(m_state.Options, taken);
     // Another mode starts with nothing picked; a longest range applies to the next pick.
@@ -73,12 +86,19 @@ void Calendar::SetOptions(const CalendarOptions& options)
     }
     const bool mirrors = taken.RightToLeft != m_state.Options.RightToLeft;
     const bool greys = taken.Disabled != m_state.Options.Disabled;
-    const bool relayout = mirrors || taken.WeekNumbersShown != m_state.Options.WeekNumbersShown ||
+    const bool regroups =
+        taken.MonthColumns != m_state.Options.MonthColumns || taken.MonthRows != m_state.Options.MonthRows;
+    const bool relayout = mirrors || regroups || taken.WeekNumbersShown != m_state.Options.WeekNumbersShown ||
                           taken.NavigationBarHidden != m_state.Options.NavigationBarHidden ||
                           taken.FitText != m_state.Options.FitText;
     m_state.Options = std::move(taken);
     m_picture.isStale = true;
     if (mirrors || greys) PointArrowsOutward();
+    // Fewer months may leave the date out of view.
+    if (regroups && m_state.Year != 0 && FollowDateWithView()) {
+        SyncNavigation(BarMonth(), BarYear());
+        changed.push_back(CalendarSetting::ShownMonths);
+    }
     if (relayout) Resize();
     m_site.Refresh();
     // The change is complete once the date is back in the range; the options are announced
@@ -116,9 +136,14 @@ void Calendar::SetDateLook(int32_t date, const DateLook* look)
     if (m_state.Year != 0) {  // else nothing is painted yet
         bool isInGrid = true;  // a grid that cannot be worked out is repainted all the same
         IgnoringAnyError([&] {
-            const MonthGrid grid = ShownMonthGrid(m_state, m_dates);
-            const double firstCell = m_dates.MakeDate(m_state.Year, m_state.Month, 1) - grid.LeadingCells();
-            isInGrid = date >= firstCell && date < firstCell + kGridCells;
+            const int32_t last = ShownMonthCount() - 1;
+            const YearMonthDay first = PanelMonth(m_state, 0);
+            const YearMonthDay final = PanelMonth(m_state, last);
+            const double firstCell =
+                m_dates.MakeDate(first.year, first.month, 1) - PanelGrid(m_state, m_dates, 0).LeadingCells();
+            const double lastCell = m_dates.MakeDate(final.year, final.month, 1) -
+                                    PanelGrid(m_state, m_dates, last).LeadingCells() + kGridCells;
+            isInGrid = date >= firstCell && date < lastCell;
         });
         if (isInGrid) m_site.Refresh();
     }

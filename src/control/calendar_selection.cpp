@@ -51,18 +51,25 @@ void Calendar::RepaintPickChanges(const DaySelection& was)
     // Only the cells whose look changed are drawn: extending a range by a day redraws two.
     std::vector<int32_t> changed;
     IgnoringAnyError([&] {
-        const MonthGrid grid = ShownMonthGrid(m_state, m_dates);
-        const double firstCell = m_dates.MakeDate(m_state.Year, m_state.Month, 1) - grid.LeadingCells();
-        for (int32_t k = 0; k < kGridCells; ++k) {
-            const GridCell cell = grid.Cell(k);
-            if (!cell.isInDateRange) continue;
-            const bool isShown = cell.month == CellMonth::Shown;
-            const double date = firstCell + k;
-            if (PickLookOf(m_state, was, date, isShown, cell.day) !=
-                PickLookOf(m_state, m_state.Selection, date, isShown, cell.day)) {
-                changed.push_back(k);
-                const Rect bounds = CellBounds(m_state, k);
-                m_site.Window().InvalidateRect(&bounds, false);
+        const bool isOneMonth = ShownMonthCount() == 1;
+        for (int32_t panel = 0; panel < ShownMonthCount(); ++panel) {
+            const MonthGrid grid = PanelGrid(m_state, m_dates, panel);
+            const YearMonthDay month = PanelMonth(m_state, panel);
+            const bool isDatePanel = month.year == m_state.Year && month.month == m_state.Month;
+            const double firstCell = m_dates.MakeDate(month.year, month.month, 1) - grid.LeadingCells();
+            for (int32_t k = 0; k < kGridCells; ++k) {
+                const GridCell cell = grid.Cell(k);
+                const bool isShown = cell.month == CellMonth::Shown;
+                // Several months draw their neighbours' days blank.
+                if (!cell.isInDateRange || (!isOneMonth && !isShown)) continue;
+                const double date = firstCell + k;
+                const bool isDateMonthDay = isShown && isDatePanel;
+                if (PickLookOf(m_state, was, date, isDateMonthDay, cell.day) !=
+                    PickLookOf(m_state, m_state.Selection, date, isDateMonthDay, cell.day)) {
+                    changed.push_back(PanelCellCode(panel, k));
+                    const Rect bounds = PanelCellBounds(m_state, panel, k);
+                    m_site.Window().InvalidateRect(&bounds, false);
+                }
             }
         }
     });
@@ -70,10 +77,11 @@ void Calendar::RepaintPickChanges(const DaySelection& was)
     // The paint inverts the focus frame again on top: its cell is drawn afresh, so that the frame
     // is drawn once.
     IgnoringAnyError([&] {
-        const int32_t focus = ShownMonthGrid(m_state, m_dates).CellOfDay(m_state.Day);
+        const int32_t panel = DatePanel(m_state);
+        const int32_t focus = PanelCellCode(panel, PanelGrid(m_state, m_dates, panel).CellOfDay(m_state.Day));
         if (std::find(changed.begin(), changed.end(), focus) == changed.end()) {
             changed.push_back(focus);
-            const Rect bounds = CellBounds(m_state, focus);
+            const Rect bounds = DayCellBounds(m_state, m_dates);
             m_site.Window().InvalidateRect(&bounds, false);
         }
     });
@@ -246,10 +254,10 @@ void Calendar::MouseMove(int16_t button, int16_t /*shift*/, float x, float y)
     if (!m_isDragging || (button & kLeftButton) == 0 || m_state.Options.Selection != SelectionMode::Range) return;
     IgnoringAnyError([&] {
         const PointHit hit = HitAt(RoundToLong(x), RoundToLong(y));
-        if (hit.area != calDateArea || !IsAvailableDate(hit.date)) return;
+        if (hit.Area != HitArea::Dates || !IsAvailableDate(hit.Date)) return;
         const DaySelection& now = m_state.Selection;
         if (!now.HasRange) return;
-        const DaySelection range = RangeFrom(now.Anchor, hit.date, now.IsOpen && hit.date == now.Anchor);
+        const DaySelection range = RangeFrom(now.Anchor, hit.Date, now.IsOpen && hit.Date == now.Anchor);
         if (LooksSame(range, now)) return;
         const Lifetime::Tracker alive = m_lifetime.Track();
         if (SetSelection(range) && alive) {

@@ -35,6 +35,8 @@ enum class CalendarSetting : int32_t {
     SelectionMode,
     MaximumRangeLength,
     Selection,  // the days picked beyond the date (a range, a set, a week)
+    MonthsShown,  // MonthColumns or MonthRows
+    ShownMonths,  // the first month shown: the view scrolled
 };
 
 }  // namespace bv

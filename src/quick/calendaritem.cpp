@@ -195,7 +195,9 @@ public:
         case CalendarSetting::DateFilter:
         case CalendarSetting::SelectionMode:
         case CalendarSetting::MaximumRangeLength:
-        case CalendarSetting::Selection: break;
+        case CalendarSetting::Selection:
+        case CalendarSetting::MonthsShown:
+        case CalendarSetting::ShownMonths: break;
         case CalendarSetting::NavigationBarHidden: emit q.navigationBarVisibleChanged(); break;
         }
     }
@@ -669,13 +671,14 @@ QVariantMap CalendarItem::hitTest(qreal x, qreal y) const
     } catch (const std::exception&) {
         return answer(Unknown, {});
     }
-    if (hit.isWeekNumber) return answer(WeekNumbers, bv::DateOfSerial(hit.date));
-    switch (hit.area) {
-    case bv::calNavigationArea: return answer(Navigation, {});
-    case bv::calDayNameArea: return answer(DayNames, {});
-    case bv::calDateArea: return answer(Dates, bv::DateOfSerial(hit.date));
-    default: return answer(Unknown, {});
+    if (hit.IsWeekNumber) return answer(WeekNumbers, bv::DateOfSerial(hit.Date));
+    switch (hit.Area) {
+    case bv::HitArea::Navigation: return answer(Navigation, {});
+    case bv::HitArea::DayNames: return answer(DayNames, {});
+    case bv::HitArea::Dates: return answer(Dates, bv::DateOfSerial(hit.Date));
+    case bv::HitArea::Unknown: break;
     }
+    return answer(Unknown, {});
 }
 
 void CalendarItem::about()

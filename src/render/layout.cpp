@@ -3,19 +3,28 @@
 #include "platform/checked_math.h"
 #include "render/month_grid.h"
 
+#include <algorithm>
+
 namespace bv {
+
+namespace {
+
+// The one pixel of the outline around each month's block.
+constexpr int32_t kMargin = 1;
+
+}  // namespace
 
 void PlaceBands(CalendarState& state, const CalendarWidgets& widgets, double textHeight)
 {
     auto& nav = state.NavigationArea;
-    nav.Left = 1;
-    nav.Top = 1;
+    nav.Left = kMargin;
+    nav.Top = kMargin;
     nav.Bottom = RoundToLong(widgets.cbxMonth->Height() + 4);
     auto& names = state.DayNameArea;
-    names.Left = 1;
+    names.Left = kMargin;
     names.Top = nav.Bottom;
     names.Bottom = RoundToLong(textHeight + names.Top + 6);
-    state.DateArea.Left = 1;
+    state.DateArea.Left = kMargin;
     state.DateArea.Top = names.Bottom;
 
     const double barHeight = nav.Bottom - nav.Top;
@@ -80,8 +89,14 @@ bool IsNavigationBarShown(const CalendarState& state) { return !state.Options.Na
 
 void LayoutCalendar(CalendarState& state, const CalendarWidgets& widgets, double clientWidth, double clientHeight)
 {
-    const int32_t width = RoundToLong(clientWidth);
-    const int32_t height = RoundToLong(clientHeight);
+    // Several months share the client area in equal panels, each laid out as one calendar in the
+    // whole area would be; the state holds the first panel's areas, right to left the top-right.
+    const int32_t columns = std::max(state.Options.MonthColumns, 1);
+    const int32_t rows = std::max(state.Options.MonthRows, 1);
+    const int32_t width = RoundToLong(clientWidth) / columns;
+    const int32_t height = RoundToLong(clientHeight) / rows;
+    state.PanelWidth = width;
+    state.PanelHeight = height;
 
     // One pixel of margin on each side; the bands are exactly seven cells wide, or eight with the
     // week numbers, whose column comes before the day names and the grid (after them when right
@@ -92,10 +107,11 @@ void LayoutCalendar(CalendarState& state, const CalendarWidgets& widgets, double
     PlaceBandsUnderBar(state);
     if (barReturns) ShowBarWidgets(state, widgets);
     const bool weeks = state.Options.WeekNumbersShown;
-    const int32_t columns = kGridColumns + (weeks ? 1 : 0);
-    const int32_t margin = state.NavigationArea.Left;
-    const int32_t q = CheckedSub(width, CheckedMul(2, margin)) / columns;
-    const int32_t bandWidth = CheckedMul(columns, q);
+    const int32_t cellColumns = kGridColumns + (weeks ? 1 : 0);
+    const int32_t q = CheckedSub(width, CheckedMul(2, kMargin)) / cellColumns;
+    const int32_t bandWidth = CheckedMul(cellColumns, q);
+    const int32_t margin = rightToLeft ? CheckedAdd(kMargin, CheckedMul(columns - 1, width)) : kMargin;
+    state.NavigationArea.Left = margin;
     state.DayNameArea.Left = weeks && !rightToLeft ? CheckedAdd(margin, q) : margin;
     state.DateArea.Left = state.DayNameArea.Left;
     state.NavigationArea.Right = CheckedAdd(state.NavigationArea.Left, bandWidth);
@@ -116,6 +132,7 @@ void LayoutCalendar(CalendarState& state, const CalendarWidgets& widgets, double
         next.SetLeft(nav.Left);
         prev.SetLeft(nav.Right - prev.Width());
     } else {
+        prev.SetLeft(nav.Left);  // back from a right-to-left place, which several months shift
         next.SetLeft(nav.Right - next.Width());
     }
 

@@ -3,6 +3,8 @@
 #include "platform/automation_error.h"
 #include "platform/checked_math.h"
 
+#include <algorithm>
+
 namespace bv {
 
 namespace {
@@ -111,6 +113,63 @@ int32_t WeekColumnLeft(const CalendarState& state)
 {
     if (!state.Options.RightToLeft) return state.NavigationArea.Left;
     return CheckedAdd(state.DateArea.Left, CheckedMul(kGridColumns, state.CellWidth));
+}
+
+int32_t ShownMonthCount(const CalendarState& state)
+{
+    return std::max(state.Options.MonthColumns, 1) * std::max(state.Options.MonthRows, 1);
+}
+
+YearMonthDay PanelMonth(const CalendarState& state, int32_t index)
+{
+    if (index < 0 || index >= ShownMonthCount(state)) return {0, 0, 0};
+    // Before the first date the view has no month of its own: it is the date's.
+    const int32_t firstMonth = state.FirstShownMonth != 0 ? state.FirstShownMonth : state.Month;
+    const int32_t firstYear = state.FirstShownMonth != 0 ? state.FirstShownYear : state.Year;
+    const int32_t months = firstYear * 12 + (firstMonth - 1) + index;
+    return {months / 12, months % 12 + 1, 1};
+}
+
+int32_t PanelOfMonth(const CalendarState& state, int32_t year, int32_t month)
+{
+    const YearMonthDay first = PanelMonth(state, 0);
+    const int32_t index = (year * 12 + month) - (first.year * 12 + first.month);
+    return index >= 0 && index < ShownMonthCount(state) ? index : -1;
+}
+
+int32_t DatePanel(const CalendarState& state) { return PanelOfMonth(state, state.Year, state.Month); }
+
+MonthGrid PanelGrid(const CalendarState& state, const DateServices& dates, int32_t index)
+{
+    const YearMonthDay month = PanelMonth(state, index);
+    if (month.month == 0) RaisePlatformError(kErrInvalidCall);
+    return MonthGrid(month.year, month.month, FirstColumnWeekday(state, dates));
+}
+
+PanelShift PanelOffset(const CalendarState& state, int32_t index)
+{
+    const int32_t columns = std::max(state.Options.MonthColumns, 1);
+    const int32_t column = index % columns;
+    const int32_t row = index / columns;
+    const int32_t dx = CheckedMul(column, state.PanelWidth);
+    return {state.Options.RightToLeft ? -dx : dx, CheckedMul(row, state.PanelHeight)};
+}
+
+Rect ShiftedRect(const Rect& rect, PanelShift shift)
+{
+    return {CheckedAdd(rect.Left, shift.dx), CheckedAdd(rect.Top, shift.dy), CheckedAdd(rect.Right, shift.dx),
+            CheckedAdd(rect.Bottom, shift.dy)};
+}
+
+Rect PanelCellBounds(const CalendarState& state, int32_t index, int32_t k)
+{
+    return ShiftedRect(CellBounds(state, k), PanelOffset(state, index));
+}
+
+Rect DayCellBounds(const CalendarState& state, const DateServices& dates)
+{
+    const int32_t panel = DatePanel(state);
+    return PanelCellBounds(state, panel, PanelGrid(state, dates, panel).CellOfDay(state.Day));
 }
 
 }  // namespace bv

@@ -84,4 +84,29 @@ BV_EXPORT Rect CellBounds(const CalendarState& state, int32_t k);
 // right-to-left layout.
 BV_EXPORT int32_t WeekColumnLeft(const CalendarState& state);
 
+// Several months shown: one panel per month, in reading order from FirstShownMonth, columns by
+// rows as the options say (right to left the first panel is the top-right one).
+BV_EXPORT int32_t ShownMonthCount(const CalendarState& state);
+// Panel `index`'s year and month (day 1); {0, 0, 0} outside 0 .. ShownMonthCount() - 1.
+BV_EXPORT YearMonthDay PanelMonth(const CalendarState& state, int32_t index);
+// The panel that shows (year, month); -1 when none does.
+BV_EXPORT int32_t PanelOfMonth(const CalendarState& state, int32_t year, int32_t month);
+// The panel of the date's month.
+BV_EXPORT int32_t DatePanel(const CalendarState& state);
+BV_EXPORT MonthGrid PanelGrid(const CalendarState& state, const DateServices& dates, int32_t index);
+// How far panel `index` lies right of (dx) and below (dy) the first panel, whose areas the state
+// holds; negative dx right to left.
+struct PanelShift {
+    int32_t dx = 0;
+    int32_t dy = 0;
+};
+BV_EXPORT PanelShift PanelOffset(const CalendarState& state, int32_t index);
+BV_EXPORT Rect ShiftedRect(const Rect& rect, PanelShift shift);
+// CellBounds in panel `index`.
+BV_EXPORT Rect PanelCellBounds(const CalendarState& state, int32_t index, int32_t k);
+// The date's cell, in its panel.
+BV_EXPORT Rect DayCellBounds(const CalendarState& state, const DateServices& dates);
+// The cells a repaint names (state.ChangedCells): panel x kGridCells + cell.
+inline constexpr int32_t PanelCellCode(int32_t index, int32_t k) { return index * kGridCells + k; }
+
 }  // namespace bv

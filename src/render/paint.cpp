@@ -9,6 +9,7 @@
 #include "render/text_fit.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -194,11 +195,12 @@ void FillBare(OffScreenDC& surface, const Rect& area, const DrawnRects& drawn, C
     }
 }
 
-void DrawDayNameRow(const CalendarState& state, const DateServices& dates, OffScreenDC& surface, DrawnRects& drawn)
+void DrawDayNameRow(const CalendarState& state, const DateServices& dates, OffScreenDC& surface, DrawnRects& drawn,
+                    PanelShift shift)
 {
     const FontRef kept = surface.Font();
     surface.SetFont(state.DayNameFont);
-    const auto& row = state.DayNameArea;
+    const Rect row = ShiftedRect(state.DayNameArea, shift);
     // Checked as the row's black fill is: its lines are filled once everything is drawn.
     CheckedSub(row.Right, row.Left);
     CheckedSub(row.Bottom, row.Top);
@@ -276,24 +278,29 @@ void DrawNavigationBar(const CalendarState& state, const CalendarWidgets& widget
 // date and the state only, and the day font gets each cell's style whatever the cell before left.
 class GridCells {
 public:
-    GridCells(const CalendarState& state, const DateServices& dates, const PaintColors& colors, OffScreenDC& surface)
+    GridCells(const CalendarState& state, const DateServices& dates, const PaintColors& colors, OffScreenDC& surface,
+              int32_t panel = 0)
         : m_state(state),
           m_colors(colors),
           m_dates(dates),
           m_saved(RequiredFont(state.DayFont)),
           m_surface(surface),
           m_font(m_saved.Font()),
-          m_grid(ShownMonthGrid(state, dates)),
+          m_panel(panel),
+          m_grid(PanelGrid(state, dates, panel)),
           m_dayColor(colors.Text(colors.dayText)),
           m_neighbourColor(colors.Text(colors.neighbourText)),
           m_hasLooks(!state.Options.DateLooks.empty()),
           // The options need each cell's date; cell k is k days after the first cell's.
-          m_firstCell(dates.MakeDate(state.Year, state.Month, 1) - m_grid.LeadingCells()),
-          m_today(state.Options.TodayMarked ? dates.Today() : 0)
+          m_firstCell(dates.MakeDate(m_grid.Year(), m_grid.Month(), 1) - m_grid.LeadingCells()),
+          m_today(state.Options.TodayMarked ? dates.Today() : 0),
+          m_isDatePanel(m_grid.Year() == state.Year && m_grid.Month() == state.Month),
+          m_hasBlankNeighbours(ShownMonthCount(state) > 1)
     {
     }
 
     const MonthGrid& Grid() const { return m_grid; }
+    int32_t Panel() const { return m_panel; }
     const FontRef& Font() const { return m_saved.Ref(); }
 
     void DrawAll(DrawnRects& drawn)
@@ -314,6 +321,13 @@ public:
     {
         const CalendarOptions& options = m_state.Options;
         const bool isShown = cell.month == CellMonth::Shown;
+        if (!isShown && m_hasBlankNeighbours) {
+            // With several months each day is drawn once, in its own month's panel.
+            const Rect bounds = PanelCellBounds(m_state, m_panel, k);
+            Draw3DRectNoted(m_surface, drawn, bounds.Left, bounds.Top, m_state.CellWidth, m_state.CellHeight, {},
+                            FrameStyle::Flat);
+            return;
+        }
         const double date = m_firstCell + k;
         const DateLook* look = nullptr;
         if (m_hasLooks) {
@@ -336,8 +350,9 @@ public:
             }
         }
 
-        const PickLook pick =
-            cell.isInDateRange ? PickLookOf(m_state, m_state.Selection, date, isShown, cell.day) : PickLook::None;
+        const PickLook pick = cell.isInDateRange
+                                  ? PickLookOf(m_state, m_state.Selection, date, isShown && m_isDatePanel, cell.day)
+                                  : PickLook::None;
         const bool isSelected = pick == PickLook::Selected;
         const bool isBetween = pick == PickLook::Between;
         const bool isUnavailable = cell.isInDateRange && (date < options.MinimumDate || date > options.MaximumDate ||
@@ -358,7 +373,7 @@ public:
         const FrameStyle style = isHighlighted || isBetween ? FrameStyle::Sunken
                                  : isSelected               ? FrameStyle::Pushed
                                                             : (isUnavailable ? FrameStyle::Flat : FrameStyle::Raised);
-        const Rect bounds = CellBounds(m_state, k);
+        const Rect bounds = PanelCellBounds(m_state, m_panel, k);
         const std::string text = m_dates.LocaleNumber(cell.day);
         const bool hasMarkFace = look && look->HasBackground && !isSelected && !isBetween && !isUnavailable;
         const bool hasFace = isHighlighted || isOnBandFace || hasMarkFace;
@@ -385,29 +400,34 @@ private:
     DayFontCopy m_saved;
     OffScreenDC& m_surface;
     StdFont& m_font;
+    const int32_t m_panel;
     const MonthGrid m_grid;
     const COLORREF m_dayColor;
     const COLORREF m_neighbourColor;
     const bool m_hasLooks;
     const double m_firstCell;
     const double m_today;
+    const bool m_isDatePanel;  // the date's own month: SingleDate draws its day selected here
+    const bool m_hasBlankNeighbours;
 };
 
 // The week-number column: a blank cell beside the day names, then one number per grid row, in
 // the day names' font and color.
 void DrawWeekNumbers(const CalendarState& state, const DateServices& dates, const PaintColors& colors,
-                     OffScreenDC& surface, DrawnRects& drawn)
+                     OffScreenDC& surface, DrawnRects& drawn, int32_t panel)
 {
-    const MonthGrid grid = ShownMonthGrid(state, dates);
-    const int32_t left = WeekColumnLeft(state);
-    const auto& names = state.DayNameArea;
+    const MonthGrid grid = PanelGrid(state, dates, panel);
+    const PanelShift shift = PanelOffset(state, panel);
+    const int32_t left = CheckedAdd(WeekColumnLeft(state), shift.dx);
+    const Rect names = ShiftedRect(state.DayNameArea, shift);
+    const int32_t gridTop = CheckedAdd(state.DateArea.Top, shift.dy);
     surface.SetFont(state.DayNameFont);
     surface.SetTextColor(colors.Text(colors.dayNameText));
     Draw3DRectNoted(surface, drawn, left, names.Top + 1, state.CellWidth,
                     CheckedSub(CheckedSub(names.Bottom, names.Top), 2), {}, FrameStyle::Raised);
     for (int32_t r = 0; r < kGridRows; ++r) {
         const int32_t week = WeekNumberOfRow(state, dates, grid, r);
-        Draw3DRectNoted(surface, drawn, left, CheckedAdd(state.DateArea.Top, CheckedMul(r, state.CellHeight)),
+        Draw3DRectNoted(surface, drawn, left, CheckedAdd(gridTop, CheckedMul(r, state.CellHeight)),
                         state.CellWidth, state.CellHeight, week > 0 ? dates.LocaleNumber(week) : std::string(),
                         FrameStyle::Raised);
     }
@@ -428,6 +448,46 @@ PictureLook LookOf(const CalendarState& state, ControlSite& site, const DateServ
     return look;
 }
 
+// A panel after the first one: its month's name and year across the bar's band.
+void DrawMonthCaption(const CalendarState& state, const CalendarWidgets& widgets, const DateServices& dates,
+                      OffScreenDC& surface, DrawnRects& drawn, int32_t panel)
+{
+    const YearMonthDay month = PanelMonth(state, panel);
+    const Rect band = ShiftedRect(state.NavigationArea, PanelOffset(state, panel));
+    surface.SetFont(widgets.cbxMonth->Font());
+    const std::string caption = state.MonthNames[month.month - 1] + " " + dates.LocaleNumber(month.year);
+    Draw3DRectNoted(surface, drawn, band.Left, band.Top, CheckedSub(band.Right, band.Left),
+                    CheckedSub(band.Bottom, band.Top), caption, FrameStyle::Raised);
+}
+
+// One month's block: its bar or caption, day names, grid and week numbers inside a one-pixel
+// black outline.
+void PaintPanel(const CalendarState& state, const CalendarWidgets& widgets, const DateServices& dates,
+                const PaintColors& colors, OffScreenDC& surface, int32_t panel, const Rect& block)
+{
+    const PanelShift shift = PanelOffset(state, panel);
+    surface.SetTextColor(colors.Text(colors.dayNameText));
+    DrawnRects bar;
+    if (IsNavigationBarShown(state)) {
+        if (panel == 0)
+            DrawNavigationBar(state, widgets, surface, bar);
+        else
+            DrawMonthCaption(state, widgets, dates, surface, bar, panel);
+        surface.SetTextColor(colors.Text(colors.dayNameText));
+    }
+    DrawnRects rows;
+    DrawDayNameRow(state, dates, surface, rows, shift);
+    GridCells(state, dates, colors, surface, panel).DrawAll(rows);
+    if (state.Options.WeekNumbersShown) DrawWeekNumbers(state, dates, colors, surface, rows, panel);
+    // Black as it would be under the faces: the day-name row's lines (over the bar, should they
+    // ever meet), then the outline and whatever else of the block nothing covers.
+    const Rect names = ShiftedRect(state.DayNameArea, shift);
+    FillBare(surface, names, rows, colors.outline);
+    bar.push_back(names);
+    bar.insert(bar.end(), rows.begin(), rows.end());
+    FillBare(surface, block, bar, colors.outline);
+}
+
 void PaintWhole(const CalendarState& state, const CalendarWidgets& widgets, ControlSite& site,
                 const DateServices& dates)
 {
@@ -437,25 +497,20 @@ void PaintWhole(const CalendarState& state, const CalendarWidgets& widgets, Cont
     surface.Initialize(site.Window().Dc(), width, height);
     const PaintColors colors = ColorsOf(state);
     surface.SetTextColor(colors.Text(colors.dayNameText));
-    // Everything drawn later lies inside the calendar block and leaves a one-pixel black outline;
-    // the container's color goes around it.
-    const Rect block{0, 0, CheckedAdd(state.NavigationArea.Right, 1),
+    // Everything drawn later lies inside the calendar blocks and leaves a one-pixel black outline
+    // around each; the container's color goes around them.
+    const Rect block{CheckedSub(state.NavigationArea.Left, 1), 0, CheckedAdd(state.NavigationArea.Right, 1),
                      CheckedAdd(CheckedAdd(CheckedMul(6, state.CellHeight), state.DayNameArea.Bottom), 1)};
     const COLORREF back = Translated(site.ContainerBackColor());
-    surface.FillRect(block.Right, 0, width - block.Right, std::min(block.Bottom, height), back, {}, 0);
-    surface.FillRect(0, block.Bottom, width, height - block.Bottom, back, {}, 0);
-    DrawnRects bar;
-    if (IsNavigationBarShown(state)) DrawNavigationBar(state, widgets, surface, bar);
-    DrawnRects rows;
-    DrawDayNameRow(state, dates, surface, rows);
-    GridCells(state, dates, colors, surface).DrawAll(rows);
-    if (state.Options.WeekNumbersShown) DrawWeekNumbers(state, dates, colors, surface, rows);
-    // Black as it would be under the faces: the day-name row's lines (over the bar, should they
-    // ever meet), then the outline and whatever else of the block nothing covers.
-    FillBare(surface, state.DayNameArea, rows, colors.outline);
-    bar.push_back(state.DayNameArea);
-    bar.insert(bar.end(), rows.begin(), rows.end());
-    FillBare(surface, block, bar, colors.outline);
+    const int32_t count = ShownMonthCount(state);
+    if (count == 1) {
+        surface.FillRect(block.Right, 0, width - block.Right, std::min(block.Bottom, height), back, {}, 0);
+        surface.FillRect(0, block.Bottom, width, height - block.Bottom, back, {}, 0);
+    } else {
+        surface.FillRect(0, 0, width, height, back, {}, 0);
+    }
+    for (int32_t panel = 0; panel < count; ++panel)
+        PaintPanel(state, widgets, dates, colors, surface, panel, ShiftedRect(block, PanelOffset(state, panel)));
     surface.BlastToScreen(0, 0, -1, -1);
 }
 
@@ -466,16 +521,26 @@ void PaintChangedCells(const CalendarState& state, ControlSite& site, const Date
     OffScreenDC surface;
     surface.Initialize(site.Window().Dc(), RoundToLong(site.ScaleWidth()), RoundToLong(site.ScaleHeight()));
     const PaintColors colors = ColorsOf(state);
-    GridCells cells(state, dates, colors, surface);
-    surface.SetTextColor(colors.Text(colors.dayText));
-    surface.SetFont(cells.Font());
-    DrawnRects drawn;
     std::vector<int32_t> changed = state.ChangedCells;
-    if (changed.empty())
-        for (const int32_t day : state.ChangedDays) changed.push_back(cells.Grid().CellOfDay(day));
-    for (const int32_t k : changed) {
-        cells.Draw(k, cells.Grid().Cell(k), drawn);
-        const Rect bounds = CellBounds(state, k);
+    if (changed.empty()) {
+        const int32_t panel = DatePanel(state);
+        const MonthGrid grid = PanelGrid(state, dates, panel);
+        for (const int32_t day : state.ChangedDays) changed.push_back(PanelCellCode(panel, grid.CellOfDay(day)));
+    }
+    // The cells come panel by panel; each panel's grid is made once.
+    std::sort(changed.begin(), changed.end());
+    std::optional<GridCells> cells;
+    DrawnRects drawn;
+    for (const int32_t code : changed) {
+        const int32_t panel = code / kGridCells;
+        const int32_t k = code % kGridCells;
+        if (!cells || cells->Panel() != panel) {
+            cells.emplace(state, dates, colors, surface, panel);
+            surface.SetTextColor(colors.Text(colors.dayText));
+            surface.SetFont(cells->Font());
+        }
+        cells->Draw(k, cells->Grid().Cell(k), drawn);
+        const Rect bounds = PanelCellBounds(state, panel, k);
         surface.BlastToScreen(bounds.Left, bounds.Top, state.CellWidth, state.CellHeight);
     }
 }

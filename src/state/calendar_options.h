@@ -88,6 +88,11 @@ struct CalendarOptions {
     SelectionMode Selection{SelectionMode::SingleDate};
     // In Range mode, the most days a range may span; 0 sets no limit.
     int32_t MaximumRangeLength{};
+    // Several months at once, MonthColumns x MonthRows of them, each with its day names and grid;
+    // the first has the navigation bar, the others a caption with their month. Each 1..4 and at
+    // most 12 months: SetOptions clamps anything else (the columns first, then fewer rows).
+    int32_t MonthColumns{1};
+    int32_t MonthRows{1};
 
     bool operator==(const CalendarOptions&) const = default;
 };

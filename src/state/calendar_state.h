@@ -35,6 +35,10 @@ struct CalendarState {
     std::array<int32_t, 32> DayItalicFlags{};
     int32_t CellWidth{};
     int32_t CellHeight{};
+    // One month's share of the client area when several are shown (the whole client with one);
+    // the areas below are the first month's, the others' lie whole panels from them.
+    int32_t PanelWidth{};
+    int32_t PanelHeight{};
     Rect NavigationArea{};
     Rect DayNameArea{};
     Rect DateArea{};
@@ -44,12 +48,17 @@ struct CalendarState {
     // Set by SetDate for the repaint of a change within the month only: that paint draws the two
     // cells alone while the picture is current (render/painted_picture.h), else everything.
     bool RepaintChangedOnly{};
-    // Set by SetSelection for its repaint: the cells (0..41) whose pick changed, drawn instead of
-    // the ChangedDays' while RepaintChangedOnly.
+    // Set by SetSelection for its repaint, and by SetDate for a change into another shown month:
+    // the cells whose look changed, as panel x 42 + cell (0..41 in the first panel), drawn instead
+    // of the ChangedDays' while RepaintChangedOnly.
     std::vector<int32_t> ChangedCells{};
     CalendarOptions Options{};           // set by a host through SetOptions, never by automation
     DateFilter DayFilter{};              // set by a host through SetDateFilter; empty refuses nothing
     DaySelection Selection{};            // the days picked beyond the date; changed only by SetSelection
+    // The month in the first panel (the one with the bar); the date's month is always one of the
+    // MonthColumns x MonthRows months from it. With one month shown it is the date's month.
+    int32_t FirstShownMonth{};           // 1..12
+    int32_t FirstShownYear{};
 };
 
 }  // namespace bv

@@ -202,6 +202,8 @@ public:
             emit q.maximumRangeLengthChanged(options.MaximumRangeLength);
             break;
         case CalendarSetting::Selection: emit q.selectionChanged(); break;
+        case CalendarSetting::MonthsShown:
+        case CalendarSetting::ShownMonths: break;
         }
     }
 
@@ -1141,13 +1143,14 @@ CalendarWidget::HitResult CalendarWidget::hitTest(QPoint point) const
     } catch (const std::exception&) {
         return {};
     }
-    if (hit.isWeekNumber) return {Area::WeekNumbers, bv::DateOfSerial(hit.date)};
-    switch (hit.area) {
-    case bv::calNavigationArea: return {Area::Navigation, {}};
-    case bv::calDayNameArea: return {Area::DayNames, {}};
-    case bv::calDateArea: return {Area::Dates, bv::DateOfSerial(hit.date)};
-    default: return {};
+    if (hit.IsWeekNumber) return {Area::WeekNumbers, bv::DateOfSerial(hit.Date)};
+    switch (hit.Area) {
+    case bv::HitArea::Navigation: return {Area::Navigation, {}};
+    case bv::HitArea::DayNames: return {Area::DayNames, {}};
+    case bv::HitArea::Dates: return {Area::Dates, bv::DateOfSerial(hit.Date)};
+    case bv::HitArea::Unknown: break;
     }
+    return {};
 }
 
 void CalendarWidget::showPropertyPages() { showPropertyPages(this); }

@@ -37,6 +37,8 @@ const std::map<CalendarSetting, std::string> kSettingNames{
     {CalendarSetting::SelectionHidden, "SelectionHidden"},
     {CalendarSetting::NavigationBarHidden, "NavigationBarHidden"},
     {CalendarSetting::DateFilter, "DateFilter"},
+    {CalendarSetting::MonthsShown, "MonthsShown"},
+    {CalendarSetting::ShownMonths, "ShownMonths"},
 };
 
 // 14 February 1997, Sunday first; notices recorded among the events by their names.
@@ -101,7 +103,7 @@ TEST_F(SettingNotices, OneNoticePerChangedSettingAndNoneForTheValueItHad)
          {"WillChangeDate(1997-02-20)", "DateChange(1997-02-20,1997-02-20)"}},
         {"another month",
          [](Calendar& c) { c.LetMonth(3); },
-         {"WillChangeDate(1997-03-14)", "DateChange(1997-02-14,1997-03-14)", "Value"},
+         {"WillChangeDate(1997-03-14)", "DateChange(1997-02-14,1997-03-14)", "Value", "ShownMonths"},
          {"WillChangeDate(1997-03-14)", "DateChange(1997-03-14,1997-03-14)"}},
         {"a click on a day",
          [](Calendar& c) { c.MouseDown(1, 0, 34, 67); },

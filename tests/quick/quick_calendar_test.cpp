@@ -373,7 +373,7 @@ TEST(QuickCalendar, AHugeCalendarKeepsOnlyWhatItsWindowShows)
     EXPECT_LE(qint64(framebuffer.width()) * framebuffer.height(), bv::FramebufferWindow::kMaxFramebufferPixels);
     EXPECT_TRUE(quick.host().framebufferArea().contains(QRect(0, 0, 400, 300))) << "the part shown is kept";
     const int dayNamesTop = quick.control().State().DayNameArea.Top;
-    EXPECT_EQ(quick.control().HitAt(200, dayNamesTop + 2).area, bv::calDayNameArea);
+    EXPECT_EQ(quick.control().HitAt(200, dayNamesTop + 2).Area, bv::HitArea::DayNames);
     EXPECT_EQ(FirstDifference(quick.grab(), framebuffer.copy(0, 0, 400, 300).convertToFormat(QImage::Format_RGB32),
                               QRect(0, dayNamesTop, 400, 300 - dayNamesTop)),
               "")
