@@ -138,8 +138,13 @@ private:
             addWidget(widgets.txtYear);
         }
         addWidget(widgets.btnNext);
-        if (QObject* grid = site().objectOf(widgets.ctlFocus)) {
-            if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(grid)) shown.push_back(face);
+        QObject* grid = site().objectOf(widgets.ctlFocus);
+        QAccessibleInterface* face = grid ? QAccessible::queryAccessibleInterface(grid) : nullptr;
+        if (auto* first = dynamic_cast<DayGridAccessible*>(face)) {
+            // A table per month shown, in panel order.
+            for (DayGridAccessible* table : first->tables()) shown.push_back(table);
+        } else if (face) {
+            shown.push_back(face);
         }
         return shown;
     }
@@ -162,6 +167,7 @@ class WidgetAccessSite final : public CalendarAccessSite {
 public:
     explicit WidgetAccessSite(ControlHost& host) : m_host(host) {}
 
+    std::unique_ptr<CalendarAccessSite> clone() const override { return std::make_unique<WidgetAccessSite>(m_host); }
     const Calendar* calendar() const override { return CalendarOf(m_host); }
     const DateServices& dates() const override { return m_host.Dates(); }
     QPoint toGlobal(QPoint client) const override { return m_host.siteWidget()->mapToGlobal(client); }
@@ -294,6 +300,8 @@ void FollowCalendarForScreenReaders(SiteNotices& notices, const Calendar& calend
         case CalendarSetting::DateFilter:
             grid->announceCellsRestated();
             break;
+        case CalendarSetting::MonthsShown: grid->announceMonthsShown(); break;
+        case CalendarSetting::ShownMonths: grid->announceShownMonths(); break;
         case CalendarSetting::SelectionMode: grid->announceSelectionModeChanged(); break;
         case CalendarSetting::Selection: grid->announceSelectionChanged(); break;
         case CalendarSetting::MaximumRangeLength: break;

@@ -3,6 +3,8 @@
 #include <QAccessibleActionInterface>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "control/calendar.h"
 #include "render/month_grid.h"
 
@@ -182,18 +184,61 @@ private:
     int m_row;
 };
 
+// The face of a further month's table, which has no object of its own: it stands in the first
+// table's window under the same parent, with the first's states but for the keyboard focus,
+// which is the focus box's.
+class PanelFace : public QAccessibleInterface {
+public:
+    explicit PanelFace(const DayGridAccessible& first) : m_first(first) {}
+
+    bool isValid() const override { return m_first.isValid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_first.window(); }
+    QAccessibleInterface* parent() const override { return m_first.parent(); }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text) const override { return {}; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Table; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = m_first.FacedAccessible::state();
+        state.focusable = false;
+        state.focused = false;
+        return state;
+    }
+
+private:
+    const DayGridAccessible& m_first;
+};
+
+int MonthNumber(const YearMonthDay& month) { return month.year * 12 + month.month; }
+
 }  // namespace
 
 DayGridAccessible::DayGridAccessible(AccessibleFace face, std::unique_ptr<CalendarAccessSite> site)
     : FacedAccessible(std::move(face), std::move(site))
 {
     if (const auto selected = selectedDate()) {
-        m_selectedIndex = indexOfDate(*selected);
+        m_selected = placeOfDate(*selected);
     }
+    m_toldMonths = shownMonths();
+}
+
+DayGridAccessible::DayGridAccessible(AccessibleFace face, std::unique_ptr<CalendarAccessSite> site,
+                                     const DayGridAccessible& first, int panel)
+    : FacedAccessible(std::move(face), std::move(site)), m_first(&first), m_panel(panel)
+{
 }
 
 DayGridAccessible::~DayGridAccessible()
 {
+    for (const QAccessible::Id id : m_panelIds) {
+        if (id) QAccessible::deleteAccessibleInterface(id);
+    }
     for (const QAccessible::Id id : m_cellIds) {
         if (id) QAccessible::deleteAccessibleInterface(id);
     }
@@ -205,10 +250,84 @@ DayGridAccessible::~DayGridAccessible()
     }
 }
 
+bool DayGridAccessible::isSeveralMonths() const
+{
+    const Calendar* control = calendar();
+    return control && control->ShownMonthCount() > 1;
+}
+
+bool DayGridAccessible::isValid() const
+{
+    if (!FacedAccessible::isValid()) return false;
+    return m_panel == 0 || m_isLeaving || m_panel < calendar()->ShownMonthCount();
+}
+
+DayGridAccessible* DayGridAccessible::panelTable(int index) const
+{
+    if (m_first) return m_first->panelTable(index);
+    const Calendar* control = calendar();
+    if (!control || index < 0 || index >= control->ShownMonthCount()) return nullptr;
+    if (index == 0) return const_cast<DayGridAccessible*>(this);
+    if (m_panelIds.size() < static_cast<size_t>(index)) m_panelIds.resize(static_cast<size_t>(index));
+    QAccessible::Id& id = m_panelIds[static_cast<size_t>(index - 1)];
+    if (!id) {
+        id = QAccessible::registerAccessibleInterface(
+            new DayGridAccessible(AccessibleFace::make<PanelFace>(*this), site().clone(), *this, index));
+    }
+    return static_cast<DayGridAccessible*>(QAccessible::accessibleInterface(id));
+}
+
+std::vector<DayGridAccessible*> DayGridAccessible::tables() const
+{
+    std::vector<DayGridAccessible*> all;
+    const Calendar* control = calendar();
+    const int count = control ? control->ShownMonthCount() : 1;
+    for (int k = 0; k < count; ++k) {
+        if (DayGridAccessible* table = panelTable(k)) all.push_back(table);
+    }
+    if (all.empty()) all.push_back(const_cast<DayGridAccessible*>(&first()));
+    return all;
+}
+
+std::pair<int, int> DayGridAccessible::shownMonths() const
+{
+    const Calendar* control = calendar();
+    if (!control) return {};
+    return {MonthNumber(control->ShownMonth(0)), control->ShownMonthCount()};
+}
+
+DayGridAccessible::Place DayGridAccessible::placeOfDate(double date) const
+{
+    if (!isSeveralMonths()) {
+        const int index = first().indexOfDate(date);
+        return index < 0 ? Place{} : Place{0, index};
+    }
+    const Calendar* control = calendar();
+    for (int panel = 0; panel < control->ShownMonthCount(); ++panel) {
+        for (int k = 0; k < kRows * kColumns; ++k) {
+            bool isShown = false;
+            if (control->DateOfCell(panel, k, isShown) == date && isShown) return {panel, k};
+        }
+    }
+    return {};
+}
+
+QAccessibleInterface* DayGridAccessible::cellAtPlace(Place place) const
+{
+    const DayGridAccessible* table = place.isValid() ? panelTable(place.panel) : nullptr;
+    return table ? table->cellAt(place.index / kColumns, place.index % kColumns) : nullptr;
+}
+
 std::optional<double> DayGridAccessible::cellDate(int row, int column) const
 {
     const Calendar* control = calendar();
     if (!control || row < 0 || row >= kRows || column < 0 || column >= kColumns) return {};
+    if (isSeveralMonths()) {
+        bool isShown = false;
+        const double date = control->DateOfCell(m_panel, row * kColumns + column, isShown);
+        if (!isShown) return {};
+        return date;
+    }
     const CalendarState& state = control->State();
     if (state.CellWidth <= 0 || state.CellHeight <= 0) return {};
     int32_t area = calUnknownArea;
@@ -254,7 +373,10 @@ std::optional<double> DayGridAccessible::focusDate() const
     }
 }
 
-bool DayGridAccessible::hasKeyboardFocus() const { return FacedAccessible::state().focused; }
+bool DayGridAccessible::hasKeyboardFocus() const
+{
+    return m_first ? m_first->hasKeyboardFocus() : FacedAccessible::state().focused;
+}
 
 int DayGridAccessible::indexOfDate(double date) const
 {
@@ -270,7 +392,8 @@ QRect DayGridAccessible::cellRect(int row, int column) const
     const Calendar* control = calendar();
     if (!control) return {};
     const CalendarState& state = control->State();
-    const Rect cell = CellBounds(state, row * kColumns + column);
+    const Rect cell = isSeveralMonths() ? control->CellRect(m_panel, row * kColumns + column)
+                                        : CellBounds(state, row * kColumns + column);
     return QRect(site().toGlobal(QPoint(cell.Left, cell.Top)),
                  QSize(state.CellWidth, state.CellHeight));
 }
@@ -280,6 +403,12 @@ QRect DayGridAccessible::headerRect(int column) const
     const Calendar* control = calendar();
     if (!control) return {};
     const CalendarState& state = control->State();
+    if (isSeveralMonths()) {
+        // Over the column's cells, in the month's band of day names.
+        const Rect names = control->MonthDayNameArea(m_panel);
+        const QPoint topLeft(control->CellRect(m_panel, column).Left, names.Top);
+        return QRect(site().toGlobal(topLeft), QSize(state.CellWidth, names.Bottom - names.Top));
+    }
     const Rect& names = state.DayNameArea;
     const QPoint topLeft(names.Left + DrawnColumn(state, column) * state.CellWidth, names.Top);
     return QRect(site().toGlobal(topLeft), QSize(state.CellWidth, names.Bottom - names.Top));
@@ -314,7 +443,7 @@ QString DayGridAccessible::cellDescription(int row, int column) const
     if (!control || !date) return {};
     const DateServices& dates = site().dates();
     QStringList said;
-    const int shown = control->Year() * 12 + control->Month();
+    const int shown = isSeveralMonths() ? MonthNumber(control->ShownMonth(m_panel)) : control->Year() * 12 + control->Month();
     const int month = dates.YearOf(*date) * 12 + dates.MonthOf(*date);
     if (month < shown) said << QStringLiteral("Day of the previous month");
     if (month > shown) said << QStringLiteral("Day of the next month");
@@ -337,7 +466,9 @@ QString DayGridAccessible::cellDescription(int row, int column) const
 // exactly as the cells do.
 QString DayGridAccessible::headerName(int column) const
 {
-    const auto date = cellDate(0, column);
+    auto date = cellDate(0, column);
+    // Several months shown leave the neighbouring days blank: a later row has the weekday.
+    for (int row = 1; !date && row < kRows && isSeveralMonths(); ++row) date = cellDate(row, column);
     if (!date) return {};
     try {
         return QString::fromStdString(site().dates().LocaleDayName(*date, false));
@@ -365,14 +496,17 @@ QRect DayGridAccessible::rowHeaderRect(int row) const
     const Calendar* control = calendar();
     if (!hasRowHeaders() || row < 0 || row >= kRows) return {};
     const CalendarState& state = control->State();
-    const QPoint topLeft(WeekColumnLeft(state), state.DateArea.Top + row * state.CellHeight);
+    const PanelShift shift = PanelOffset(state, m_panel);
+    const QPoint topLeft(WeekColumnLeft(state) + shift.dx, state.DateArea.Top + shift.dy + row * state.CellHeight);
     return QRect(site().toGlobal(topLeft), QSize(state.CellWidth, state.CellHeight));
 }
 
 QPoint DayGridAccessible::rowHeaderMiddle(int row) const
 {
     const CalendarState& state = calendar()->State();
-    return {MiddleOf(WeekColumnLeft(state), 0, state.CellWidth), MiddleOf(state.DateArea.Top, row, state.CellHeight)};
+    const PanelShift shift = PanelOffset(state, m_panel);
+    return {MiddleOf(WeekColumnLeft(state) + shift.dx, 0, state.CellWidth),
+            MiddleOf(state.DateArea.Top + shift.dy, row, state.CellHeight)};
 }
 
 QString DayGridAccessible::rowHeaderName(int row) const
@@ -381,7 +515,9 @@ QString DayGridAccessible::rowHeaderName(int row) const
     if (!hasRowHeaders() || row < 0 || row >= kRows) return {};
     try {
         const DateServices& dates = site().dates();
-        const int week = WeekNumberOfRow(control->State(), dates, ShownMonthGrid(control->State(), dates), row);
+        const MonthGrid grid = isSeveralMonths() ? PanelGrid(control->State(), dates, m_panel)
+                                                 : ShownMonthGrid(control->State(), dates);
+        const int week = WeekNumberOfRow(control->State(), dates, grid, row);
         return week > 0 ? QString::fromStdString(dates.LocaleNumber(week)) : QString();
     } catch (...) {
         return {};
@@ -394,7 +530,13 @@ std::optional<double> DayGridAccessible::rowHeaderFirstDay(int row) const
     const QPoint middle = rowHeaderMiddle(row);
     double firstDay = 0;
     try {
-        if (!calendar()->HitWeekNumber(middle.x(), middle.y(), firstDay)) return {};
+        if (isSeveralMonths()) {
+            const Calendar::PointHit hit = calendar()->HitAt(middle.x(), middle.y());
+            if (!hit.IsWeekNumber) return {};
+            firstDay = hit.Date;
+        } else if (!calendar()->HitWeekNumber(middle.x(), middle.y(), firstDay)) {
+            return {};
+        }
     } catch (...) {
         return {};
     }
@@ -414,6 +556,12 @@ bool DayGridAccessible::activateCell(int row, int column)
     const Calendar* control = calendar();
     if (!control || !cellDate(row, column)) return false;
     const CalendarState& state = control->State();
+    if (isSeveralMonths()) {
+        const Rect cell = control->CellRect(m_panel, row * kColumns + column);
+        site().clickAt(static_cast<float>(MiddleOf(cell.Left, 0, state.CellWidth)),
+                       static_cast<float>(MiddleOf(cell.Top, 0, state.CellHeight)));
+        return true;
+    }
     const auto x = static_cast<float>(MiddleOf(state.DateArea.Left, DrawnColumn(state, column), state.CellWidth));
     const auto y = static_cast<float>(MiddleOf(state.DateArea.Top, row, state.CellHeight));
     site().clickAt(x, y);
@@ -497,6 +645,11 @@ QAccessibleInterface* DayGridAccessible::childAt(int x, int y) const
 {
     const Calendar* control = calendar();
     if (!control) return nullptr;
+    if (isSeveralMonths()) {
+        for (int k = 0; k < kRows * kColumns; ++k) {
+            if (cellRect(k / kColumns, k % kColumns).contains(x, y)) return cellAt(k / kColumns, k % kColumns);
+        }
+    }
     const QPoint local = site().fromGlobal(QPoint(x, y));
     int32_t area = calUnknownArea;
     double date = 0;
@@ -525,9 +678,13 @@ QString DayGridAccessible::text(QAccessible::Text t) const
     if (t == QAccessible::Name) {
         const QString own = faceText(QAccessible::Name);
         if (!own.isEmpty()) return own;
-        const int32_t month = control->Month();
-        if (month < 1 || month > 12) return {};
-        return QString::fromStdString(control->State().MonthNames[month - 1]) + ' ' + QString::number(control->Year());
+        // A table leaving with its month is still named by it.
+        if (m_isLeaving) return m_lastName;
+        const YearMonthDay shown = isSeveralMonths() ? control->ShownMonth(m_panel)
+                                                     : YearMonthDay{control->Year(), control->Month(), 1};
+        if (shown.month < 1 || shown.month > 12) return {};
+        m_lastName = QString::fromStdString(control->State().MonthNames[shown.month - 1]) + ' ' + QString::number(shown.year);
+        return m_lastName;
     }
     if (t == QAccessible::Description) {
         const QString own = faceText(QAccessible::Description);
@@ -543,7 +700,9 @@ QRect DayGridAccessible::rect() const
     if (!control) return {};
     const CalendarState& state = control->State();
     const QPoint topLeft(state.DateArea.Left, state.DateArea.Top);
-    const QRect days(site().toGlobal(topLeft), QSize(kColumns * state.CellWidth, kRows * state.CellHeight));
+    const QRect days = isSeveralMonths()
+                           ? cellRect(0, 0).united(cellRect(kRows - 1, kColumns - 1))
+                           : QRect(site().toGlobal(topLeft), QSize(kColumns * state.CellWidth, kRows * state.CellHeight));
     return hasRowHeaders() ? days.united(rowHeaderRect(0)).united(rowHeaderRect(kRows - 1)) : days;
 }
 
@@ -592,31 +751,98 @@ void DayGridAccessible::send(QAccessibleInterface* target, QAccessible::Event ty
 void DayGridAccessible::announceDateChange(double oldDate, double newDate)
 {
     const DateServices& dates = site().dates();
-    const bool isOtherMonth = dates.MonthOf(oldDate) != dates.MonthOf(newDate) || dates.YearOf(oldDate) != dates.YearOf(newDate);
-    int deselected = -1;
-    if (isOtherMonth) {
-        // Every cell now shows another day. As Qt's own tables do on a reset, the table's parts
-        // become new objects (modelChange), so that no reader keeps a day's name or description
-        // under another day, and one notice says so instead of one per cell; then the new name.
-        QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
-        QAccessible::updateAccessibility(&reset);
-        send(this, QAccessible::NameChanged);
+    // One month shown: its table shows another month with the date's. Several: the view scrolled.
+    const bool isOtherMonths = isSeveralMonths() ? shownMonths() != m_toldMonths
+                                                 : dates.MonthOf(oldDate) != dates.MonthOf(newDate) ||
+                                                       dates.YearOf(oldDate) != dates.YearOf(newDate);
+    Place deselected;
+    if (isOtherMonths) {
+        resetTables();
     } else {
         // The old date's cell when it is still on show, else the place last announced as selected.
-        const int oldIndex = indexOfDate(oldDate);
-        deselected = oldIndex >= 0 ? oldIndex : m_selectedIndex;
+        const Place old = placeOfDate(oldDate);
+        deselected = old.isValid() ? old : m_selected;
     }
-    const int index = indexOfDate(newDate);
+    const Place now = placeOfDate(newDate);
     // With the selection hidden there is none to move: showing it again announces it.
     const bool isShowingSelection = selectedDate().has_value();
-    if (isShowingSelection && deselected >= 0 && deselected != index) {
-        send(cellAt(deselected / kColumns, deselected % kColumns), QAccessible::SelectionRemove);
+    if (isShowingSelection && deselected.isValid() && deselected != now) {
+        send(cellAtPlace(deselected), QAccessible::SelectionRemove);
     }
-    m_selectedIndex = isShowingSelection ? index : -1;
-    if (index < 0) return;
-    QAccessibleInterface* cell = cellAt(index / kColumns, index % kColumns);
+    m_selected = isShowingSelection ? now : Place{};
+    if (!now.isValid()) return;
+    // The focus moves into the table that holds the day.
+    QAccessibleInterface* cell = cellAtPlace(now);
     if (isShowingSelection) send(cell, QAccessible::Selection);
     if (hasKeyboardFocus()) send(cell, QAccessible::Focus);
+}
+
+// Every cell now shows another day. As Qt's own tables do on a reset, a table's parts become new
+// objects (modelChange), so that no reader keeps a day's name or description under another day,
+// and one notice says so instead of one per cell; then the new name.
+void DayGridAccessible::resetTables()
+{
+    for (DayGridAccessible* table : tables()) resetTable(*table);
+    m_selected = {};
+    m_toldMonths = shownMonths();
+}
+
+void DayGridAccessible::resetTable(DayGridAccessible& table) const
+{
+    QAccessibleTableModelChangeEvent reset(&table, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&reset);
+    send(&table, QAccessible::NameChanged);
+}
+
+void DayGridAccessible::announceDateCell()
+{
+    const auto focused = focusDate();
+    const Place now = focused ? placeOfDate(*focused) : Place{};
+    const bool isShowingSelection = selectedDate().has_value();
+    m_selected = isShowingSelection ? now : Place{};
+    if (!now.isValid()) return;
+    QAccessibleInterface* cell = cellAtPlace(now);
+    if (isShowingSelection) send(cell, QAccessible::Selection);
+    if (hasKeyboardFocus()) send(cell, QAccessible::Focus);
+}
+
+void DayGridAccessible::announceShownMonths()
+{
+    if (!isSeveralMonths() || shownMonths() == m_toldMonths) return;
+    resetTables();
+    announceDateCell();
+}
+
+void DayGridAccessible::announceMonthsShown()
+{
+    const Calendar* control = calendar();
+    const int count = control ? control->ShownMonthCount() : 1;
+    // The tables of months no longer shown answer for this last time, then go.
+    for (size_t k = static_cast<size_t>(std::max(count - 1, 0)); k < m_panelIds.size(); ++k) {
+        if (!m_panelIds[k]) continue;
+        auto* leaving = static_cast<DayGridAccessible*>(QAccessible::accessibleInterface(m_panelIds[k]));
+        leaving->m_isLeaving = true;
+        send(leaving, QAccessible::ObjectDestroyed);
+        QAccessible::deleteAccessibleInterface(m_panelIds[k]);
+        m_panelIds[k] = 0;
+    }
+    std::vector<bool> isNew(static_cast<size_t>(count), false);
+    for (int k = 1; k < count; ++k) {
+        isNew[static_cast<size_t>(k)] = static_cast<size_t>(k) > m_panelIds.size() || !m_panelIds[static_cast<size_t>(k - 1)];
+    }
+    // The tables that stay show other days, in other places.
+    for (int k = 0; k < count; ++k) {
+        DayGridAccessible* table = panelTable(k);
+        if (isNew[static_cast<size_t>(k)]) {
+            send(table, QAccessible::ObjectCreated);
+            continue;
+        }
+        resetTable(*table);
+        send(table, QAccessible::LocationChanged);
+    }
+    m_selected = {};
+    m_toldMonths = shownMonths();
+    announceDateCell();
 }
 
 void DayGridAccessible::modelChange(QAccessibleTableModelChangeEvent* event)
@@ -630,27 +856,32 @@ void DayGridAccessible::modelChange(QAccessibleTableModelChangeEvent* event)
     };
     forget(m_cellIds);
     forget(m_rowHeaderIds);
-    m_selectedIndex = -1;
+    if (!m_first) m_selected = {};
 }
 
 void DayGridAccessible::announceFocusedCell()
 {
     if (!hasKeyboardFocus()) return;
     const auto focused = focusDate();
-    const int index = focused ? indexOfDate(*focused) : -1;
-    if (index >= 0) send(cellAt(index / kColumns, index % kColumns), QAccessible::Focus);
+    const Place place = focused ? placeOfDate(*focused) : Place{};
+    if (place.isValid()) send(cellAtPlace(place), QAccessible::Focus);
 }
 
 void DayGridAccessible::announceSelectionShown(bool isShown)
 {
     const auto focused = focusDate();
-    const int index = focused ? indexOfDate(*focused) : -1;
-    m_selectedIndex = isShown ? index : -1;
-    if (index < 0) return;
-    send(cellAt(index / kColumns, index % kColumns), isShown ? QAccessible::Selection : QAccessible::SelectionRemove);
+    const Place place = focused ? placeOfDate(*focused) : Place{};
+    m_selected = isShown ? place : Place{};
+    if (!place.isValid()) return;
+    send(cellAtPlace(place), isShown ? QAccessible::Selection : QAccessible::SelectionRemove);
 }
 
 void DayGridAccessible::announceTableReshaped(bool weekColumnChanged)
+{
+    for (DayGridAccessible* table : tables()) table->reshapeThis(weekColumnChanged);
+}
+
+void DayGridAccessible::reshapeThis(bool weekColumnChanged)
 {
     if (weekColumnChanged && hasRowHeaders()) {
         for (int r = 0; r < kRows; ++r) send(rowHeaderAt(r), QAccessible::ObjectCreated);
@@ -674,6 +905,11 @@ void DayGridAccessible::announceTableReshaped(bool weekColumnChanged)
 
 void DayGridAccessible::announceCellsRestated()
 {
+    for (DayGridAccessible* table : tables()) table->restateThis();
+}
+
+void DayGridAccessible::restateThis()
+{
     for (int k = 0; k < kRows * kColumns; ++k) {
         if (!m_cellIds[k]) continue;
         QAccessibleInterface* cell = QAccessible::accessibleInterface(m_cellIds[k]);
@@ -693,6 +929,11 @@ void DayGridAccessible::announceCellsRestated()
 
 void DayGridAccessible::announceSelectionChanged()
 {
+    for (DayGridAccessible* table : tables()) table->selectionChangedThis();
+}
+
+void DayGridAccessible::selectionChangedThis()
+{
     for (int k = 0; k < kRows * kColumns; ++k) {
         if (!m_cellIds[k]) continue;
         QAccessibleInterface* cell = QAccessible::accessibleInterface(m_cellIds[k]);
@@ -706,11 +947,13 @@ void DayGridAccessible::announceSelectionChanged()
 
 void DayGridAccessible::announceSelectionModeChanged()
 {
-    QAccessible::State changed;
-    changed.multiSelectable = true;
-    changed.extSelectable = true;
-    QAccessibleStateChangeEvent event(this, changed);
-    QAccessible::updateAccessibility(&event);
+    for (DayGridAccessible* table : tables()) {
+        QAccessible::State changed;
+        changed.multiSelectable = true;
+        changed.extSelectable = true;
+        QAccessibleStateChangeEvent event(table, changed);
+        QAccessible::updateAccessibility(&event);
+    }
     announceSelectionChanged();
 }
 

@@ -6,6 +6,13 @@
 // and its place from the state's DateArea and cell size: the grid maths stays the control's.
 // Columns are the grid's own, column 0 the first weekday, also in a right-to-left layout, where
 // it is drawn rightmost and its cells' rectangles are where the control draws them.
+//
+// With several months shown, each month is a table of its own, named by its month and year,
+// beside the first month's in panel order under the control's window. The first table (the focus
+// box's face) makes the others and speaks for all of them: every announcement below is told by
+// the table that holds the day concerned. The days of the neighbouring months, drawn blank there,
+// are cells with no date (invisible, nameless, with nothing to press), so that every table keeps
+// its weeks as rows and its weekdays as columns.
 #pragma once
 
 #include <QAccessibleTableInterface>
@@ -14,6 +21,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calendar_qt/accessible_site.h"
 #include "platform/export.h"
@@ -25,9 +34,23 @@ public:
     static constexpr int kRows = 6;
     static constexpr int kColumns = 7;
 
-    // `face` is the toolkit's face of the focus box, which the table takes over.
+    // `face` is the toolkit's face of the focus box, which the table takes over: the first month's.
     DayGridAccessible(AccessibleFace face, std::unique_ptr<CalendarAccessSite> site);
     ~DayGridAccessible() override;
+
+    // The table of the month shown in panel `index` (0: the first, this one); the others are made
+    // on demand and go with the first. nullptr outside the months shown.
+    DayGridAccessible* panelTable(int index) const;
+    // Every month's table, in panel order.
+    std::vector<DayGridAccessible*> tables() const;
+    // The panel whose month this table shows.
+    int panel() const { return m_panel; }
+    // After the number of months shown changed: the tables gone announced destroyed, the new ones
+    // created, the others reset and renamed, then the selection and the focus on the date's cell.
+    void announceMonthsShown();
+    // After the view scrolled to other months: each table reset and renamed, with the selection
+    // and the focus on the date's cell, unless the date change that scrolled it told that already.
+    void announceShownMonths();
 
     // Tells screen readers of a date change: a reset of the table and its new name when the
     // month changed, the selection moved to the new date's cell, and the focus with it while the
@@ -82,6 +105,8 @@ public:
     bool activateRowHeader(int row);
 
     // QAccessibleInterface
+    // A further month's table answers while its month is shown.
+    bool isValid() const override;
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* child(int index) const override;
     int childCount() const override;
@@ -117,6 +142,34 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent* event) override;
 
 private:
+    // A further month's table, made by the first.
+    DayGridAccessible(AccessibleFace face, std::unique_ptr<CalendarAccessSite> site, const DayGridAccessible& first,
+                      int panel);
+
+    // Which cell of which month's table: panel and row * kColumns + column.
+    struct Place {
+        int panel = -1;
+        int index = -1;
+        bool isValid() const { return index >= 0; }
+        bool operator==(const Place&) const = default;
+    };
+    // With several months shown the tables' days come from the control's panels; with one, as ever.
+    bool isSeveralMonths() const;
+    const DayGridAccessible& first() const { return m_first ? *m_first : *this; }
+    // The cell showing `date` in any month's table; none when no table shows it.
+    Place placeOfDate(double date) const;
+    QAccessibleInterface* cellAtPlace(Place place) const;
+    // The months shown as the tables last told: the first month (year * 12 + month) and how many.
+    std::pair<int, int> shownMonths() const;
+    // Every table reset and renamed, for months other than their cells were made for.
+    void resetTables();
+    void resetTable(DayGridAccessible& table) const;
+    // The selection and the focus on the date's cell after the tables were reset.
+    void announceDateCell();
+    // What the announcements above tell of one table.
+    void reshapeThis(bool weekColumnChanged);
+    void restateThis();
+    void selectionChangedThis();
     // The cell showing `date`, as row * kColumns + column; -1 when none does.
     int indexOfDate(double date) const;
     void send(QAccessibleInterface* target, QAccessible::Event type) const;
@@ -127,7 +180,13 @@ private:
     mutable std::array<QAccessible::Id, kRows * kColumns> m_cellIds{};
     mutable std::array<QAccessible::Id, kColumns> m_headerIds{};
     mutable std::array<QAccessible::Id, kRows> m_rowHeaderIds{};
-    int m_selectedIndex{-1};  // the cell last announced as selected
+    const DayGridAccessible* m_first{};  // for a further month's table, the first's
+    int m_panel{};
+    bool m_isLeaving{};  // a further month's table gone from the months shown, announced destroyed now
+    mutable QString m_lastName;  // its name as last read
+    mutable std::vector<QAccessible::Id> m_panelIds;  // the first's: panel 1 .. n - 1
+    Place m_selected;  // the first's: the cell last announced as selected
+    std::pair<int, int> m_toldMonths;  // the first's: shownMonths() when the tables were last made anew
     bool m_isRowHeadersLeaving{};  // gone from the control, announced as destroyed now
     // What each cell said of itself when it was made or last announced.
     struct Saying {

@@ -25,6 +25,8 @@ class Widget;
 class BV_EXPORT CalendarAccessSite {
 public:
     virtual ~CalendarAccessSite() = default;
+    // The same site for another interface of the tree (each owns its own).
+    virtual std::unique_ptr<CalendarAccessSite> clone() const = 0;
     // The Calendar sited, or nullptr once it has gone (or when the control is no Calendar).
     virtual const Calendar* calendar() const = 0;
     virtual const DateServices& dates() const = 0;

@@ -761,6 +761,226 @@ TEST_F(AccessibilityTest, RowHeadersAndMovedCellsAreAnnouncedWhenTheOptionsResha
     EXPECT_TRUE(heardOf(QAccessible::LocationChanged, QAccessible::Table).empty());
 }
 
+// Several months shown, as columns by rows of the widget's size each.
+struct MonthsLayout {
+    int columns;
+    int rows;
+    int Count() const { return columns * rows; }
+};
+
+class SeveralMonths : public AccessibilityTest {
+protected:
+    // February 1997 first, in the British locale, Sunday first, on an active form.
+    void SiteMonths(MonthsLayout layout)
+    {
+        SiteCalendar({.width = 232 * layout.columns, .height = 176 * layout.rows, .locale = "en_GB"});
+        SetOptionsHeard([&](CalendarOptions& o) {
+            o.MonthColumns = layout.columns;
+            o.MonthRows = layout.rows;
+        });
+        heard.clear();
+    }
+    // The tables among the window's children, in order.
+    std::vector<QAccessibleInterface*> Tables() const
+    {
+        std::vector<QAccessibleInterface*> tables;
+        for (int i = 0; i < Window()->childCount(); ++i) {
+            if (Window()->child(i)->role() == QAccessible::Table) tables.push_back(Window()->child(i));
+        }
+        return tables;
+    }
+    // "March 1997": the month `k` months after February 1997, as Qt's British locale writes it.
+    static std::string MonthAfterFebruary(int k)
+    {
+        return QLocale(QStringLiteral("en_GB")).toString(QDate(1997, 2, 1).addMonths(k), QStringLiteral("MMMM yyyy")).toStdString();
+    }
+    std::vector<std::string> TableNames() const
+    {
+        std::vector<std::string> names;
+        for (QAccessibleInterface* table : Tables()) names.push_back(Name(table));
+        return names;
+    }
+    // The table and the cell whose state is selected, by name; "(none)" when there is none.
+    std::string SelectedCell() const
+    {
+        std::string found = "(none)";
+        for (QAccessibleInterface* table : Tables()) {
+            for (QAccessibleInterface* cell : table->tableInterface()->selectedCells()) found = Name(table) + ": " + Name(cell);
+        }
+        return found;
+    }
+};
+
+// The first month's table is the grid's as with one month; the others follow it in panel order,
+// each named by its month, each with its weekday headers and six weeks; the neighbouring days a
+// month draws blank are cells with no date.
+TEST_F(SeveralMonths, EachMonthShownIsATableOfItsOwn)
+{
+    const struct {
+        MonthsLayout layout;
+        // A day of the last month shown and where its table has it.
+        const char* lastDay;
+        int row;
+        int column;
+        // The first cell of the last table: a day of the month before, or blank.
+        const char* firstCell;
+    } cases[] = {
+        {{1, 1}, "Friday, 28 February 1997", 4, 5, "Sunday, 26 January 1997"},
+        {{2, 1}, "Monday, 31 March 1997", 5, 1, ""},
+        {{3, 4}, "Saturday, 31 January 1998", 4, 6, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.layout.columns) + " x " + std::to_string(c.layout.rows));
+        SiteMonths(c.layout);
+        const std::vector<QAccessibleInterface*> tables = Tables();
+        ASSERT_EQ(int(tables.size()), c.layout.Count());
+        EXPECT_EQ(tables[0], Grid()) << "the first month's table is the focus box's";
+        for (int k = 0; k < c.layout.Count(); ++k) {
+            QAccessibleInterface* table = tables[k];
+            EXPECT_EQ(Name(table), MonthAfterFebruary(k));
+            EXPECT_EQ(table->parent(), Window());
+            EXPECT_EQ(Window()->indexOfChild(table), 4 + k);
+            ASSERT_NE(table->tableInterface(), nullptr);
+            EXPECT_EQ(table->tableInterface()->rowCount(), 6);
+            EXPECT_EQ(table->tableInterface()->columnCount(), 7);
+            EXPECT_EQ(Name(table->child(0)), "Sunday");
+            EXPECT_EQ(Name(table->child(6)), "Saturday");
+            // Only the date's month has it selected.
+            EXPECT_EQ(table->tableInterface()->selectedCellCount(), k == 0 ? 1 : 0) << Name(table);
+        }
+        QAccessibleInterface* last = tables.back();
+        QAccessibleInterface* day = last->tableInterface()->cellAt(c.row, c.column);
+        ASSERT_NE(day, nullptr);
+        EXPECT_EQ(Name(day), c.lastDay);
+        EXPECT_EQ(day->tableCellInterface()->rowIndex(), c.row);
+        EXPECT_EQ(day->tableCellInterface()->columnIndex(), c.column);
+        EXPECT_EQ(day->tableCellInterface()->table(), last);
+        EXPECT_EQ(day->parent(), last);
+        EXPECT_FALSE(day->state().invisible);
+        EXPECT_TRUE(last->rect().contains(day->rect())) << "the table covers its days";
+        const QPoint middle = day->rect().center();
+        EXPECT_EQ(Window()->childAt(middle.x(), middle.y()), last);
+        EXPECT_EQ(last->childAt(middle.x(), middle.y()), day);
+
+        QAccessibleInterface* first = last->tableInterface()->cellAt(0, 0);
+        EXPECT_EQ(Name(first), c.firstCell);
+        EXPECT_EQ(bool(first->state().invisible), std::string(c.firstCell).empty());
+        EXPECT_EQ(SelectedCell(), "February 1997: Friday, 14 February 1997");
+    }
+}
+
+// A key into the next month moves the focus into the table that holds it; a key before the first
+// month shown scrolls the view, and every table is reset and renamed for its new month.
+TEST_F(SeveralMonths, KeysCarryTheFocusAcrossTheMonthsTables)
+{
+    const struct {
+        MonthsLayout layout;
+        int marchTable;  // the table that holds 1 March after the first key
+    } cases[] = {{{1, 1}, 0}, {{2, 1}, 1}, {{3, 4}, 1}};
+    const bool isHearing = CanHearEvents();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.layout.columns) + " x " + std::to_string(c.layout.rows));
+        SiteMonths(c.layout);
+        Select(1997, 2, 28);
+        FocusOn("ctlFocus");
+        QApplication::processEvents();
+        heard.clear();
+
+        QTest::keyClick(Qt("ctlFocus"), Qt::Key_Right);
+        ASSERT_EQ(ShownDate(), "1997-03-01");
+        EXPECT_EQ(SelectedCell(), "March 1997: Saturday, 1 March 1997");
+        QAccessibleInterface* march = Tables()[c.marchTable];
+        QAccessibleInterface* focused = march->tableInterface()->cellAt(0, 6);
+        EXPECT_EQ(Name(focused), "Saturday, 1 March 1997");
+        EXPECT_TRUE(focused->state().focused);
+        EXPECT_EQ(Name(Tables()[0]), c.layout.Count() == 1 ? "March 1997" : "February 1997");
+        if (isHearing) {
+            const std::vector<std::string> moved =
+                c.layout.Count() == 1
+                    ? std::vector<std::string>{Event(QAccessible::TableModelChanged, "March 1997"),
+                                               Event(QAccessible::NameChanged, "March 1997"),
+                                               Event(QAccessible::Selection, "Saturday, 1 March 1997"),
+                                               Event(QAccessible::Focus, "Saturday, 1 March 1997")}
+                    : std::vector<std::string>{Event(QAccessible::SelectionRemove, "Friday, 28 February 1997"),
+                                               Event(QAccessible::Selection, "Saturday, 1 March 1997"),
+                                               Event(QAccessible::Focus, "Saturday, 1 March 1997")};
+            EXPECT_EQ(GridEvents(heard), moved);
+        }
+
+        heard.clear();
+        QTest::keyClick(Qt("ctlFocus"), Qt::Key_Home, Qt::ControlModifier);
+        ASSERT_EQ(ShownDate(), "1997-01-01");
+        std::vector<std::string> names;
+        std::vector<std::string> events;
+        for (int k = 0; k < c.layout.Count(); ++k) {
+            names.push_back(MonthAfterFebruary(k - 1));
+            events.push_back(Event(QAccessible::TableModelChanged, names.back()));
+            events.push_back(Event(QAccessible::NameChanged, names.back()));
+        }
+        EXPECT_EQ(TableNames(), names);
+        EXPECT_EQ(SelectedCell(), "January 1997: Wednesday, 1 January 1997");
+        EXPECT_TRUE(Tables()[0]->tableInterface()->cellAt(0, 3)->state().focused);
+        if (isHearing) {
+            events.push_back(Event(QAccessible::Selection, "Wednesday, 1 January 1997"));
+            events.push_back(Event(QAccessible::Focus, "Wednesday, 1 January 1997"));
+            EXPECT_EQ(GridEvents(heard), events);
+        }
+    }
+}
+
+// More months shown add their tables, fewer take them away, and the tables that stay are reset;
+// the selection and the focus are told again where they now stand.
+TEST_F(SeveralMonths, ShowingMoreOrFewerMonthsIsAnnounced)
+{
+    SKIP_WITHOUT_EVENTS();
+    SiteMonths({1, 1});
+    FocusOn("ctlFocus");
+    QApplication::processEvents();
+    Name(Grid());
+    SetOptionsHeard([](CalendarOptions& o) { o.MonthColumns = 2; });
+    EXPECT_EQ(TableNames(), (std::vector<std::string>{"February 1997", "March 1997"}));
+    EXPECT_EQ(GridEvents(heard), (std::vector<std::string>{Event(QAccessible::TableModelChanged, "February 1997"),
+                                                           Event(QAccessible::NameChanged, "February 1997"),
+                                                           Event(QAccessible::LocationChanged, "February 1997"),
+                                                           Event(QAccessible::ObjectCreated, "March 1997"),
+                                                           Event(QAccessible::Selection, "Friday, 14 February 1997"),
+                                                           Event(QAccessible::Focus, "Friday, 14 February 1997")}));
+
+    SetOptionsHeard([](CalendarOptions& o) { o.MonthColumns = 1; });
+    EXPECT_EQ(TableNames(), (std::vector<std::string>{"February 1997"}));
+    EXPECT_EQ(GridEvents(heard), (std::vector<std::string>{Event(QAccessible::ObjectDestroyed, "March 1997"),
+                                                           Event(QAccessible::TableModelChanged, "February 1997"),
+                                                           Event(QAccessible::NameChanged, "February 1997"),
+                                                           Event(QAccessible::LocationChanged, "February 1997"),
+                                                           Event(QAccessible::Selection, "Friday, 14 February 1997"),
+                                                           Event(QAccessible::Focus, "Friday, 14 February 1997")}));
+}
+
+// A range across two months: each table has its days of it, the ends described in theirs.
+TEST_F(SeveralMonths, ARangeIsReadAcrossTheMonthsTables)
+{
+    SiteMonths({2, 1});
+    SetOptionsHeard([](CalendarOptions& o) { o.Selection = SelectionMode::Range; });
+    ASSERT_TRUE(calendar->SelectRange(Date(1997, 2, 25), Date(1997, 3, 3)));
+    const std::vector<QAccessibleInterface*> tables = Tables();
+    ASSERT_EQ(tables.size(), 2u);
+    std::vector<std::string> picked;
+    for (QAccessibleInterface* table : tables) {
+        EXPECT_TRUE(table->state().multiSelectable);
+        for (QAccessibleInterface* cell : table->tableInterface()->selectedCells()) {
+            picked.push_back(Name(table) + ": " + Name(cell) + (cell->text(QAccessible::Description).isEmpty()
+                                                                   ? std::string()
+                                                                   : " (" + cell->text(QAccessible::Description).toStdString() + ")"));
+        }
+    }
+    EXPECT_EQ(picked, (std::vector<std::string>{"February 1997: Tuesday, 25 February 1997 (Start of range)",
+                                                "February 1997: Wednesday, 26 February 1997",
+                                                "February 1997: Thursday, 27 February 1997",
+                                                "February 1997: Friday, 28 February 1997",
+                                                "March 1997: Saturday, 1 March 1997", "March 1997: Sunday, 2 March 1997",
+                                                "March 1997: Monday, 3 March 1997 (End of range)"}));
+}
+
 // The demo's way: the control comes from the library's class factory as a sited object.
 TEST_F(AccessibilityTest, ASitedObjectCalendarIsRecognisedToo)
 {

@@ -90,6 +90,7 @@ class QuickAccessSite final : public CalendarAccessSite {
 public:
     explicit QuickAccessSite(QuickControlHost& host) : m_host(host) {}
 
+    std::unique_ptr<CalendarAccessSite> clone() const override { return std::make_unique<QuickAccessSite>(m_host); }
     const Calendar* calendar() const override { return CalendarOf(m_host.control()); }
     const DateServices& dates() const override { return m_host.Dates(); }
     QPoint toGlobal(QPoint client) const override { return m_host.siteItem()->mapToGlobal(QPointF(client)).toPoint(); }
