@@ -70,6 +70,14 @@ protected:
     }
     // The middle of a date's cell in a panel, in client pixels.
     QPoint At(int panel, double date) const { return Middle(calendar->CellRect(panel, CellOf(panel, date))); }
+    // The month list's choice of the month at `index`, as a click on it makes it.
+    std::function<void(MonthsTest&)> ChooseMonth(int index)
+    {
+        return [this, index](MonthsTest&) {
+            MonthList().SetListIndex(index);
+            MonthList().onClick();
+        };
+    }
     void ShownMonthsCount(int expected)
     {
         int count = 0;
@@ -347,22 +355,13 @@ TEST_F(MonthsTest, TheBarMovesTheViewAndTheDate)
          [this](MonthsTest&) { QTest::mouseClick(this->Qt("btnPrev"), Qt::LeftButton); }, "1997-02-14", "1997-01"},
         {"a year", 1997, 3, 14, [this](MonthsTest&) { this->calendar->StepMonths(12); }, "1998-03-14", "1998-02"},
         {"May in the list", 1997, 3, 31,
-         [this](MonthsTest&) {
-             this->MonthList().SetListIndex(4);
-             this->MonthList().onClick();
-         },
+         ChooseMonth(4),
          "1997-05-31", "1997-05"},
         {"February in the list, the date in March", 1997, 3, 31,
-         [this](MonthsTest&) {
-             this->MonthList().SetListIndex(1);
-             this->MonthList().onClick();
-         },
+         ChooseMonth(1),
          "1997-02-28", "1997-02"},
         {"January in the list, the day clamped", 1997, 3, 31,
-         [this](MonthsTest&) {
-             this->MonthList().SetListIndex(0);
-             this->MonthList().onClick();
-         },
+         ChooseMonth(0),
          "1997-01-31", "1997-01"},
         {"1999 in the year box", 1997, 3, 14,
          [this](MonthsTest&) {
