@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QMetaEnum>
 #include <QPalette>
+#include <QSize>
+#include <QStringList>
 #include <QStyleFactory>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
@@ -92,7 +94,21 @@ int main(int argc, char** argv)
                                    "December to 1 January, or the week of the 9th).",
                       "MODE"});
     parser.addOption({"year-view", "With --snapshot: the calendar zoomed out to the months of its year."});
+    parser.addOption({"months", "Months shown at once, columns by rows: 3x1, 2x2, 4x3 (in the snapshot every option "
+                                "on but the date range, which would grey the other months).",
+                      "CxR"});
     parser.process(app);
+    QSize months(1, 1);
+    if (parser.isSet("months")) {
+        const QStringList sides = parser.value("months").split('x');
+        bool isColumns = false;
+        bool isRows = false;
+        if (sides.size() == 2) months = QSize(sides[0].toInt(&isColumns), sides[1].toInt(&isRows));
+        if (!isColumns || !isRows) {
+            std::fprintf(stderr, "--months takes columns by rows, as 3x1\n");
+            return 2;
+        }
+    }
 
     QWidget window;
     if (parser.isSet("dark")) {
@@ -102,6 +118,7 @@ int main(int argc, char** argv)
     if (parser.isSet("locale")) window.setLocale(QLocale(parser.value("locale")));
     auto* calendar = new CalendarWidget;
     calendar->setDate(QDate::currentDate());
+    calendar->setMonthsShown(months);
     calendar->setPaletteColors(parser.isSet("dark"));
     auto* boxes = new QVBoxLayout;
     const auto add = [&](const char* text, auto apply) {
@@ -162,11 +179,18 @@ int main(int argc, char** argv)
     if (parser.isSet("snapshot")) {
         calendar->setFirstDayOfWeek(CalendarWidget::FirstDayOfWeek::Monday);
         calendar->setDate(QDate(2026, 12, 9));
-        for (QCheckBox* box : all) box->setChecked(true);
+        for (QCheckBox* box : all) box->setChecked(box != all[1] || months == QSize(1, 1));
         if (chosenMode > 0) PickSample(*calendar, *modes, chosenMode);
         calendar->resize(calendar->sizeHint());
         calendar->show();
         app.processEvents();
+        // The window's layout, never shown, squeezes the months; they are shown at their size.
+        if (months != QSize(1, 1)) {
+            calendar->setParent(nullptr);
+            calendar->resize(calendar->sizeHint());
+            calendar->show();
+            app.processEvents();
+        }
         return calendar->grab().save(parser.value("snapshot")) ? 0 : 1;
     }
     if (chosenMode > 0) PickSample(*calendar, *modes, chosenMode);

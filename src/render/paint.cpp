@@ -425,8 +425,13 @@ void DrawWeekNumbers(const CalendarState& state, const DateServices& dates, cons
     surface.SetTextColor(colors.Text(colors.dayNameText));
     Draw3DRectNoted(surface, drawn, left, names.Top + 1, state.CellWidth,
                     CheckedSub(CheckedSub(names.Bottom, names.Top), 2), {}, FrameStyle::Raised);
+    const bool hasBlankNeighbours = ShownMonthCount(state) > 1;
     for (int32_t r = 0; r < kGridRows; ++r) {
-        const int32_t week = WeekNumberOfRow(state, dates, grid, r);
+        // A row of blank neighbouring days has no week of its own panel to number.
+        const bool isBlankRow = hasBlankNeighbours && (grid.Cell(r * kGridColumns).month == CellMonth::Next ||
+                                                       grid.Cell(r * kGridColumns + kGridColumns - 1).month ==
+                                                           CellMonth::Previous);
+        const int32_t week = isBlankRow ? 0 : WeekNumberOfRow(state, dates, grid, r);
         Draw3DRectNoted(surface, drawn, left, CheckedAdd(gridTop, CheckedMul(r, state.CellHeight)),
                         state.CellWidth, state.CellHeight, week > 0 ? dates.LocaleNumber(week) : std::string(),
                         FrameStyle::Raised);

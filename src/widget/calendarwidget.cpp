@@ -120,8 +120,11 @@ public:
         if (!hints) {
             const bv::Size preferred = calendar->TextClientSize(false);
             const bv::Size minimum = calendar->TextClientSize(true);
-            hints = Hints{QSize(std::max(kDesignedWidth, preferred.cx), std::max(kDesignedHeight, preferred.cy)),
-                          QSize(std::max(kDesignedWidth / 2, minimum.cx), std::max(kDesignedHeight / 2, minimum.cy))};
+            // The designed size for each month shown.
+            const int width = kDesignedWidth * calendar->Options().MonthColumns;
+            const int height = kDesignedHeight * calendar->Options().MonthRows;
+            hints = Hints{QSize(std::max(width, preferred.cx), std::max(height, preferred.cy)),
+                          QSize(std::max(width / 2, minimum.cx), std::max(height / 2, minimum.cy))};
         }
         return *hints;
     }
@@ -203,7 +206,10 @@ public:
             break;
         case CalendarSetting::Selection: emit q.selectionChanged(); break;
         case CalendarSetting::MonthsShown:
-        case CalendarSetting::ShownMonths: break;
+            textsChanged();
+            emit q.monthsShownChanged(q.monthsShown());
+            break;
+        case CalendarSetting::ShownMonths: announcePage(); break;
         }
     }
 
@@ -293,14 +299,19 @@ public:
 
     // The signals of the widget's own that follow a change or an input; each emits nothing more
     // once a handler has deleted the widget.
-    // The month on show, as year * 12 + month.
-    int shownPage() const { return calendar->Year() * 12 + calendar->Month(); }
+    // The (first) month on show, as year * 12 + month.
+    int shownPage() const
+    {
+        const bv::YearMonthDay first = calendar->ShownMonth(0);
+        return first.year * 12 + first.month;
+    }
 
     void announcePage()
     {
         const int page = shownPage();
         if (page == std::exchange(reportedPage, page)) return;
-        emit q.currentPageChanged(calendar->Year(), calendar->Month());
+        const bv::YearMonthDay first = calendar->ShownMonth(0);
+        emit q.currentPageChanged(first.year, first.month);
     }
 
     void announceDoubleClick(QDate date)
@@ -497,7 +508,9 @@ public:
             YearView::Hooks hooks;
             hooks.pickMonth = [this](int year, int month) {
                 change([&] { calendar->ShowMonth(month, year); });
-                return calendar->Year() == year && calendar->Month() == month;
+                // The month picked is the first one shown, several months or one.
+                const bv::YearMonthDay first = calendar->ShownMonth(0);
+                return first.year == year && first.month == month;
             };
             hooks.isMonthReachable = [this](int year, int month) {
                 const QDate first(year, month, 1);
@@ -523,7 +536,8 @@ public:
         view.setLocale(q.locale());
         view.setLayoutDirection(q.layoutDirection());
         view.setLook(yearViewLook());
-        view.zoomOut(calendar->Year(), calendar->Month());
+        const bv::YearMonthDay first = calendar->ShownMonth(0);
+        view.zoomOut(first.year, first.month);
     }
 
     // The bar's face and texts as the control draws them: the palette's under paletteColors, the
@@ -797,9 +811,23 @@ void CalendarWidget::setYearViewEnabled(bool enabled)
     emit yearViewEnabledChanged(enabled);
 }
 
-int CalendarWidget::yearShown() const { return d->calendar->Year(); }
+int CalendarWidget::yearShown() const { return d->calendar->ShownMonth(0).year; }
 
-int CalendarWidget::monthShown() const { return d->calendar->Month(); }
+int CalendarWidget::monthShown() const { return d->calendar->ShownMonth(0).month; }
+
+QSize CalendarWidget::monthsShown() const
+{
+    const bv::CalendarOptions& options = d->calendar->Options();
+    return {options.MonthColumns, options.MonthRows};
+}
+
+void CalendarWidget::setMonthsShown(const QSize& months)
+{
+    d->changeOptions([&](bv::CalendarOptions& options) {
+        options.MonthColumns = months.width();
+        options.MonthRows = months.height();
+    });
+}
 
 void CalendarWidget::showNextMonth()
 {
@@ -1143,14 +1171,16 @@ CalendarWidget::HitResult CalendarWidget::hitTest(QPoint point) const
     } catch (const std::exception&) {
         return {};
     }
-    if (hit.IsWeekNumber) return {Area::WeekNumbers, bv::DateOfSerial(hit.Date)};
+    const bv::YearMonthDay shown = d->calendar->ShownMonth(hit.MonthIndex);
+    const QDate month = shown.month != 0 ? QDate(shown.year, shown.month, 1) : QDate();
+    if (hit.IsWeekNumber) return {Area::WeekNumbers, bv::DateOfSerial(hit.Date), month};
     switch (hit.Area) {
-    case bv::HitArea::Navigation: return {Area::Navigation, {}};
-    case bv::HitArea::DayNames: return {Area::DayNames, {}};
-    case bv::HitArea::Dates: return {Area::Dates, bv::DateOfSerial(hit.Date)};
+    case bv::HitArea::Navigation: return {Area::Navigation, {}, month};
+    case bv::HitArea::DayNames: return {Area::DayNames, {}, month};
+    case bv::HitArea::Dates: return {Area::Dates, bv::DateOfSerial(hit.Date), month};
     case bv::HitArea::Unknown: break;
     }
-    return {};
+    return {Area::Unknown, {}, month};
 }
 
 void CalendarWidget::showPropertyPages() { showPropertyPages(this); }

@@ -165,6 +165,25 @@ TEST_F(FormEditorTest, ThePropertyEditorShowsTheNewPropertiesAndItsLocaleWorks)
     EXPECT_EQ(month->currentText(), "Februar");
 }
 
+// monthsShown is edited in the property editor as a size: set there, it is the calendar's at
+// once and in the saved form, and undone as one step.
+TEST_F(FormEditorTest, ThePropertyEditorSetsTheMonthsShown)
+{
+    auto* sheet = qt_extension<QDesignerPropertySheetExtension*>(core->extensionManager(), calendar);
+    ASSERT_NE(sheet, nullptr);
+    const int months = sheet->indexOf("monthsShown");
+    ASSERT_GE(months, 0);
+    EXPECT_TRUE(sheet->isVisible(months));
+    EXPECT_EQ(sheet->property(months).toSize(), QSize(1, 1));
+    form->clearSelection(false);
+    form->selectWidget(calendar, true);
+    form->cursor()->setProperty("monthsShown", QSize(3, 1));
+    EXPECT_EQ(calendar->monthsShown(), QSize(3, 1));
+    EXPECT_TRUE(form->contents().contains("<width>3</width>")) << form->contents().toStdString();
+    form->commandHistory()->undo();
+    EXPECT_EQ(calendar->monthsShown(), QSize(1, 1));
+}
+
 // The widget box lists both under "Brookvale", each with its plugin's own icon, not the Qt logo
 // the box shows for a plugin whose icon it cannot use.
 TEST_F(FormEditorTest, TheWidgetBoxShowsBothWithTheirIcons)

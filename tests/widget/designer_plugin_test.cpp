@@ -43,6 +43,30 @@ const QString kPluginFile = QStringLiteral(BROOKVALE_DESIGNER_PLUGIN);
 const QString kPluginDir = QStringLiteral(BROOKVALE_DESIGNER_PLUGIN_DIR);
 const QString kForm = QStringLiteral(BROOKVALE_CALENDAR_FORM);
 
+// A form of calendars, `calendars` being their <widget> elements, as QUiLoader builds it with the
+// plugin; null when it cannot.
+std::unique_ptr<QWidget> LoadCalendarForm(const QString& formProperties, const QString& calendars, QString& error)
+{
+    const QString ui = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>Form</class>
+ <widget class="QWidget" name="Form">)" + formProperties +
+                       calendars + R"(
+ </widget>
+ <customwidgets>
+  <customwidget><class>brookvale::CalendarWidget</class><extends>QWidget</extends></customwidget>
+ </customwidgets>
+</ui>)";
+    QUiLoader loader;
+    loader.clearPluginPaths();
+    loader.addPluginPath(kPluginDir);
+    QByteArray bytes = ui.toUtf8();
+    QBuffer buffer(&bytes);
+    std::unique_ptr<QWidget> form(loader.load(&buffer));
+    error = loader.errorString();
+    return form;
+}
+
 // The widgets the plugin file offers, in the order the widget box lists them.
 QList<QDesignerCustomWidgetInterface*> Widgets(QPluginLoader& loader)
 {
@@ -290,32 +314,20 @@ TEST(DesignerPlugin, QUiLoaderRefusesNumbersOutsideAnEnumProperty)
 // take four gigabytes of framebuffers: each now keeps at most a screen's worth.
 TEST(DesignerPlugin, QUiLoaderBuildsHugeCalendarsThatKeepOnlyWhatCanBeShown)
 {
-    QString ui = R"(<?xml version="1.0" encoding="UTF-8"?>
-<ui version="4.0">
- <class>Form</class>
- <widget class="QWidget" name="Form">
-  <property name="geometry"><rect><x>0</x><y>0</y><width>400</width><height>300</height></rect></property>)";
+    QString elements;
     for (int i = 0; i < 4; ++i) {
-        ui += QString(R"(
+        elements += QString(R"(
   <widget class="brookvale::CalendarWidget" name="calendar%1">
    <property name="geometry"><rect><x>%2</x><y>%2</y><width>65535</width><height>65535</height></rect></property>
   </widget>)")
-                  .arg(i)
-                  .arg(i * 50);
+                         .arg(i)
+                         .arg(i * 50);
     }
-    ui += R"(
- </widget>
- <customwidgets>
-  <customwidget><class>brookvale::CalendarWidget</class><extends>QWidget</extends></customwidget>
- </customwidgets>
-</ui>)";
-    QUiLoader loader;
-    loader.clearPluginPaths();
-    loader.addPluginPath(kPluginDir);
-    QByteArray bytes = ui.toUtf8();
-    QBuffer buffer(&bytes);
-    std::unique_ptr<QWidget> form(loader.load(&buffer));
-    ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
+    QString error;
+    const std::unique_ptr<QWidget> form = LoadCalendarForm(R"(
+  <property name="geometry"><rect><x>0</x><y>0</y><width>400</width><height>300</height></rect></property>)",
+                                                           elements, error);
+    ASSERT_NE(form, nullptr) << error.toStdString();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     const QList<CalendarWidget*> calendars = form->findChildren<CalendarWidget*>();
@@ -329,6 +341,39 @@ TEST(DesignerPlugin, QUiLoaderBuildsHugeCalendarsThatKeepOnlyWhatCanBeShown)
         EXPECT_LE(qint64(framebuffer.width()) * framebuffer.height(), qint64(screen.width() + 1) * (screen.height() + 1));
         EXPECT_TRUE(HostOf(*calendar).framebufferArea().contains(QRect(0, 0, 400, 300)))
             << "it keeps what the form shows of it";
+    }
+}
+
+// monthsShown as Designer stores a QSize: the loader builds the calendar with those months, and a
+// size it cannot show is brought into 4 x 3 at most, the rest of the form loading all the same.
+TEST(DesignerPlugin, QUiLoaderBuildsCalendarsWithTheirMonthsShown)
+{
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        QSize taken;
+    } cases[] = {{"twoByOne", 2, 1, {2, 1}}, {"fourByThree", 4, 3, {4, 3}}, {"none", 0, 0, {1, 1}},
+                 {"fiveByFive", 5, 5, {4, 3}}, {"negative", -3, 2, {1, 2}}};
+    QString calendars;
+    for (const auto& c : cases) {
+        calendars += QString(R"(
+  <widget class="brookvale::CalendarWidget" name="%1">
+   <property name="monthsShown"><size><width>%2</width><height>%3</height></size></property>
+  </widget>)")
+                         .arg(QString::fromLatin1(c.name))
+                         .arg(c.width)
+                         .arg(c.height);
+    }
+    QString error;
+    const std::unique_ptr<QWidget> form = LoadCalendarForm({}, calendars, error);
+    ASSERT_NE(form, nullptr) << error.toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* calendar = form->findChild<CalendarWidget*>(QString::fromLatin1(c.name));
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(calendar->monthsShown(), c.taken);
+        EXPECT_EQ(calendar->sizeHint().width(), CalendarWidget().sizeHint().width() * c.taken.width());
     }
 }
 
@@ -366,7 +411,7 @@ TEST(AppearanceEdit, WritesOnlyTheCalendarsOwnStoredProperties)
                                   "locked", "pageKeysMoveMonths", "minimumDate", "maximumDate", "todayMarked",
                                   "weekNumbersShown", "weekNumbering", "paletteColors",
                                   "navigationBarVisible", "selectionMode", "maximumRangeLength",
-                                  "yearViewEnabled"}));
+                                  "yearViewEnabled", "monthsShown"}));
 }
 
 // A calendar with settings of its own, as a form holds it.

@@ -311,6 +311,7 @@ std::vector<Row> Rows()
         Setter("weekNumbersShown", true, {{"weekNumbersShownChanged", 1}}),
         Setter("weekNumbering", QVariant::fromValue(CalendarWidget::Locale), {{"weekNumberingChanged", 1}}),
         Setter("paletteColors", true, {{"paletteColorsChanged", 1}}),
+        Setter("monthsShown", QSize(3, 1), {{"monthsShownChanged", 1}}),
 
         ByName("Value", [] { return Variant::Date(35492); }, date),  // 3 March 1997
         ByName("Day", [] { return Variant(int32_t{20}); }, date),

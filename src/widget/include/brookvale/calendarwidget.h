@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QPair>
 #include <QPoint>
+#include <QSize>
 #include <QTextCharFormat>
 #include <QWidget>
 
@@ -85,6 +86,9 @@ class BROOKVALE_WIDGET_EXPORT CalendarWidget : public QWidget {
     Q_PROPERTY(QDate rangeEnd READ rangeEnd WRITE setRangeEnd NOTIFY selectionChanged DESIGNABLE false STORED false)
     /// Off by default; see setYearViewEnabled.
     Q_PROPERTY(bool yearViewEnabled READ isYearViewEnabled WRITE setYearViewEnabled NOTIFY yearViewEnabledChanged)
+    /// How many months are shown at once, as columns (width) by rows (height); 1 x 1 by default.
+    /// See setMonthsShown.
+    Q_PROPERTY(QSize monthsShown READ monthsShown WRITE setMonthsShown NOTIFY monthsShownChanged)
 
 public:
     // The enums of properties are plain enums: Qt Designer saves their values as
@@ -124,6 +128,9 @@ public:
     struct HitResult {
         Area area{Area::Unknown};  ///< what lies there
         QDate date;  ///< for Area::Dates; for Area::WeekNumbers the day a click there selects
+        /// The first day of the month shown where the point lies (with several months shown, the
+        /// month of that panel); invalid outside every month.
+        QDate month;
     };
     /// Iso8601: weeks from Monday, week 1 holds the year's first Thursday. Locale: ISO 8601 where
     /// the locale's week starts on Monday; elsewhere weeks from the first column's weekday, week 1
@@ -236,6 +243,19 @@ public:
     void setYearViewEnabled(bool enabled);
     ///@}
 
+    /// The months shown at once: width columns by height rows, 1 x 1 (the classic calendar) by
+    /// default. Each month has its own day names and grid, the first (top-left, top-right right to
+    /// left) the navigation bar, the others their month's name and year; days of the neighbouring
+    /// months are left blank. The date is always in one of the months shown: a change that stays
+    /// in them leaves them where they are, one that leaves them scrolls them just enough, and the
+    /// bar's buttons move them and the date by a month. The bar, currentPageChanged, yearShown and
+    /// monthShown are those of the first month shown. Each side 1..4 and at most 12 months: other
+    /// sizes are brought into that (the columns first, then fewer rows). The size hints grow with
+    /// the months.
+    QSize monthsShown() const;
+    /// \copydoc monthsShown
+    void setMonthsShown(const QSize& months);
+
     /// The selection mode. In every mode but SingleDate, date() is the focus day (the one the
     /// keys move from, under the focus frame), which moves through the date veto as always, and
     /// the pick is the selection below; a change of mode starts with nothing picked. A number
@@ -277,7 +297,7 @@ public:
 
     ///@{
     /// The month on show, which is always the month of the selected date (or of the date shown
-    /// while the widget holds none).
+    /// while the widget holds none); with several months shown, the first of them.
     int yearShown() const;
     int monthShown() const;
     ///@}
@@ -469,6 +489,8 @@ Q_SIGNALS:
     void aboutToChangeSelection(QDate start, QDate end, const QList<QDate>& dates, bool* accept);
     /// After yearViewEnabled changed.
     void yearViewEnabledChanged(bool enabled);
+    /// After monthsShown changed.
+    void monthsShownChanged(const QSize& months);
 
 protected:
     ///@{
