@@ -8,6 +8,8 @@
   a11y_bus.py range CALENDAR_OPTIONS   the options example picking a range, read over the bus by
                                        pyatspi: a multi-selectable table, the range's cells selected,
                                        its ends described
+  a11y_bus.py months CALENDAR_OPTIONS  the same with two months shown: a table per month, named by
+                                       its month and year, and the range read across both
   a11y_bus.py field APPOINTMENTS       the appointments example's date field read over the bus by
                                        pyatspi: a combo box named by its label, its value the date
                                        in full, its popup's day table opened by Alt+Down under it,
@@ -547,13 +549,12 @@ def run_qml(display, example):
         return read_program(display, [example, "--storage", storage, "--date", "2026-12-21"], "qml-appointments", read)
 
 
-def run_range(display, example):
-    """The range from the 21st of the shown month to the 1st of the next, as a client reads it."""
-    import pyatspi
+def start_options(display, example, arguments):
+    """calendar-options started with `arguments`, and its application once it is on the bus."""
     from gi.repository import Atspi
 
     log = tempfile.TemporaryFile(mode="w+")
-    program = subprocess.Popen([example, "--selection", "range"], env=demo_environment(display),
+    program = subprocess.Popen([example] + arguments, env=demo_environment(display),
                                stdout=subprocess.DEVNULL, stderr=log)
     try:
         app = wait_for(lambda: application_of(program), 60, 0.25)
@@ -561,6 +562,18 @@ def run_range(display, example):
             gone_display(log)
             fail("calendar-options did not appear on the accessibility bus")
         app.set_cache_mask(Atspi.Cache.NONE)
+        return program, app
+    except BaseException:
+        stop(program)
+        raise
+
+
+def run_range(display, example):
+    """The range from the 21st of the shown month to the 1st of the next, as a client reads it."""
+    import pyatspi
+
+    program, app = start_options(display, example, ["--selection", "range"])
+    try:
         table, grid = day_grid(app)
         if not table.getState().contains(pyatspi.STATE_MULTISELECTABLE):
             fail("the day grid of a range is not multi-selectable")
@@ -581,6 +594,51 @@ def run_range(display, example):
             fail("days between the ends are described %s" % between)
         print("Range read: %d cells, \"%s\" (%s) to \"%s\" (%s)" %
               (len(picked), picked[0].name, ends[0], picked[-1].name, ends[1]))
+        return 0
+    finally:
+        stop(program)
+
+
+def run_months(display, example):
+    """Two months shown, the range from the 21st of the first to the 1st of the second, read
+    across their two tables."""
+    import pyatspi
+
+    program, app = start_options(display, example, ["--selection", "range", "--months", "2x1"])
+    try:
+        first, _grid = day_grid(app)
+        group = first.parent
+        tables = [group.getChildAtIndex(i) for i in range(group.childCount)]
+        tables = [t for t in tables if t is not None and t.getRole() == pyatspi.ROLE_TABLE]
+        today = datetime.date.today()
+        start = datetime.date(today.year, today.month, 21)
+        following = datetime.date(today.year + today.month // 12, today.month % 12 + 1, 1)
+        names = [t.name for t in tables]
+        expected_names = [start.strftime("%B %Y"), following.strftime("%B %Y")]
+        if names != expected_names:
+            fail("the tables are named %s, expected %s" % (names, expected_names))
+        picked = []
+        for table in tables:
+            grid = table.queryTable()
+            if (grid.nRows, grid.nColumns) != (6, 7):
+                fail("%s has %d rows and %d columns" % (table.name, grid.nRows, grid.nColumns))
+            if not table.getState().contains(pyatspi.STATE_MULTISELECTABLE):
+                fail("%s is not multi-selectable" % table.name)
+            cells = [grid.getAccessibleAt(r, c) for r in range(6) for c in range(7)]
+            picked += [(table.name, cell) for cell in cells if cell.getState().contains(pyatspi.STATE_SELECTED)]
+        expected = (following - start).days + 1
+        if len(picked) != expected:
+            fail("%d cells selected, expected %d (%s to %s)" % (len(picked), expected, start, following))
+        # Each end in its own month's table, the second month's 1st no neighbouring day there.
+        ends = ((picked[0][0], picked[0][1].name, picked[0][1].description),
+                (picked[-1][0], picked[-1][1].name, picked[-1][1].description))
+        expected_ends = ((names[0], long_date(start), "Start of range"), (names[1], long_date(following), "End of range"))
+        if ends != expected_ends:
+            fail("the ends are read as %s, expected %s" % (ends, expected_ends))
+        if any(name != names[0] for name, _cell in picked[:-1]):
+            fail("days of the first month are read in the second's table")
+        print("Two months read: tables %s; the range %d cells, \"%s\" (%s) in %s to \"%s\" (%s) in %s" %
+              (names, len(picked), ends[0][1], ends[0][2], ends[0][0], ends[1][1], ends[1][2], ends[1][0]))
         return 0
     finally:
         stop(program)
@@ -730,7 +788,7 @@ def run_speech(display, demo):
 
 
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("gtest", "demo", "speech", "range", "qml", "field"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("gtest", "demo", "speech", "range", "months", "qml", "field"):
         print(__doc__, file=sys.stderr)
         return 2
     for tool in ("Xvfb", "dbus-run-session"):
@@ -743,7 +801,7 @@ def main():
         import gi
         gi.require_version("Atspi", "2.0")
         from gi.repository import Atspi, Gio  # noqa: F401
-        if sys.argv[1] in ("demo", "speech", "range", "qml", "field"):
+        if sys.argv[1] in ("demo", "speech", "range", "months", "qml", "field"):
             import pyatspi  # noqa: F401
     except (ImportError, ValueError) as missing:
         skip("python3-gi, gir1.2-atspi-2.0 or python3-pyatspi is missing: %s" % missing)
@@ -781,6 +839,8 @@ def main():
             return run_qml(display, sys.argv[2])
         if sys.argv[1] == "range":
             return run_range(display, sys.argv[2])
+        if sys.argv[1] == "months":
+            return run_months(display, sys.argv[2])
         if sys.argv[1] == "field":
             return run_field(display, sys.argv[2])
         return run_demo(display, sys.argv[2])

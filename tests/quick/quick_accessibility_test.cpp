@@ -127,6 +127,31 @@ TEST_F(QuickAccessibilityTest, TheTreeIsTheWidgetsFromTheControlsWindowDown)
     }
 }
 
+// Several months shown: the same table per month as the widget's, under the same group.
+TEST_F(QuickAccessibilityTest, SeveralMonthsAreTheWidgetsTablesToo)
+{
+    CalendarWidget widget;
+    widget.setFirstDayOfWeek(CalendarWidget::Sunday);
+    widget.setDate(kFeb14);
+    widget.setMonthsShown(QSize(3, 1));
+    widget.resize(696, 176);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    QuickCalendarView quick(CalendarDocument("firstDayOfWeek: Calendar.Sunday; date: new Date(1997, 1, 14)", QSize(696, 176)));
+    ASSERT_TRUE(quick.isLoaded());
+    CalendarOptions options = quick.control().Options();
+    options.MonthColumns = 3;
+    quick.control().SetOptions(options);
+
+    QAccessibleInterface* calendar = QAccessible::queryAccessibleInterface(quick.host().siteItem());
+    for (const char* month : {"February 1997", "March 1997", "April 1997"}) {
+        QAccessibleInterface* table = Find(calendar, QAccessible::Table, QString::fromUtf8(month));
+        ASSERT_NE(table, nullptr) << month;
+        EXPECT_EQ(table->parent(), calendar) << month;
+    }
+    EXPECT_EQ(TreeOf(calendar), TreeOf(QAccessible::queryAccessibleInterface(widget.controlWindow())));
+}
+
 TEST_F(QuickAccessibilityTest, TheCalendarIsInTheWindowsTreeAndItsPartsLeadBackToIt)
 {
     QuickCalendarView quick(CalendarDocument("firstDayOfWeek: Calendar.Sunday; date: new Date(1997, 1, 14)"));
