@@ -14,16 +14,14 @@
 namespace bv {
 
 // The standard font dispatch identifiers.
-enum FontDispid : int32_t {
-    kFontName = 0,
-    kFontSize = 2,
-    kFontBold = 3,
-    kFontItalic = 4,
-    kFontUnderline = 5,
-    kFontStrikethrough = 6,
-    kFontWeight = 7,
-    kFontCharset = 8,
-};
+inline constexpr int32_t kFontName = 0;
+inline constexpr int32_t kFontSize = 2;
+inline constexpr int32_t kFontBold = 3;
+inline constexpr int32_t kFontItalic = 4;
+inline constexpr int32_t kFontUnderline = 5;
+inline constexpr int32_t kFontStrikethrough = 6;
+inline constexpr int32_t kFontWeight = 7;
+inline constexpr int32_t kFontCharset = 8;
 
 // The largest size a font takes, in points: what a form file keeps.
 inline constexpr int64_t kMaxFontPoints = 2048;

@@ -136,7 +136,7 @@ HRESULT FontPage::apply(IDispatch& object, ExcepInfo* error)
         if (!font.isChanged) continue;
         try {
             const Variant value{std::shared_ptr<Dispatchable>(FontOf(font.desc))};
-            hr = PutObjectProperty(object, font.dispid, DISPATCH_PROPERTYPUTREF, value, error);
+            hr = PutObjectProperty(object, font.dispid, kDispatchPropertyPutRef, value, error);
         } catch (const AutomationError& raised) {
             hr = ResultOf(raised, error);
         }
