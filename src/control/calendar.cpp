@@ -67,7 +67,7 @@ void Calendar::Resize()
         auto& names = m_state.DayNameArea;
         int32_t band = RoundToLong(m_site.TextHeight("A") + names.Top + 6) - names.Top;
         if (m_state.Options.FitText) {
-            const int32_t taller = TextExtentIn(m_state.DayNameFont, "A").cy - TextExtentIn(m_site.ControlFont(), "A").cy;
+            const int32_t taller = TextExtentIn(m_state.DayNameFont, "A").Height - TextExtentIn(m_site.ControlFont(), "A").Height;
             band += std::max(taller, int32_t{0});
         }
         SetDayNameBand(m_state, band);
@@ -83,7 +83,7 @@ Size Calendar::TextClientSize(bool shortest) const
     const Size panel = shortest ? NeededClientSize(m_state, m_dates, 0, kShortestRow)
                                 : NeededClientSize(m_state, m_dates, m_state.DayNameFormat);
     // Each month shown needs as much.
-    return {CheckedMul(panel.cx, m_state.Options.MonthColumns), CheckedMul(panel.cy, m_state.Options.MonthRows)};
+    return {CheckedMul(panel.Width, m_state.Options.MonthColumns), CheckedMul(panel.Height, m_state.Options.MonthRows)};
 }
 
 void Calendar::Paint()

@@ -123,8 +123,8 @@ public:
             // The designed size for each month shown.
             const int width = kDesignedWidth * calendar->Options().MonthColumns;
             const int height = kDesignedHeight * calendar->Options().MonthRows;
-            hints = Hints{QSize(std::max(width, preferred.cx), std::max(height, preferred.cy)),
-                          QSize(std::max(width / 2, minimum.cx), std::max(height / 2, minimum.cy))};
+            hints = Hints{QSize(std::max(width, preferred.Width), std::max(height, preferred.Height)),
+                          QSize(std::max(width / 2, minimum.Width), std::max(height / 2, minimum.Height))};
         }
         return *hints;
     }
