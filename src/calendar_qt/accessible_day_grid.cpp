@@ -515,6 +515,12 @@ QString DayGridAccessible::rowHeaderName(int row) const
     if (!hasRowHeaders() || row < 0 || row >= kRows) return {};
     try {
         const DateServices& dates = site().dates();
+        if (isSeveralMonths()) {
+            // A row of blank neighbouring days has no number painted.
+            bool isBlank = true;
+            for (int column = 0; column < kColumns && isBlank; ++column) isBlank = !cellDate(row, column);
+            if (isBlank) return {};
+        }
         const MonthGrid grid = isSeveralMonths() ? PanelGrid(control->State(), dates, m_panel)
                                                  : ShownMonthGrid(control->State(), dates);
         const int week = WeekNumberOfRow(control->State(), dates, grid, row);

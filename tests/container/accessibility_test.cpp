@@ -956,6 +956,42 @@ TEST_F(SeveralMonths, ShowingMoreOrFewerMonthsIsAnnounced)
                                                            Event(QAccessible::Focus, "Friday, 14 February 1997")}));
 }
 
+// Each month's table has its weeks as row headers, numbered as a lone calendar of that month
+// numbers them, but for a row of blank neighbouring days, which has none; pressing one picks the
+// week's first day in that month.
+TEST_F(SeveralMonths, EachTableHasItsWeeksAsRowHeaders)
+{
+    const auto weeksOf = [](QAccessibleInterface* table) {
+        std::vector<std::string> weeks;
+        for (int row = 0; row < 6; ++row) {
+            weeks.push_back(Name(table->tableInterface()->cellAt(row, 0)->tableCellInterface()->rowHeaderCells().value(0)));
+        }
+        return weeks;
+    };
+    const auto showWeeks = [this] { SetOptionsHeard([](CalendarOptions& o) { o.WeekNumbersShown = true; }); };
+    SiteMonths({1, 1});
+    showWeeks();
+    std::vector<std::string> february = weeksOf(Grid());
+    Select(1997, 3, 14);
+    const std::vector<std::string> march = weeksOf(Grid());
+    ASSERT_EQ(february.size(), 6u);
+    ASSERT_FALSE(february[5].empty()) << "a lone month numbers its last row, of the next month's days";
+
+    SiteMonths({2, 1});
+    showWeeks();
+    ASSERT_EQ(Tables().size(), 2u);
+    february[5].clear();  // 2 to 8 March, drawn blank beside March
+    EXPECT_EQ(weeksOf(Tables()[0]), february);
+    EXPECT_EQ(weeksOf(Tables()[1]), march);
+
+    QAccessibleInterface* week = Tables()[1]->tableInterface()->cellAt(2, 0)->tableCellInterface()->rowHeaderCells().value(0);
+    ASSERT_NE(week, nullptr);
+    EXPECT_EQ(week->parent(), Tables()[1]);
+    ASSERT_NE(week->actionInterface(), nullptr);
+    week->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(ShownDate(), "1997-03-09");
+}
+
 // A range across two months: each table has its days of it, the ends described in theirs.
 TEST_F(SeveralMonths, ARangeIsReadAcrossTheMonthsTables)
 {
