@@ -80,6 +80,8 @@ Item {
                 {tag: "weekNumbering", value: Calendar.Locale},
                 {tag: "paletteColors", value: true},
                 {tag: "navigationBarVisible", value: false},
+                {tag: "selectionMode", value: Calendar.Range},
+                {tag: "maximumRangeLength", value: 7},
                 {tag: "minimumDate", value: new Date(1990, 0, 1), signal: "dateRangeChanged"},
                 {tag: "maximumDate", value: new Date(2030, 0, 1), signal: "dateRangeChanged"},
             ]
