@@ -39,6 +39,23 @@ Item {
     SignalSpy { id: vetoSpy; target: calendar; signalName: "aboutToChangeSelection" }
     SignalSpy { id: modeSpy; target: calendar; signalName: "selectionModeChanged" }
 
+    // The range declared before the mode, as an application may write it.
+    Component {
+        id: booking
+        Item {
+            property date first: new Date(2024, 4, 6)
+            property date last: new Date(2024, 4, 9)
+            property alias calendar: inner
+            Calendar {
+                id: inner
+                rangeStart: parent.first
+                rangeEnd: parent.last
+                selectionMode: Calendar.Range
+                date: new Date(2024, 4, 15)
+            }
+        }
+    }
+
     TestCase {
         name: "Selection"
         when: windowShown
@@ -276,6 +293,14 @@ Item {
             compare(dayText(root.last), dayText(may(11)))
             root.first = new Date(NaN)
             compare(calendar.selectedDates.length, 0, "no start, nothing picked")
+        }
+
+        function test_aRangeDeclaredWithTheCalendarIsTaken() {
+            const made = createTemporaryObject(booking, root)
+            verify(made)
+            compare(daysText(made.calendar.selectedDates), daysText(daysOf(6, 4)))
+            made.last = may(12)
+            compare(dayText(made.calendar.rangeEnd), dayText(may(12)))
         }
 
         function test_theLongestRange() {

@@ -248,6 +248,47 @@ TEST_F(SelectionTest, SetSelectedRangeKeepsToWhatTheUserCouldPick)
     }
 }
 
+TEST_F(SelectionTest, TheEndsSetOneAtATimeAsABindingSetsThem)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SelectionTest&)> input;
+        Range expected;
+        bool isOpen = false;
+    };
+    const Case cases[] = {
+        {"a start alone is a range still open", [](SelectionTest& t) { t.widget.setRangeStart(May(6)); },
+         {May(6), May(6)}, true},
+        {"an end closes it", [](SelectionTest& t) { t.widget.setRangeStart(May(6)), t.widget.setRangeEnd(May(9)); },
+         {May(6), May(9)}},
+        {"an invalid end opens it again",
+         [](SelectionTest& t) { t.widget.setRangeStart(May(6)), t.widget.setRangeEnd(May(9)), t.widget.setRangeEnd({}); },
+         {May(6), May(6)}, true},
+        {"the next click after an invalid end ends the range there",
+         [](SelectionTest& t) {
+             t.widget.setSelectedRange(May(6), May(9));
+             t.widget.setRangeEnd({});
+             t.Click(May(13));
+         },
+         {May(6), May(13)}},
+        {"writing back the range read keeps where Shift extends from",
+         [](SelectionTest& t) {
+             t.Click(May(20)), t.Click(May(8));
+             t.widget.setSelectedRange(t.widget.rangeStart(), t.widget.rangeEnd());
+             t.Click(May(24), Qt::ShiftModifier);
+         },
+         {May(20), May(24)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        widget.setSelectionMode(CalendarWidget::NoSelection);
+        widget.setSelectionMode(CalendarWidget::Range);
+        c.input(*this);
+        EXPECT_EQ(widget.selectedRange(), c.expected);
+        EXPECT_EQ(widget.rangeEnd().isValid(), !c.isOpen);
+    }
+}
+
 TEST_F(SelectionTest, UnavailableDaysArePickedByNoClick)
 {
     widget.setDateFilter([](QDate date) { return date.dayOfWeek() < 6; });
