@@ -216,16 +216,20 @@ public:
         case CalendarSetting::RightToLeft:
         case CalendarSetting::SelectionHidden:
         case CalendarSetting::DateFilter: break;
-        case CalendarSetting::SelectionMode:
+        case CalendarSetting::SelectionMode: {
+            const QPointer<CalendarItem> alive(&q);  // a handler may destroy the item
             emit q.selectionModeChanged();
-            announcePick();
+            if (alive) announcePick();
             break;
+        }
         case CalendarSetting::MaximumRangeLength: emit q.maximumRangeLengthChanged(); break;
-        case CalendarSetting::Selection:
+        case CalendarSetting::Selection: {
             reportedRangeEnd = bv::RangeEndOf(*calendar);
+            const QPointer<CalendarItem> alive(&q);
             emit q.selectionChanged();
-            announcePick();
+            if (alive) announcePick();
             break;
+        }
         case CalendarSetting::NavigationBarHidden: emit q.navigationBarVisibleChanged(); break;
         }
     }
@@ -811,8 +815,9 @@ bool CalendarItem::eventFilter(QObject* watched, QEvent* event)
         // A drag spans a range; the control asks the veto and repaints as for any pick.
         const QPointer<CalendarItem> alive(this);
         d->change([&] { bv::PassDragEvent(*d->calendar, *static_cast<QMouseEvent*>(event)); });
+        if (alive && type == QEvent::MouseButtonRelease) d->followRangeEnd();
+        // A handler destroyed the calendar: the release goes no further.
         if (!alive) return true;
-        if (type == QEvent::MouseButtonRelease) d->followRangeEnd();
     }
     if (d->host && watched == d->focusBox() && type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
