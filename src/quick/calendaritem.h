@@ -163,8 +163,9 @@ public:
     // As brookvale::CalendarWidget::WeekNumbering.
     enum WeekNumbering { Iso8601, Locale };
     Q_ENUM(WeekNumbering)
-    // As brookvale::CalendarWidget::SelectionMode, with the same values.
-    enum SelectionMode { SingleDate, NoSelection, Range, MultipleDates, Week };
+    // As brookvale::CalendarWidget::SelectionMode, with the same values; of a fixed type, so that
+    // a number outside the enum from QML is a value to refuse rather than undefined.
+    enum SelectionMode : int { SingleDate, NoSelection, Range, MultipleDates, Week };
     Q_ENUM(SelectionMode)
 
     // Today's date, the locale's first weekday, 8 pt of the default sans-serif family, 232 x 176.
