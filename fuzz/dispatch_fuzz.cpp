@@ -84,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     args[i] = std::move(value);
                 }
             }
-            const int32_t named[] = {in.U8() % 4 == 0 ? in.Interesting() : DISPID_PROPERTYPUT};
-            const uint32_t namedCount = count > 0 && (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) ? 1 : 0;
+            const int32_t named[] = {in.U8() % 4 == 0 ? in.Interesting() : kDispidPropertyPut};
+            const uint32_t namedCount = count > 0 && (flags & (kDispatchPropertyPut | kDispatchPropertyPutRef)) ? 1 : 0;
             DispParams params{args.data(), count, namedCount ? named : nullptr, namedCount};
             Variant result;
             ExcepInfo excep;

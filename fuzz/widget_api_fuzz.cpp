@@ -3,7 +3,8 @@
 // name, keys and clicks, under handlers that refuse, move the date, change the range or delete
 // the widget. After every call: no date, or a valid one; the date inside the range unless a
 // handler refused a move (a refused move into a new range leaves the date outside it until it
-// moves again); the range in order; the last hasDateChanged saying what hasDate does.
+// moves again); the range in order; the last hasDateChanged saying what hasDate does; the picked
+// days in order, none without a mode that picks, the range's ends its first and last day.
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMetaProperty>
@@ -91,6 +92,7 @@ QLocale RandomLocale(Bytes& in)
 struct Handlers {
     uint8_t veto = 0;     // 0 none, 1 refuse all, 2 refuse odd days, 3 narrow the range, 4 set another date
     uint8_t changed = 0;  // 0 none, 1 take the date away, 2 narrow the range, 3 delete the widget, 4 move a day
+    uint8_t pick = 0;     // 0 none, 1 refuse every pick, 2 refuse ranges over a week, 3 change the mode, 4 clear
     int depth = 0;
     bool refused = false;  // a handler refused a move since the date last moved
     bool heard = false;
@@ -132,10 +134,51 @@ void Attach(CalendarWidget* widget, Handlers& handlers)
         }
         --handlers.depth;
     });
+    QObject::connect(widget, &CalendarWidget::aboutToChangeSelection, widget,
+                     [widget, &handlers](QDate start, QDate end, const QList<QDate>&, bool* accept) {
+                         if (handlers.depth > 2) return;
+                         ++handlers.depth;
+                         switch (handlers.pick) {
+                         case 1: *accept = false; break;
+                         case 2: *accept = !start.isValid() || !end.isValid() || start.daysTo(end) < 7; break;
+                         case 3: widget->setSelectionMode(CalendarWidget::MultipleDates); break;
+                         default: break;
+                         }
+                         --handlers.depth;
+                     });
+    QObject::connect(widget, &CalendarWidget::selectionChanged, widget, [widget, &handlers] {
+        if (handlers.depth > 2 || handlers.pick != 4) return;
+        ++handlers.depth;
+        widget->clearSelection();
+        --handlers.depth;
+    });
     QObject::connect(widget, &CalendarWidget::hasDateChanged, widget, [&handlers](bool hasDate) {
         handlers.heard = true;
         handlers.lastHasDate = hasDate;
     });
+}
+
+void CheckSelection(const CalendarWidget& widget, const std::string& after)
+{
+    const auto [start, end] = widget.selectedRange();
+    Check(start.isValid() == end.isValid() && (!start.isValid() || start <= end), "a range out of order after " + after);
+    // A range the whole date model long is a legal pick; listing its days is not what is tested here.
+    if (start.isValid() && start.daysTo(end) > 400) return;
+    const QList<QDate> dates = widget.selectedDates();
+    for (qsizetype i = 1; i < dates.size(); ++i) Check(dates[i - 1] < dates[i], "picked days out of order after " + after);
+    switch (widget.selectionMode()) {
+    case CalendarWidget::NoSelection: Check(dates.isEmpty(), "days picked without a mode that picks after " + after); break;
+    case CalendarWidget::SingleDate:
+        Check(dates == (widget.hasDate() ? QList<QDate>{widget.date()} : QList<QDate>{}),
+              "the single pick is not the date after " + after);
+        break;
+    default:
+        if (start.isValid()) {
+            Check(!dates.isEmpty() && dates.front() == start && dates.back() == end,
+                  "the range's ends are not its first and last day after " + after);
+        }
+        break;
+    }
 }
 
 void CheckState(const CalendarWidget& widget, const Handlers& handlers, const std::string& after)
@@ -158,12 +201,13 @@ void CheckState(const CalendarWidget& widget, const Handlers& handlers, const st
     if (handlers.heard) {
         Check(handlers.lastHasDate == widget.hasDate(), "the last hasDateChanged is not hasDate after " + after);
     }
+    CheckSelection(widget, after);
 }
 
 // One call on the widget; returns what it was, for the reports.
 std::string Call(CalendarWidget& widget, Bytes& in)
 {
-    switch (in.U8() % 28) {
+    switch (in.U8() % 34) {
     case 0: widget.setDate(RandomDate(in)); return "setDate";
     case 1: {
         const QDate minimum = RandomDate(in);
@@ -269,6 +313,42 @@ std::string Call(CalendarWidget& widget, Bytes& in)
         (void)widget.dayFont();
         (void)widget.dayNameFont();
         return "the getters";
+    case 28: widget.setSelectionMode(static_cast<CalendarWidget::SelectionMode>(in.Interesting())); return "setSelectionMode";
+    case 29: widget.setMaximumRangeLength(in.Interesting()); return "setMaximumRangeLength";
+    case 30: {
+        const QDate start = RandomDate(in);
+        widget.setSelectedRange(start, in.U8() & 1 ? RandomDate(in) : start.addDays(static_cast<int8_t>(in.U8())));
+        return "setSelectedRange";
+    }
+    case 31: {
+        if (in.U8() & 1) {
+            widget.setRangeStart(RandomDate(in));
+            return "setRangeStart";
+        }
+        widget.setRangeEnd(RandomDate(in));
+        return "setRangeEnd";
+    }
+    case 32: {
+        QList<QDate> dates;
+        for (int n = in.U8() % 8; n > 0; --n) dates.append(RandomDate(in));
+        if (in.U8() & 1) {
+            widget.setSelectedDates(dates);
+            return "setSelectedDates";
+        }
+        widget.clearSelection();
+        return "clearSelection";
+    }
+    case 33: {
+        // A drag with a modifier, one event at a time for the same reason as the click's.
+        QPointer<QWidget> window = widget.controlWindow();
+        const auto modifiers = Qt::KeyboardModifiers(Qt::KeyboardModifier((in.U8() & 3) << 25));
+        const QPoint from(in.U16() % (widget.width() + 1), in.U16() % (widget.height() + 1));
+        const QPoint to(in.U16() % (widget.width() + 1), in.U16() % (widget.height() + 1));
+        if (window) QTest::mousePress(window, Qt::LeftButton, modifiers, from);
+        if (window) QTest::mouseMove(window, to);
+        if (window) QTest::mouseRelease(window, Qt::LeftButton, modifiers, to);
+        return "a drag";
+    }
     default: {
         const QDate date = widget.date().isValid() ? widget.date() : QDate(1997, 2, 14);
         widget.setDateRange(date.addDays(static_cast<int8_t>(in.U8())), date.addDays(static_cast<int8_t>(in.U8())));
@@ -285,6 +365,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Handlers handlers;
     handlers.veto = in.U8() % 5;
     handlers.changed = in.U8() % 5;
+    handlers.pick = in.U8() % 5;
     QPointer<CalendarWidget> widget = new CalendarWidget;
     widget->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     widget->setDate(QDate(1997, 2, 14));

@@ -30,19 +30,19 @@ struct Invoked {
 };
 
 // Invoke with the arguments in declared order (reversed here, as the convention wants); a put
-// names its value DISPID_PROPERTYPUT.
+// names its value kDispidPropertyPut.
 inline Invoked InvokeMember(IDispatch& target, int32_t dispid, uint16_t flags, std::vector<Variant> args = {})
 {
     std::vector<Variant> reversed(args.rbegin(), args.rend());
-    const int32_t putName = DISPID_PROPERTYPUT;
-    const bool isPut = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0 && !args.empty();
+    const int32_t putName = kDispidPropertyPut;
+    const bool isPut = (flags & (kDispatchPropertyPut | kDispatchPropertyPutRef)) != 0 && !args.empty();
     DispParams params{reversed.data(), uint32_t(reversed.size()), isPut ? &putName : nullptr, isPut ? 1u : 0u};
     Invoked out;
     out.hr = target.Invoke(dispid, IID_NULL, kTypeLibLcid, flags, &params, &out.result, &out.excep, &out.argError);
     return out;
 }
 
-// The dispatch identifier of a name, or DISPID_UNKNOWN.
+// The dispatch identifier of a name, or kDispidUnknown.
 inline int32_t DispidOf(IDispatch& target, const char* name)
 {
     int32_t dispid = 0;
@@ -147,20 +147,20 @@ protected:
 
     Invoked Get(const char* name, std::vector<Variant> args = {})
     {
-        return InvokeMember(*dispatch, DispidOf(*dispatch, name), DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+        return InvokeMember(*dispatch, DispidOf(*dispatch, name), kDispatchMethod | kDispatchPropertyGet,
                             std::move(args));
     }
     Invoked Let(const char* name, std::vector<Variant> args)
     {
-        return InvokeMember(*dispatch, DispidOf(*dispatch, name), DISPATCH_PROPERTYPUT, std::move(args));
+        return InvokeMember(*dispatch, DispidOf(*dispatch, name), kDispatchPropertyPut, std::move(args));
     }
     Invoked SetRef(const char* name, std::vector<Variant> args)
     {
-        return InvokeMember(*dispatch, DispidOf(*dispatch, name), DISPATCH_PROPERTYPUTREF, std::move(args));
+        return InvokeMember(*dispatch, DispidOf(*dispatch, name), kDispatchPropertyPutRef, std::move(args));
     }
     Invoked Call(const char* name, std::vector<Variant> args = {})
     {
-        return InvokeMember(*dispatch, DispidOf(*dispatch, name), DISPATCH_METHOD, std::move(args));
+        return InvokeMember(*dispatch, DispidOf(*dispatch, name), kDispatchMethod, std::move(args));
     }
 
     std::unique_ptr<FormWindow> form;

@@ -13,8 +13,8 @@ inline std::string FontText(const FontRef& font)
     if (!font) return "no font";
     const FontDesc& f = font->Desc();
     std::ostringstream text;
-    text << f.name << " " << f.sizeCy << " w" << f.weight << " c" << f.charset << (f.italic ? " i" : "")
-         << (f.underline ? " u" : "") << (f.strikethrough ? " s" : "");
+    text << f.Name << " " << f.SizeCy << " w" << f.Weight << " c" << f.Charset << (f.Italic ? " i" : "")
+         << (f.Underline ? " u" : "") << (f.Strikethrough ? " s" : "");
     return text.str();
 }
 

@@ -13,7 +13,7 @@ namespace bv::bvhost {
 namespace {
 
 constexpr uint32_t kScriptLcid = 0x0409;
-const int32_t kPutNamedArg = DISPID_PROPERTYPUT;
+const int32_t kPutNamedArg = kDispidPropertyPut;
 
 [[noreturn]] void RaiseCallError(HRESULT hr, const Member& member, const std::string& detail = {})
 {
@@ -27,16 +27,16 @@ const int32_t kPutNamedArg = DISPID_PROPERTYPUT;
 uint16_t FlagsOf(Access access, const MemberKinds& kinds)
 {
     switch (access) {
-    case Access::Get: return DISPATCH_PROPERTYGET;
-    case Access::Method: return DISPATCH_METHOD;
-    case Access::Let: return DISPATCH_PROPERTYPUT;
-    case Access::SetRef: return DISPATCH_PROPERTYPUTREF;
+    case Access::Get: return kDispatchPropertyGet;
+    case Access::Method: return kDispatchMethod;
+    case Access::Let: return kDispatchPropertyPut;
+    case Access::SetRef: return kDispatchPropertyPutRef;
     case Access::Auto: break;
     }
     if (!kinds.isKnown) {
-        return DISPATCH_PROPERTYGET | DISPATCH_METHOD;  // as script engines ask when they cannot tell
+        return kDispatchPropertyGet | kDispatchMethod;  // as script engines ask when they cannot tell
     }
-    return kinds.isMethod ? DISPATCH_METHOD : DISPATCH_PROPERTYGET;
+    return kinds.isMethod ? kDispatchMethod : kDispatchPropertyGet;
 }
 
 bool WantsArgumentsOrCall(HRESULT hr)
@@ -235,7 +235,7 @@ bool ScriptObject::TryPlainGet(const Member& member, Variant* result)
     }
     std::vector<Variant> none;
     ExcepInfo excepInfo;
-    const HRESULT hr = RawInvoke(member.dispid, DISPATCH_PROPERTYGET, none, nullptr, result, &excepInfo);
+    const HRESULT hr = RawInvoke(member.dispid, kDispatchPropertyGet, none, nullptr, result, &excepInfo);
     if (WantsArgumentsOrCall(hr)) {
         return false;
     }

@@ -246,7 +246,7 @@ void DemoWindow::showAbout()
     }
     DispParams none;
     ExcepInfo error;
-    const HRESULT hr = object->Dispatch()->Invoke(kDispAbout, IID_NULL, 0, DISPATCH_METHOD, &none,
+    const HRESULT hr = object->Dispatch()->Invoke(kDispAbout, IID_NULL, 0, kDispatchMethod, &none,
                                                       nullptr, &error, nullptr);
     if (Failed(hr)) {
         report(QString::fromStdString(error.description.empty() ? "The About box cannot be shown." : error.description));

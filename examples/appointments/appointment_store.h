@@ -7,7 +7,10 @@
 namespace appointments {
 
 inline constexpr const char* kTable = "appointments";
-enum Column { kId, kTitle, kDate };  // the table's columns in order; date is DATE text or NULL
+// The table's columns, as model column numbers; the date is DATE text or NULL.
+inline constexpr int kId = 0;
+inline constexpr int kTitle = 1;
+inline constexpr int kDate = 2;
 
 // The default file: appointments.sqlite in the user's data folder for the program.
 QString DefaultDatabasePath();

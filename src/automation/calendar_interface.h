@@ -32,36 +32,32 @@ inline constexpr const char* kCalendarProgId = "Brookvale.Calendar";
 inline constexpr uint32_t kTypeLibLcid = 1033;
 
 // Dispatch identifiers of _Calendar; the standard ones where the member is a standard property.
-enum CalendarDispid : int32_t {
-    kDispVersion = 0x6803000E,
-    kDispDay = 0x6803000D,
-    kDispMonth = 0x6803000C,
-    kDispYear = 0x6803000B,
-    kDispValue = 0x6803000A,
-    kDispDayFont = -512,
-    kDispDayNameFont = 0x68030009,
-    kDispDayBold = 0x68030008,
-    kDispDayItalic = 0x68030007,
-    kDispStartOfWeek = 0x68030006,
-    kDispDayNameFormat = 0x68030005,
-    kDispShowIterrationButtons = 0x68030004,
-    kDispMonthReadOnly = 0x68030003,
-    kDispYearReadOnly = 0x68030002,
-    kDispLocked = 0x68030001,
-    kDispDayColor = -513,
-    kDispDayNameColor = 0x68030000,
-    kDispHitTest = 0x6003000F,
-    kDispRefresh = 0x60030010,
-    kDispAbout = -552,
-};
+inline constexpr int32_t kDispVersion = 0x6803000E;
+inline constexpr int32_t kDispDay = 0x6803000D;
+inline constexpr int32_t kDispMonth = 0x6803000C;
+inline constexpr int32_t kDispYear = 0x6803000B;
+inline constexpr int32_t kDispValue = 0x6803000A;
+inline constexpr int32_t kDispDayFont = -512;
+inline constexpr int32_t kDispDayNameFont = 0x68030009;
+inline constexpr int32_t kDispDayBold = 0x68030008;
+inline constexpr int32_t kDispDayItalic = 0x68030007;
+inline constexpr int32_t kDispStartOfWeek = 0x68030006;
+inline constexpr int32_t kDispDayNameFormat = 0x68030005;
+inline constexpr int32_t kDispShowIterrationButtons = 0x68030004;
+inline constexpr int32_t kDispMonthReadOnly = 0x68030003;
+inline constexpr int32_t kDispYearReadOnly = 0x68030002;
+inline constexpr int32_t kDispLocked = 0x68030001;
+inline constexpr int32_t kDispDayColor = -513;
+inline constexpr int32_t kDispDayNameColor = 0x68030000;
+inline constexpr int32_t kDispHitTest = 0x6003000F;
+inline constexpr int32_t kDispRefresh = 0x60030010;
+inline constexpr int32_t kDispAbout = -552;
 
 // Event dispatch identifiers of the control's event interface __Calendar.
-enum CalendarEvent : int32_t {
-    kEventDateChange = 1,
-    kEventWillChangeDate = 2,
-    kEventDblClick = 3,
-    kEventClick = 4,
-};
+inline constexpr int32_t kEventDateChange = 1;
+inline constexpr int32_t kEventWillChangeDate = 2;
+inline constexpr int32_t kEventDblClick = 3;
+inline constexpr int32_t kEventClick = 4;
 
 // CalendarAreas: what HitTest reports under a point.
 enum CalendarArea : int32_t {

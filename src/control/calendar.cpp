@@ -67,7 +67,7 @@ void Calendar::Resize()
         auto& names = m_state.DayNameArea;
         int32_t band = RoundToLong(m_site.TextHeight("A") + names.Top + 6) - names.Top;
         if (m_state.Options.FitText) {
-            const int32_t taller = TextExtentIn(m_state.DayNameFont, "A").cy - TextExtentIn(m_site.ControlFont(), "A").cy;
+            const int32_t taller = TextExtentIn(m_state.DayNameFont, "A").Height - TextExtentIn(m_site.ControlFont(), "A").Height;
             band += std::max(taller, int32_t{0});
         }
         SetDayNameBand(m_state, band);

@@ -66,7 +66,7 @@ void CalendarEventSite::Deliver(IDispatch& sink, const FuncInfo& event, std::vec
     ExcepInfo excepInfo;
     uint32_t argError = 0;
     try {
-        sink.Invoke(event.dispid, IID_NULL, kTypeLibLcid, DISPATCH_METHOD, &params, nullptr, &excepInfo, &argError);
+        sink.Invoke(event.dispid, IID_NULL, kTypeLibLcid, kDispatchMethod, &params, nullptr, &excepInfo, &argError);
     } catch (...) {
         // A sink's failure is its own; the control goes on as if it had not answered.
     }

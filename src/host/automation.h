@@ -58,20 +58,19 @@ BV_EXPORT std::string GuidToString(const GUID& guid);
 BV_EXPORT bool GuidFromString(const std::string& text, GUID* guid);
 
 // Property dispatch identifiers with a meaning of their own.
-inline constexpr int32_t DISPID_VALUE = 0;
-inline constexpr int32_t DISPID_UNKNOWN = -1;
-inline constexpr int32_t DISPID_PROPERTYPUT = -3;
+inline constexpr int32_t kDispidValue = 0;
+inline constexpr int32_t kDispidUnknown = -1;
+inline constexpr int32_t kDispidPropertyPut = -3;
 
-enum InvokeFlags : uint16_t {
-    DISPATCH_METHOD = 1,
-    DISPATCH_PROPERTYGET = 2,
-    DISPATCH_PROPERTYPUT = 4,
-    DISPATCH_PROPERTYPUTREF = 8,
-};
+// What a call of Invoke asks for; a property get may be asked together with a method call.
+inline constexpr uint16_t kDispatchMethod = 1;
+inline constexpr uint16_t kDispatchPropertyGet = 2;
+inline constexpr uint16_t kDispatchPropertyPut = 4;
+inline constexpr uint16_t kDispatchPropertyPutRef = 8;
 
 // Arguments in reverse order, as the automation convention has them: args[count - 1] is the
 // first. A by-reference argument is a Variant::ByRef; the callee writes through it. For a put,
-// the one named argument is DISPID_PROPERTYPUT and args[0] is the value.
+// the one named argument is kDispidPropertyPut and args[0] is the value.
 struct DispParams {
     Variant* args = nullptr;
     uint32_t count = 0;

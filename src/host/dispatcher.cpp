@@ -82,15 +82,15 @@ int32_t Dispatcher::Select(int32_t dispid, uint16_t flags) const
 {
     // A put never falls back to a get: DayFont has no let, so a plain put of it is refused, and
     // a client that sends both put flags for an object gets the set by reference.
-    if (flags & DISPATCH_PROPERTYPUTREF)
+    if (flags & kDispatchPropertyPutRef)
         if (const int32_t at = Find(dispid, InvokeKind::PropertySetRef); at >= 0) return at;
-    if (flags & DISPATCH_PROPERTYPUT)
+    if (flags & kDispatchPropertyPut)
         if (const int32_t at = Find(dispid, InvokeKind::PropertyLet); at >= 0) return at;
-    if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) return -1;
+    if (flags & (kDispatchPropertyPut | kDispatchPropertyPutRef)) return -1;
     // Script clients send a get as method-or-get.
-    if (flags & DISPATCH_PROPERTYGET)
+    if (flags & kDispatchPropertyGet)
         if (const int32_t at = Find(dispid, InvokeKind::PropertyGet); at >= 0) return at;
-    if (flags & DISPATCH_METHOD) return Find(dispid, InvokeKind::Method);
+    if (flags & kDispatchMethod) return Find(dispid, InvokeKind::Method);
     return -1;
 }
 
@@ -99,7 +99,7 @@ HRESULT Dispatcher::GetIDsOfNames(const IID& iid, const char* const* names, uint
     if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     if (names == nullptr || dispids == nullptr) return E_POINTER;
     if (count == 0) return E_INVALIDARG;
-    for (uint32_t i = 0; i < count; ++i) dispids[i] = DISPID_UNKNOWN;
+    for (uint32_t i = 0; i < count; ++i) dispids[i] = kDispidUnknown;
     if (names[0] == nullptr) return DISP_E_UNKNOWNNAME;
 
     // Parameter names are looked up among all kinds of the member: DayBold's get names the day,
@@ -115,7 +115,7 @@ HRESULT Dispatcher::GetIDsOfNames(const IID& iid, const char* const* names, uint
     for (uint32_t i = 1; i < count; ++i) {
         for (size_t p = 0; names[i] && p < widest->params.size(); ++p)
             if (EqualsNoCase(names[i], widest->params[p].name)) dispids[i] = int32_t(p);
-        if (dispids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
+        if (dispids[i] == kDispidUnknown) hr = DISP_E_UNKNOWNNAME;
     }
     return hr;
 }
@@ -174,7 +174,7 @@ HRESULT Dispatcher::Invoke(int32_t dispid, const IID& iid, uint16_t flags, DispP
     if (given.count != declared) return DISP_E_BADPARAMCOUNT;
 
     // Where each declared parameter stands in args: positional ones from the end, named ones by
-    // their index; a put's value is the one named DISPID_PROPERTYPUT.
+    // their index; a put's value is the one named kDispidPropertyPut.
     const bool isPut = IsPut(member.kind);
     const size_t positional = given.count - given.namedCount;
     std::vector<int64_t> argIndex(declared, -1);
@@ -182,7 +182,7 @@ HRESULT Dispatcher::Invoke(int32_t dispid, const IID& iid, uint16_t flags, DispP
     bool hasPutValue = false;
     for (uint32_t j = 0; j < given.namedCount; ++j) {
         int64_t param = given.namedArgs[j];
-        if (isPut && param == DISPID_PROPERTYPUT) {
+        if (isPut && param == kDispidPropertyPut) {
             param = int64_t(declared) - 1;
             hasPutValue = true;
         }

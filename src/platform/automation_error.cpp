@@ -10,7 +10,7 @@ AutomationError::AutomationError(int32_t number, std::string source, std::string
 {
 }
 
-std::string PlatformErrorText(PlatformError number)
+std::string PlatformErrorText(int32_t number)
 {
     switch (number) {
     case kErrInvalidCall:
@@ -33,7 +33,7 @@ std::string PlatformErrorText(PlatformError number)
     return "Unknown error.";
 }
 
-void RaisePlatformError(PlatformError number)
+void RaisePlatformError(int32_t number)
 {
     throw AutomationError(number, kPlatformSource, PlatformErrorText(number));
 }

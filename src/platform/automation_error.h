@@ -11,16 +11,14 @@
 namespace bv {
 
 // Numbers of the platform's own errors that the control can raise.
-enum PlatformError : int32_t {
-    kErrInvalidCall = 5,
-    kErrOverflow = 6,
-    kErrSubscriptOutOfRange = 9,
-    kErrTypeMismatch = 13,
-    kErrOutOfStackSpace = 28,
-    kErrObjectNotSet = 91,
-    kErrResourceNotFound = 326,
-    kErrInvalidPropertyValue = 380,
-};
+inline constexpr int32_t kErrInvalidCall = 5;
+inline constexpr int32_t kErrOverflow = 6;
+inline constexpr int32_t kErrSubscriptOutOfRange = 9;
+inline constexpr int32_t kErrTypeMismatch = 13;
+inline constexpr int32_t kErrOutOfStackSpace = 28;
+inline constexpr int32_t kErrObjectNotSet = 91;
+inline constexpr int32_t kErrResourceNotFound = 326;
+inline constexpr int32_t kErrInvalidPropertyValue = 380;
 
 class BV_EXPORT AutomationError : public std::runtime_error {
 public:
@@ -40,9 +38,9 @@ private:
 inline constexpr const char* kPlatformSource = "Brookvale";
 
 // Raises one of the platform errors above with its standard text.
-[[noreturn]] BV_EXPORT void RaisePlatformError(PlatformError number);
+[[noreturn]] BV_EXPORT void RaisePlatformError(int32_t number);
 
 // The text that accompanies a platform error number.
-std::string PlatformErrorText(PlatformError number);
+std::string PlatformErrorText(int32_t number);
 
 }  // namespace bv

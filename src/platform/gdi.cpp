@@ -45,50 +45,50 @@ constexpr int64_t kMaxBitmapPixels = int64_t{1} << 26;  // 256 MB at 32 bits a p
 
 // A rectangle in 64-bit coordinates, so that edges given as any int32 values never overflow here.
 struct Box {
-    int64_t left = 0;
-    int64_t top = 0;
-    int64_t right = 0;
-    int64_t bottom = 0;
+    int64_t Left = 0;
+    int64_t Top = 0;
+    int64_t Right = 0;
+    int64_t Bottom = 0;
 
-    bool IsEmpty() const { return right <= left || bottom <= top; }
+    bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
 };
 
 struct ImageBitmap final : BitmapObject {
     ImageBitmap(QImage pixels, QImage::Format kind, double deviceRatio)
-        : image(std::move(pixels)),
-          format(kind),
-          ratio(deviceRatio),
-          width(image.width()),
-          height(image.height()),
-          origin(image.offset()),
-          isDirect(kind == QImage::Format_RGB32 && !image.isNull())
+        : Image(std::move(pixels)),
+          Format(kind),
+          Ratio(deviceRatio),
+          Width(Image.width()),
+          Height(Image.height()),
+          Origin(Image.offset()),
+          IsDirect(kind == QImage::Format_RGB32 && !Image.isNull())
     {
     }
 
-    QImage image;
-    QImage::Format format;  // kept apart from the image, which a bitmap without pixels lacks
-    double ratio;           // device pixels per logical pixel, likewise
+    QImage Image;
+    QImage::Format Format;  // kept apart from the image, which a bitmap without pixels lacks
+    double Ratio;           // device pixels per logical pixel, likewise
     // The image's, read once: a bitmap never changes its size or kind (deleted, it has none).
-    int64_t width;
-    int64_t height;
-    QPoint origin;  // the device pixel of the window its first pixel stands for
-    bool isDirect;
-    std::optional<QRgb> pendingColor;  // every pixel is to be this color and is not written yet
+    int64_t Width;
+    int64_t Height;
+    QPoint Origin;  // the device pixel of the window its first pixel stands for
+    bool IsDirect;
+    std::optional<QRgb> PendingColor;  // every pixel is to be this color and is not written yet
     // While a pending color waits: the device pixels written since it was set, as boxes that
     // meet merged into one, so that a cell's frame and face, a row of cells and the rows of a
     // grid end as one box each.
-    std::vector<Box> written;
+    std::vector<Box> Written;
     // The image's rows, read once while no one else can share its pixels (see RowsOf).
-    uchar* bits = nullptr;
-    qsizetype stride = 0;
-    DeviceContext* selectedInto = nullptr;  // a bitmap is selected in one device context at most
-    bool deleted = false;
+    uchar* Bits = nullptr;
+    qsizetype Stride = 0;
+    DeviceContext* SelectedInto = nullptr;  // a bitmap is selected in one device context at most
+    bool Deleted = false;
 };
 
 Box Intersect(const Box& a, const Box& b)
 {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
+    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+            std::min(a.Bottom, b.Bottom)};
 }
 
 Box BoundsOf(const QImage& image) { return {0, 0, image.width(), image.height()}; }
@@ -102,15 +102,15 @@ double RatioOf(const QImage& image) { return UsableRatio(image.devicePixelRatio(
 Box DeviceBox(const Box& box, double ratio)
 {
     if (ratio == 1.0) return box;
-    return {DeviceEdge(box.left, ratio), DeviceEdge(box.top, ratio), DeviceEdge(box.right, ratio),
-            DeviceEdge(box.bottom, ratio)};
+    return {DeviceEdge(box.Left, ratio), DeviceEdge(box.Top, ratio), DeviceEdge(box.Right, ratio),
+            DeviceEdge(box.Bottom, ratio)};
 }
 
 // A box of device pixels of the whole window, in the pixels of an image that holds part of it.
 Box InImage(const Box& box, const QImage& image)
 {
     const QPoint origin = image.offset();
-    return {box.left - origin.x(), box.top - origin.y(), box.right - origin.x(), box.bottom - origin.y()};
+    return {box.Left - origin.x(), box.Top - origin.y(), box.Right - origin.x(), box.Bottom - origin.y()};
 }
 
 Box DeviceBoxOf(const Rect& rect, const QImage& image) { return InImage(DeviceBox(BoxOf(rect), RatioOf(image)), image); }
@@ -203,14 +203,14 @@ void FillRow(QRgb* from, QRgb* to, QRgb color)
 
 void FillRows(const Rows32& rows, const Box& box, QRgb color)
 {
-    const int64_t width = box.right - box.left;
-    if (width <= 0 || box.bottom <= box.top) return;
+    const int64_t width = box.Right - box.Left;
+    if (width <= 0 || box.Bottom <= box.Top) return;
     if (width == 1) {  // a frame's side: one pixel a row, with no call per row
-        g_pixelBytesWritten += uint64_t(box.bottom - box.top) * sizeof(QRgb);
-        for (int64_t y = box.top; y < box.bottom; ++y) rows[y][box.left] = color;
+        g_pixelBytesWritten += uint64_t(box.Bottom - box.Top) * sizeof(QRgb);
+        for (int64_t y = box.Top; y < box.Bottom; ++y) rows[y][box.Left] = color;
         return;
     }
-    for (int64_t y = box.top; y < box.bottom; ++y) FillRow(rows[y] + box.left, rows[y] + box.right, color);
+    for (int64_t y = box.Top; y < box.Bottom; ++y) FillRow(rows[y] + box.Left, rows[y] + box.Right, color);
 }
 
 // `box` lies inside the image in all the pixel loops below.
@@ -221,8 +221,8 @@ void FillBox(QImage& image, const Box& box, QRgb color)
         FillRows(Rows32(image), box, color);
         return;
     }
-    for (int y = int(box.top); y < int(box.bottom); ++y)
-        for (int x = int(box.left); x < int(box.right); ++x) PutPixel(image, x, y, color);
+    for (int y = int(box.Top); y < int(box.Bottom); ++y)
+        for (int x = int(box.Left); x < int(box.Right); ++x) PutPixel(image, x, y, color);
 }
 
 void InvertBox(QImage& image, const Box& box, const Rows32* knownRows = nullptr)
@@ -230,15 +230,15 @@ void InvertBox(QImage& image, const Box& box, const Rows32* knownRows = nullptr)
     if (box.IsEmpty()) return;
     if (IsDirect32(image)) {
         const Rows32 rows = knownRows != nullptr ? *knownRows : Rows32(image);
-        g_pixelBytesWritten += uint64_t(box.right - box.left) * uint64_t(box.bottom - box.top) * sizeof(QRgb);
-        for (int64_t y = box.top; y < box.bottom; ++y) {
-            for (QRgb* pixel = rows[y] + box.left; pixel != rows[y] + box.right; ++pixel)
+        g_pixelBytesWritten += uint64_t(box.Right - box.Left) * uint64_t(box.Bottom - box.Top) * sizeof(QRgb);
+        for (int64_t y = box.Top; y < box.Bottom; ++y) {
+            for (QRgb* pixel = rows[y] + box.Left; pixel != rows[y] + box.Right; ++pixel)
                 *pixel = (*pixel ^ 0x00FFFFFFu) | 0xFF000000u;
         }
         return;
     }
-    for (int y = int(box.top); y < int(box.bottom); ++y)
-        for (int x = int(box.left); x < int(box.right); ++x) InvertPixel(image, x, y);
+    for (int y = int(box.Top); y < int(box.Bottom); ++y)
+        for (int x = int(box.Left); x < int(box.Right); ++x) InvertPixel(image, x, y);
 }
 
 // An image whose pixels are still to be written; width and height are device pixels.
@@ -281,7 +281,7 @@ bool CanShare(const QImage& to, const QImage& from)
 HFONT NewDefaultFont()
 {
     FontDesc own;
-    own.sizeCy = kDefaultFontSizeCy;
+    own.SizeCy = kDefaultFontSizeCy;
     return std::make_shared<FontObject>(own);
 }
 
@@ -290,12 +290,12 @@ bool HasFonts() { return HasTextFonts(); }
 
 // What a call draws into, read once for the call: the image, its rows, bounds and resolution.
 struct Canvas {
-    QImage* image;
-    Rows32 rows;  // only while isDirect
-    Box bounds;
-    QPoint origin;  // the image's offset()
-    double ratio;
-    bool isDirect;
+    QImage* Image;
+    Rows32 Rows;  // only while IsDirect
+    Box Bounds;
+    QPoint Origin;  // the image's offset()
+    double Ratio;
+    bool IsDirect;
 };
 
 // Sets the runs' pixels in `color`, each run offset by (originX, originY) and clipped to `area`,
@@ -304,14 +304,14 @@ void SetRuns(const Canvas& canvas, const std::vector<TextRun>& runs, int64_t ori
              const Box& area, QRgb color)
 {
     if (runs.empty()) return;
-    const bool isDirect = canvas.isDirect;
-    const Rows32& rows = canvas.rows;
-    QImage& image = *canvas.image;
+    const bool isDirect = canvas.IsDirect;
+    const Rows32& rows = canvas.Rows;
+    QImage& image = *canvas.Image;
     for (const TextRun& run : runs) {
-        const int64_t y = originY + run.dy;
-        if (y < area.top || y >= area.bottom) continue;
-        const int64_t from = std::max(originX + run.dx0, area.left);
-        const int64_t to = std::min(originX + run.dx1, area.right);
+        const int64_t y = originY + run.Dy;
+        if (y < area.Top || y >= area.Bottom) continue;
+        const int64_t from = std::max(originX + run.Dx0, area.Left);
+        const int64_t to = std::min(originX + run.Dx1, area.Right);
         if (from >= to) continue;
         if (isDirect) {
             FillRow(rows[y] + from, rows[y] + to, color);
@@ -329,25 +329,25 @@ void SetRuns(const Canvas& canvas, const std::vector<TextRun>& runs, int64_t ori
 void DrawTextAt(const Canvas& canvas, const FontDesc& font, std::string_view text, int count, int32_t x, int32_t y,
                 const Box* clip, QRgb color)
 {
-    const double ratio = canvas.ratio;
+    const double ratio = canvas.Ratio;
     const TextStamp* stamp = StampOfText(font, text, count, true, ratio);
     if (stamp == nullptr) return;
-    const int64_t deviceX = DeviceEdge(x, ratio) - canvas.origin.x();
-    const int64_t deviceY = DeviceEdge(y, ratio) - canvas.origin.y();
-    const Box reach{deviceX - stamp->deviceMargin, deviceY - stamp->deviceMargin,
-                    deviceX + stamp->deviceWidth + stamp->deviceMargin,
-                    deviceY + stamp->deviceHeight + stamp->deviceMargin};
-    Box area = Intersect(canvas.bounds, reach);
+    const int64_t deviceX = DeviceEdge(x, ratio) - canvas.Origin.x();
+    const int64_t deviceY = DeviceEdge(y, ratio) - canvas.Origin.y();
+    const Box reach{deviceX - stamp->DeviceMargin, deviceY - stamp->DeviceMargin,
+                    deviceX + stamp->DeviceWidth + stamp->DeviceMargin,
+                    deviceY + stamp->DeviceHeight + stamp->DeviceMargin};
+    Box area = Intersect(canvas.Bounds, reach);
     if (clip != nullptr) area = Intersect(area, *clip);
     if (area.IsEmpty()) return;
-    if (stamp->hasRuns) {
-        SetRuns(canvas, stamp->runs, deviceX, deviceY, area, color);
+    if (stamp->HasRuns) {
+        SetRuns(canvas, stamp->Runs, deviceX, deviceY, area, color);
         return;
     }
     // Too large to keep: rasterised for the part that shows, as it would be every time.
-    const std::vector<TextRun> runs = RasteriseText(font, text, count, ratio, area.left - deviceX,
-                                                    area.top - deviceY, area.right - deviceX, area.bottom - deviceY);
-    SetRuns(canvas, runs, area.left, area.top, area, color);
+    const std::vector<TextRun> runs = RasteriseText(font, text, count, ratio, area.Left - deviceX,
+                                                    area.Top - deviceY, area.Right - deviceX, area.Bottom - deviceY);
+    SetRuns(canvas, runs, area.Left, area.Top, area, color);
 }
 
 // Inverts the dots of one row of the focus frame, from fromX to toX inclusive: every other pixel,
@@ -356,7 +356,7 @@ void FocusDotsInRow(QImage& image, const Box& frame, int64_t y, int64_t fromX, i
 {
     if (y < 0 || y >= image.height()) return;
     int64_t x = std::max<int64_t>(fromX, 0);
-    if (((x - frame.left) + (y - frame.top)) & 1) ++x;
+    if (((x - frame.Left) + (y - frame.Top)) & 1) ++x;
     for (const int64_t end = std::min<int64_t>(toX, image.width() - 1); x <= end; x += 2)
         InvertPixel(image, int(x), int(y));
 }
@@ -406,22 +406,22 @@ const SystemColorTable& ActiveColors() { return g_scopedColors != nullptr ? *g_s
 }  // namespace
 
 struct DeviceContext {
-    QImage* window = nullptr;             // a window's framebuffer, kept by the container
-    bool holdsPart = false;               // the framebuffer holds only part of the window
-    std::shared_ptr<ImageBitmap> bitmap;  // a memory device context's selected bitmap
-    HFONT font;
-    COLORREF bkColor = kWhite;
-    COLORREF textColor = Rgb(0, 0, 0);
-    Box drawn;  // a window's: the device pixels written since TakeDrawnRect, as one box
+    QImage* Window = nullptr;             // a window's framebuffer, kept by the container
+    bool HoldsPart = false;               // the framebuffer holds only part of the window
+    std::shared_ptr<ImageBitmap> Bitmap;  // a memory device context's selected bitmap
+    HFONT Font;
+    COLORREF BkColor = kWhite;
+    COLORREF TextColor = Rgb(0, 0, 0);
+    Box Drawn;  // a window's: the device pixels written since TakeDrawnRect, as one box
 };
 
 HDC CreateImageDC(QImage* image, bool holdsPart)
 {
     if (image == nullptr) return nullptr;
     auto* dc = new DeviceContext;
-    dc->window = image;
-    dc->holdsPart = holdsPart;
-    dc->font = NewDefaultFont();
+    dc->Window = image;
+    dc->HoldsPart = holdsPart;
+    dc->Font = NewDefaultFont();
     return dc;
 }
 
@@ -432,8 +432,8 @@ constexpr size_t kMaxWrittenBoxes = 64;
 
 bool Contains(const Box& outer, const Box& inner)
 {
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-           outer.bottom >= inner.bottom;
+    return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
+           outer.Bottom >= inner.Bottom;
 }
 
 // The one box that two boxes make together, if they make one.
@@ -441,10 +441,10 @@ std::optional<Box> Joined(const Box& a, const Box& b)
 {
     if (Contains(a, b)) return a;
     if (Contains(b, a)) return b;
-    if (a.top == b.top && a.bottom == b.bottom && (a.right == b.left || b.right == a.left))
-        return Box{std::min(a.left, b.left), a.top, std::max(a.right, b.right), a.bottom};
-    if (a.left == b.left && a.right == b.right && (a.bottom == b.top || b.bottom == a.top))
-        return Box{a.left, std::min(a.top, b.top), a.right, std::max(a.bottom, b.bottom)};
+    if (a.Top == b.Top && a.Bottom == b.Bottom && (a.Right == b.Left || b.Right == a.Left))
+        return Box{std::min(a.Left, b.Left), a.Top, std::max(a.Right, b.Right), a.Bottom};
+    if (a.Left == b.Left && a.Right == b.Right && (a.Bottom == b.Top || b.Bottom == a.Top))
+        return Box{a.Left, std::min(a.Top, b.Top), a.Right, std::max(a.Bottom, b.Bottom)};
     return std::nullopt;
 }
 
@@ -453,10 +453,10 @@ std::optional<Box> Joined(const Box& a, const Box& b)
 template <class Gap>
 bool EachGap(const std::vector<Box>& boxes, const Box& area, Gap gap)
 {
-    std::vector<int64_t> edges{area.top, area.bottom};
+    std::vector<int64_t> edges{area.Top, area.Bottom};
     for (const Box& box : boxes) {
-        if (box.top > area.top && box.top < area.bottom) edges.push_back(box.top);
-        if (box.bottom > area.top && box.bottom < area.bottom) edges.push_back(box.bottom);
+        if (box.Top > area.Top && box.Top < area.Bottom) edges.push_back(box.Top);
+        if (box.Bottom > area.Top && box.Bottom < area.Bottom) edges.push_back(box.Bottom);
     }
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
@@ -466,15 +466,15 @@ bool EachGap(const std::vector<Box>& boxes, const Box& area, Gap gap)
         const int64_t bottom = edges[band + 1];
         spans.clear();
         for (const Box& box : boxes)
-            if (box.top <= top && box.bottom >= bottom && box.right > area.left && box.left < area.right)
-                spans.emplace_back(box.left, box.right);
+            if (box.Top <= top && box.Bottom >= bottom && box.Right > area.Left && box.Left < area.Right)
+                spans.emplace_back(box.Left, box.Right);
         std::sort(spans.begin(), spans.end());
-        int64_t x = area.left;
+        int64_t x = area.Left;
         for (const auto& [from, to] : spans) {
             if (from > x && !gap(Box{x, top, from, bottom})) return false;
             x = std::max(x, to);
         }
-        if (x < area.right && !gap(Box{x, top, area.right, bottom})) return false;
+        if (x < area.Right && !gap(Box{x, top, area.Right, bottom})) return false;
     }
     return true;
 }
@@ -482,9 +482,9 @@ bool EachGap(const std::vector<Box>& boxes, const Box& area, Gap gap)
 bool IsWritten(const ImageBitmap& bitmap, const Box& box)
 {
     if (box.IsEmpty()) return true;
-    for (const Box& written : bitmap.written)
+    for (const Box& written : bitmap.Written)
         if (Contains(written, box)) return true;
-    return EachGap(bitmap.written, box, [](const Box&) { return false; });
+    return EachGap(bitmap.Written, box, [](const Box&) { return false; });
 }
 
 void WritePending(ImageBitmap& bitmap);
@@ -495,7 +495,7 @@ constexpr size_t kJoinedLatest = 4;
 
 void MarkWritten(ImageBitmap& bitmap, Box box)
 {
-    std::vector<Box>& written = bitmap.written;
+    std::vector<Box>& written = bitmap.Written;
     for (size_t back = 0; back < kJoinedLatest && back < written.size();) {
         const size_t i = written.size() - 1 - back;
         if (const auto joined = Joined(written[i], box)) {
@@ -515,60 +515,60 @@ void MarkWritten(ImageBitmap& bitmap, Box box)
 // (ImageOf) or shares it (a whole-image BitBlt).
 Rows32 RowsOf(ImageBitmap& bitmap)
 {
-    if (bitmap.bits == nullptr) {
-        bitmap.bits = bitmap.image.bits();
-        bitmap.stride = bitmap.image.bytesPerLine();
+    if (bitmap.Bits == nullptr) {
+        bitmap.Bits = bitmap.Image.bits();
+        bitmap.Stride = bitmap.Image.bytesPerLine();
     }
-    return {bitmap.bits, bitmap.stride};
+    return {bitmap.Bits, bitmap.Stride};
 }
 
-void ForgetRows(ImageBitmap& bitmap) { bitmap.bits = nullptr; }
+void ForgetRows(ImageBitmap& bitmap) { bitmap.Bits = nullptr; }
 
 // Writes the pending color into every pixel not written since it was set.
 void WritePending(ImageBitmap& bitmap)
 {
-    if (!bitmap.pendingColor) return;
-    const QRgb color = *bitmap.pendingColor;
-    bitmap.pendingColor.reset();
-    const bool isDirect = IsDirect32(bitmap.image);
-    EachGap(bitmap.written, BoundsOf(bitmap.image), [&](const Box& gap) {
+    if (!bitmap.PendingColor) return;
+    const QRgb color = *bitmap.PendingColor;
+    bitmap.PendingColor.reset();
+    const bool isDirect = IsDirect32(bitmap.Image);
+    EachGap(bitmap.Written, BoundsOf(bitmap.Image), [&](const Box& gap) {
         if (isDirect)
             FillRows(RowsOf(bitmap), gap, color);
         else
-            FillBox(bitmap.image, gap, color);
+            FillBox(bitmap.Image, gap, color);
         return true;
     });
-    bitmap.written.clear();
+    bitmap.Written.clear();
 }
 
 // What a window's device context has written, for the container to present.
 void NoteDrawn(DeviceContext& dc, const Box& box)
 {
-    if (dc.window == nullptr || box.IsEmpty()) return;
-    dc.drawn = dc.drawn.IsEmpty() ? box
-                                  : Box{std::min(dc.drawn.left, box.left), std::min(dc.drawn.top, box.top),
-                                        std::max(dc.drawn.right, box.right), std::max(dc.drawn.bottom, box.bottom)};
+    if (dc.Window == nullptr || box.IsEmpty()) return;
+    dc.Drawn = dc.Drawn.IsEmpty() ? box
+                                  : Box{std::min(dc.Drawn.Left, box.Left), std::min(dc.Drawn.Top, box.Top),
+                                        std::max(dc.Drawn.Right, box.Right), std::max(dc.Drawn.Bottom, box.Bottom)};
 }
 
 QImage* ImageOfDc(HDC dc)
 {
     if (dc == nullptr) return nullptr;
-    if (dc->window != nullptr) return dc->window;
-    return dc->bitmap ? &dc->bitmap->image : nullptr;
+    if (dc->Window != nullptr) return dc->Window;
+    return dc->Bitmap ? &dc->Bitmap->Image : nullptr;
 }
 
 // The canvas of a device context whose pending color is dealt with.
 Canvas CanvasOf(DeviceContext& dc)
 {
-    if (dc.window != nullptr) {
-        QImage& image = *dc.window;
+    if (dc.Window != nullptr) {
+        QImage& image = *dc.Window;
         const bool isDirect = IsDirect32(image);
         return {&image,          isDirect ? Rows32(image) : Rows32(nullptr, 0), BoundsOf(image), image.offset(),
                 RatioOf(image), isDirect};
     }
-    ImageBitmap& bitmap = *dc.bitmap;
-    return {&bitmap.image, bitmap.isDirect ? RowsOf(bitmap) : Rows32(nullptr, 0), {0, 0, bitmap.width, bitmap.height},
-            bitmap.origin,  UsableRatio(bitmap.ratio),                         bitmap.isDirect};
+    ImageBitmap& bitmap = *dc.Bitmap;
+    return {&bitmap.Image, bitmap.IsDirect ? RowsOf(bitmap) : Rows32(nullptr, 0), {0, 0, bitmap.Width, bitmap.Height},
+            bitmap.Origin,  UsableRatio(bitmap.Ratio),                         bitmap.IsDirect};
 }
 
 // The image a call draws into. A pending color is written first, unless every pixel of
@@ -576,9 +576,9 @@ Canvas CanvasOf(DeviceContext& dc)
 QImage* PixelsOf(HDC dc, const Box* touched = nullptr)
 {
     QImage* image = ImageOfDc(dc);
-    if (image == nullptr || dc->window != nullptr) return image;
-    ImageBitmap& bitmap = *dc->bitmap;
-    if (bitmap.pendingColor && (touched == nullptr || !IsWritten(bitmap, *touched))) WritePending(bitmap);
+    if (image == nullptr || dc->Window != nullptr) return image;
+    ImageBitmap& bitmap = *dc->Bitmap;
+    if (bitmap.PendingColor && (touched == nullptr || !IsWritten(bitmap, *touched))) WritePending(bitmap);
     return image;
 }
 
@@ -587,38 +587,38 @@ QImage* PixelsOf(HDC dc, const Box* touched = nullptr)
 // written in the pending color when a call needs it: every pixel once.
 void FillOpaque(DeviceContext& dc, const Rect& rect, QRgb color)
 {
-    if (dc.window != nullptr) {
-        QImage& image = *dc.window;
+    if (dc.Window != nullptr) {
+        QImage& image = *dc.Window;
         const Box box = Intersect(BoundsOf(image), DeviceBoxOf(rect, image));
         FillBox(image, box, color);
         NoteDrawn(dc, box);
         return;
     }
-    ImageBitmap& bitmap = *dc.bitmap;
-    const Box bounds{0, 0, bitmap.width, bitmap.height};
-    const Box device = DeviceBox(BoxOf(rect), UsableRatio(bitmap.ratio));
-    const Box box = Intersect(bounds, {device.left - bitmap.origin.x(), device.top - bitmap.origin.y(),
-                                       device.right - bitmap.origin.x(), device.bottom - bitmap.origin.y()});
+    ImageBitmap& bitmap = *dc.Bitmap;
+    const Box bounds{0, 0, bitmap.Width, bitmap.Height};
+    const Box device = DeviceBox(BoxOf(rect), UsableRatio(bitmap.Ratio));
+    const Box box = Intersect(bounds, {device.Left - bitmap.Origin.x(), device.Top - bitmap.Origin.y(),
+                                       device.Right - bitmap.Origin.x(), device.Bottom - bitmap.Origin.y()});
     if (box.IsEmpty()) return;
-    if (bitmap.pendingColor) {
+    if (bitmap.PendingColor) {
         if (Contains(box, bounds)) {
-            bitmap.pendingColor = color;
-            bitmap.written.clear();
+            bitmap.PendingColor = color;
+            bitmap.Written.clear();
             return;
         }
         MarkWritten(bitmap, box);
     }
-    if (bitmap.isDirect)
+    if (bitmap.IsDirect)
         FillRows(RowsOf(bitmap), box, color);
     else
-        FillBox(bitmap.image, box, color);
+        FillBox(bitmap.Image, box, color);
 }
 
 // Device pixels per logical pixel of what the device context draws into.
 double RatioOf(const DeviceContext& dc)
 {
-    if (dc.window != nullptr) return RatioOf(*dc.window);
-    return dc.bitmap ? dc.bitmap->ratio : 1.0;
+    if (dc.Window != nullptr) return RatioOf(*dc.Window);
+    return dc.Bitmap ? dc.Bitmap->Ratio : 1.0;
 }
 
 // The logical pixel that a device pixel lies in, by the edges DeviceEdge draws.
@@ -638,10 +638,10 @@ void CopyAcrossRatios(QImage& to, const QImage& from, const Box& block, int64_t 
     const double fromRatio = RatioOf(from);
     const QPoint toOrigin = to.offset();
     const QPoint fromOrigin = from.offset();
-    for (int64_t y = block.top; y < block.bottom; ++y) {
+    for (int64_t y = block.Top; y < block.Bottom; ++y) {
         const int64_t sourceY = DeviceEdge(LogicalOf(y + toOrigin.y(), toRatio) + shiftY, fromRatio) - fromOrigin.y();
         if (sourceY < 0 || sourceY >= from.height()) continue;
-        for (int64_t x = block.left; x < block.right; ++x) {
+        for (int64_t x = block.Left; x < block.Right; ++x) {
             const int64_t sourceX =
                 DeviceEdge(LogicalOf(x + toOrigin.x(), toRatio) + shiftX, fromRatio) - fromOrigin.x();
             if (sourceX < 0 || sourceX >= from.width()) continue;
@@ -661,7 +661,7 @@ int64_t DeviceEdge(int64_t logical, double ratio)
 QImage* ImageOf(HDC dc)
 {
     QImage* image = PixelsOf(dc);
-    if (image != nullptr && dc->window == nullptr) ForgetRows(*dc->bitmap);
+    if (image != nullptr && dc->Window == nullptr) ForgetRows(*dc->Bitmap);
     return image;
 }
 
@@ -671,10 +671,10 @@ HDC CreateCompatibleDC(HDC compatible)
     const double ratio = compatible != nullptr ? RatioOf(*compatible) : 1.0;
     const auto side = int32_t(std::max<int64_t>(1, DeviceEdge(1, ratio)));
     auto* dc = new DeviceContext;
-    dc->bitmap =
+    dc->Bitmap =
         std::make_shared<ImageBitmap>(NewImage(side, side, QImage::Format_Mono, ratio), QImage::Format_Mono, ratio);
-    dc->bitmap->selectedInto = dc;
-    dc->font = NewDefaultFont();
+    dc->Bitmap->SelectedInto = dc;
+    dc->Font = NewDefaultFont();
     return dc;
 }
 
@@ -683,7 +683,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int32_t width, int32_t height)
     if (dc == nullptr) return nullptr;
     // The format of the device context given, so a bitmap made for a fresh memory device context
     // is monochrome like the bitmap it holds.
-    const bool isColor = dc->window != nullptr || (dc->bitmap && dc->bitmap->format == QImage::Format_RGB32);
+    const bool isColor = dc->Window != nullptr || (dc->Bitmap && dc->Bitmap->Format == QImage::Format_RGB32);
     const QImage::Format format = isColor ? QImage::Format_RGB32 : QImage::Format_Mono;
     // Width and height are logical; the bitmap holds the device pixels they cover.
     const double ratio = RatioOf(*dc);
@@ -692,13 +692,13 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int32_t width, int32_t height)
     // Made for a window whose framebuffer holds only part of it, the bitmap holds the same part:
     // nothing drawn outside it could ever be shown.
     Box part{0, 0, deviceWidth, deviceHeight};
-    if (dc->window != nullptr && dc->holdsPart) {
-        const QPoint origin = dc->window->offset();
-        part = Intersect(part, {origin.x(), origin.y(), origin.x() + int64_t{dc->window->width()},
-                                origin.y() + int64_t{dc->window->height()}});
+    if (dc->Window != nullptr && dc->HoldsPart) {
+        const QPoint origin = dc->Window->offset();
+        part = Intersect(part, {origin.x(), origin.y(), origin.x() + int64_t{dc->Window->width()},
+                                origin.y() + int64_t{dc->Window->height()}});
     }
-    const int64_t partWidth = part.right - part.left;
-    const int64_t partHeight = part.bottom - part.top;
+    const int64_t partWidth = part.Right - part.Left;
+    const int64_t partHeight = part.Bottom - part.Top;
     // A bitmap without pixels: everything drawn on it is clipped away.
     if (part.IsEmpty()) return std::make_shared<ImageBitmap>(QImage(), format, ratio);
     if (partWidth > kMaxBitmapSide || partHeight > kMaxBitmapSide || partWidth * partHeight > kMaxBitmapPixels)
@@ -708,22 +708,22 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int32_t width, int32_t height)
     QImage image = isPending ? AllocateImage(int32_t(partWidth), int32_t(partHeight), format, ratio)
                              : NewImage(int32_t(partWidth), int32_t(partHeight), format, ratio);
     if (image.isNull()) return nullptr;
-    image.setOffset(QPoint(int(part.left), int(part.top)));
+    image.setOffset(QPoint(int(part.Left), int(part.Top)));
     auto bitmap = std::make_shared<ImageBitmap>(std::move(image), format, ratio);
-    if (isPending) bitmap->pendingColor = QRgbOf(0);
+    if (isPending) bitmap->PendingColor = QRgbOf(0);
     return bitmap;
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
 {
     if (dc == nullptr || !object) return nullptr;
-    if (auto font = std::dynamic_pointer_cast<FontObject>(object)) return std::exchange(dc->font, std::move(font));
+    if (auto font = std::dynamic_pointer_cast<FontObject>(object)) return std::exchange(dc->Font, std::move(font));
     auto bitmap = std::dynamic_pointer_cast<ImageBitmap>(object);
-    if (!bitmap || dc->window != nullptr || bitmap->deleted) return nullptr;
-    if (bitmap->selectedInto != nullptr && bitmap->selectedInto != dc) return nullptr;
-    dc->bitmap->selectedInto = nullptr;
-    bitmap->selectedInto = dc;
-    return std::exchange(dc->bitmap, std::move(bitmap));
+    if (!bitmap || dc->Window != nullptr || bitmap->Deleted) return nullptr;
+    if (bitmap->SelectedInto != nullptr && bitmap->SelectedInto != dc) return nullptr;
+    dc->Bitmap->SelectedInto = nullptr;
+    bitmap->SelectedInto = dc;
+    return std::exchange(dc->Bitmap, std::move(bitmap));
 }
 
 bool DeleteObject(HGDIOBJ object)
@@ -732,61 +732,61 @@ bool DeleteObject(HGDIOBJ object)
     auto* bitmap = dynamic_cast<ImageBitmap*>(object.get());
     if (bitmap == nullptr) return true;  // a font handle lives as long as someone refers to it
     // The platform refuses to delete a bitmap that a device context still draws into.
-    if (bitmap->selectedInto != nullptr || bitmap->deleted) return false;
-    bitmap->deleted = true;
+    if (bitmap->SelectedInto != nullptr || bitmap->Deleted) return false;
+    bitmap->Deleted = true;
     ForgetRows(*bitmap);
-    bitmap->image = QImage();
-    bitmap->width = bitmap->height = 0;
-    bitmap->isDirect = false;
-    bitmap->pendingColor.reset();
-    bitmap->written.clear();
+    bitmap->Image = QImage();
+    bitmap->Width = bitmap->Height = 0;
+    bitmap->IsDirect = false;
+    bitmap->PendingColor.reset();
+    bitmap->Written.clear();
     return true;
 }
 
 bool DeleteDC(HDC dc)
 {
     if (dc == nullptr) return false;
-    if (dc->bitmap) dc->bitmap->selectedInto = nullptr;
+    if (dc->Bitmap) dc->Bitmap->SelectedInto = nullptr;
     delete dc;
     return true;
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF color)
 {
-    return dc != nullptr ? std::exchange(dc->bkColor, color) : 0;
+    return dc != nullptr ? std::exchange(dc->BkColor, color) : 0;
 }
 
-COLORREF GetBkColor(HDC dc) { return dc != nullptr ? dc->bkColor : 0; }
+COLORREF GetBkColor(HDC dc) { return dc != nullptr ? dc->BkColor : 0; }
 
 COLORREF SetTextColor(HDC dc, COLORREF color)
 {
-    return dc != nullptr ? std::exchange(dc->textColor, color) : 0;
+    return dc != nullptr ? std::exchange(dc->TextColor, color) : 0;
 }
 
-COLORREF GetTextColor(HDC dc) { return dc != nullptr ? dc->textColor : 0; }
+COLORREF GetTextColor(HDC dc) { return dc != nullptr ? dc->TextColor : 0; }
 
 bool GetTextExtentPoint32A(HDC dc, std::string_view text, int count, Size* size)
 {
     if (dc == nullptr || size == nullptr || count < 0 || !HasFonts()) return false;
     // Asked as drawing the text asks, so that the caption measured and then drawn is looked up
     // once; the measures are the same at every ratio.
-    const TextStamp* stamp = StampOfText(dc->font->desc, text, count, true, RatioOf(*dc));
+    const TextStamp* stamp = StampOfText(dc->Font->Desc, text, count, true, RatioOf(*dc));
     if (stamp == nullptr) return false;
-    size->cx = stamp->width;
-    size->cy = stamp->height;
+    size->Width = stamp->Width;
+    size->Height = stamp->Height;
     return true;
 }
 
 bool GetTextInkColumns(HDC dc, std::string_view text, int count, int32_t* left, int32_t* right)
 {
     if (dc == nullptr || left == nullptr || right == nullptr || count < 0 || !HasFonts()) return false;
-    const TextStamp* stamp = StampOfText(dc->font->desc, text, count, true, 1.0);
-    if (stamp == nullptr || !stamp->hasRuns || stamp->runs.empty()) return false;
-    int64_t first = stamp->runs.front().dx0;
-    int64_t last = stamp->runs.front().dx1;
-    for (const TextRun& run : stamp->runs) {
-        first = std::min<int64_t>(first, run.dx0);
-        last = std::max<int64_t>(last, run.dx1);
+    const TextStamp* stamp = StampOfText(dc->Font->Desc, text, count, true, 1.0);
+    if (stamp == nullptr || !stamp->HasRuns || stamp->Runs.empty()) return false;
+    int64_t first = stamp->Runs.front().Dx0;
+    int64_t last = stamp->Runs.front().Dx1;
+    for (const TextRun& run : stamp->Runs) {
+        first = std::min<int64_t>(first, run.Dx0);
+        last = std::max<int64_t>(last, run.Dx1);
     }
     *left = static_cast<int32_t>(first);
     *right = static_cast<int32_t>(last);
@@ -796,8 +796,8 @@ bool GetTextInkColumns(HDC dc, std::string_view text, int count, int32_t* left, 
 bool ExtTextOutA(HDC dc, int32_t x, int32_t y, uint32_t options, const Rect* rect, std::string_view text,
                  int count, const int* spacing)
 {
-    if (dc == nullptr || (dc->window == nullptr && !dc->bitmap) || count < 0 || spacing != nullptr) return false;
-    if (rect != nullptr && (options & ETO_OPAQUE) != 0) FillOpaque(*dc, *rect, QRgbOf(dc->bkColor));
+    if (dc == nullptr || (dc->Window == nullptr && !dc->Bitmap) || count < 0 || spacing != nullptr) return false;
+    if (rect != nullptr && (options & ETO_OPAQUE) != 0) FillOpaque(*dc, *rect, QRgbOf(dc->BkColor));
     if (count == 0 || text.empty()) return true;
     if (!HasFonts()) return false;
     const QImage& bounds = *ImageOfDc(dc);
@@ -805,7 +805,7 @@ bool ExtTextOutA(HDC dc, int32_t x, int32_t y, uint32_t options, const Rect* rec
     const Box clip = isClipped ? Intersect(BoundsOf(bounds), DeviceBoxOf(*rect, bounds)) : BoundsOf(bounds);
     // Clipped text lands only where the opaque fill has just written.
     PixelsOf(dc, isClipped ? &clip : nullptr);
-    DrawTextAt(CanvasOf(*dc), dc->font->desc, text, count, x, y, isClipped ? &clip : nullptr, QRgbOf(dc->textColor));
+    DrawTextAt(CanvasOf(*dc), dc->Font->Desc, text, count, x, y, isClipped ? &clip : nullptr, QRgbOf(dc->TextColor));
     NoteDrawn(*dc, clip);
     return true;
 }
@@ -817,7 +817,7 @@ bool InvertRect(HDC dc, const Rect* rect)
     const Box box = Intersect(BoundsOf(*bounds), DeviceBoxOf(*rect, *bounds));
     PixelsOf(dc, &box);
     const Canvas canvas = CanvasOf(*dc);
-    InvertBox(*canvas.image, box, canvas.isDirect ? &canvas.rows : nullptr);
+    InvertBox(*canvas.Image, box, canvas.IsDirect ? &canvas.Rows : nullptr);
     NoteDrawn(*dc, box);
     return true;
 }
@@ -834,10 +834,10 @@ bool BitBlt(HDC dest, int32_t logicalX, int32_t logicalY, int32_t logicalWidth, 
                                           int64_t{logicalY} + logicalHeight},
                                          ratio),
                                *to);
-    const int64_t x = target.left;
-    const int64_t y = target.top;
-    const int64_t width = target.right - target.left;
-    const int64_t height = target.bottom - target.top;
+    const int64_t x = target.Left;
+    const int64_t y = target.Top;
+    const int64_t width = target.Right - target.Left;
+    const int64_t height = target.Bottom - target.Top;
     const int64_t sourceX = DeviceEdge(logicalSourceX, ratio) - from->offset().x();
     const int64_t sourceY = DeviceEdge(logicalSourceY, ratio) - from->offset().y();
     if (RatioOf(*from) != ratio) {
@@ -852,12 +852,12 @@ bool BitBlt(HDC dest, int32_t logicalX, int32_t logicalY, int32_t logicalWidth, 
                                 {-sourceX, -sourceY, from->width() - sourceX, from->height() - sourceY});
     if (block.IsEmpty()) return true;
 
-    const int blockWidth = int(block.right - block.left);
-    const int blockHeight = int(block.bottom - block.top);
-    int fromX = int(sourceX + block.left);
-    int fromY = int(sourceY + block.top);
-    const int toX = int(x + block.left);
-    const int toY = int(y + block.top);
+    const int blockWidth = int(block.Right - block.Left);
+    const int blockHeight = int(block.Bottom - block.Top);
+    int fromX = int(sourceX + block.Left);
+    int fromY = int(sourceY + block.Top);
+    const int toX = int(x + block.Left);
+    const int toY = int(y + block.Top);
     // Only the block is read: a surface drawn in part need not write the rest.
     const Box read{fromX, fromY, int64_t{fromX} + blockWidth, int64_t{fromY} + blockHeight};
     PixelsOf(source, &read);
@@ -870,7 +870,7 @@ bool BitBlt(HDC dest, int32_t logicalX, int32_t logicalY, int32_t logicalWidth, 
         *to = *from;
         // Both images hold the same pixels now; a bitmap's rows are to be found again, detached.
         for (HDC dc : {dest, source})
-            if (dc->window == nullptr) ForgetRows(*dc->bitmap);
+            if (dc->Window == nullptr) ForgetRows(*dc->Bitmap);
         return true;
     }
     QImage overlap;
@@ -911,14 +911,14 @@ bool DrawFocusRect(HDC dc, const Rect* rect)
     NoteDrawn(*dc, Intersect(BoundsOf(*image), frame));
     const int64_t band = std::max<int64_t>(1, std::lround(ratio));
     // Each pixel of the band once, so a frame narrower than two bands is not inverted twice.
-    for (int64_t y = std::max<int64_t>(frame.top, 0); y < std::min<int64_t>(frame.bottom, image->height()); ++y) {
-        if (y < frame.top + band || y >= frame.bottom - band) {
-            FocusDotsInRow(*image, frame, y, frame.left, frame.right - 1);
+    for (int64_t y = std::max<int64_t>(frame.Top, 0); y < std::min<int64_t>(frame.Bottom, image->height()); ++y) {
+        if (y < frame.Top + band || y >= frame.Bottom - band) {
+            FocusDotsInRow(*image, frame, y, frame.Left, frame.Right - 1);
             continue;
         }
-        const int64_t leftEnd = std::min(frame.left + band, frame.right) - 1;
-        FocusDotsInRow(*image, frame, y, frame.left, leftEnd);
-        FocusDotsInRow(*image, frame, y, std::max(frame.right - band, leftEnd + 1), frame.right - 1);
+        const int64_t leftEnd = std::min(frame.Left + band, frame.Right) - 1;
+        FocusDotsInRow(*image, frame, y, frame.Left, leftEnd);
+        FocusDotsInRow(*image, frame, y, std::max(frame.Right - band, leftEnd + 1), frame.Right - 1);
     }
     return true;
 }
@@ -927,16 +927,16 @@ uint64_t PixelBytesWritten() { return g_pixelBytesWritten; }
 
 QRect TakeDrawnRect(HDC dc)
 {
-    if (dc == nullptr || dc->window == nullptr || dc->drawn.IsEmpty()) return {};
+    if (dc == nullptr || dc->Window == nullptr || dc->Drawn.IsEmpty()) return {};
     // In the window's device pixels (the framebuffer may hold only a part of it), then outwards
     // to whole logical pixels, so that every device pixel written is inside.
-    const QPoint origin = dc->window->offset();
-    Box drawn = std::exchange(dc->drawn, Box{});
-    drawn = {drawn.left + origin.x(), drawn.top + origin.y(), drawn.right + origin.x(), drawn.bottom + origin.y()};
-    const double ratio = RatioOf(*dc->window);
+    const QPoint origin = dc->Window->offset();
+    Box drawn = std::exchange(dc->Drawn, Box{});
+    drawn = {drawn.Left + origin.x(), drawn.Top + origin.y(), drawn.Right + origin.x(), drawn.Bottom + origin.y()};
+    const double ratio = RatioOf(*dc->Window);
     const auto down = [ratio](int64_t device) { return int(std::floor(double(device) / ratio)); };
     const auto up = [ratio](int64_t device) { return int(std::ceil(double(device) / ratio)); };
-    return QRect(QPoint(down(drawn.left), down(drawn.top)), QPoint(up(drawn.right) - 1, up(drawn.bottom) - 1));
+    return QRect(QPoint(down(drawn.Left), down(drawn.Top)), QPoint(up(drawn.Right) - 1, up(drawn.Bottom) - 1));
 }
 
 COLORREF GetSysColor(int index)

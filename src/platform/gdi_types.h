@@ -19,8 +19,8 @@ struct Rect {
 };
 
 struct Size {
-    int32_t cx = 0;
-    int32_t cy = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
 };
 
 // RGB with red in the lowest byte.
@@ -38,13 +38,13 @@ constexpr uint8_t BlueOf(COLORREF c) { return (c >> 16) & 0xFF; }
 
 // What a font handle stands for: the font object's state when the handle was made.
 struct FontDesc {
-    std::string name;
-    int64_t sizeCy = 0;  // points, in ten-thousandths
-    int16_t weight = 400;
-    int16_t charset = 0;
-    bool italic = false;
-    bool underline = false;
-    bool strikethrough = false;
+    std::string Name;
+    int64_t SizeCy = 0;  // points, in ten-thousandths
+    int16_t Weight = 400;
+    int16_t Charset = 0;
+    bool Italic = false;
+    bool Underline = false;
+    bool Strikethrough = false;
 
     bool operator==(const FontDesc&) const = default;
 };
@@ -55,8 +55,8 @@ struct GdiObject {
     virtual ~GdiObject() = default;
 };
 struct FontObject : GdiObject {
-    explicit FontObject(FontDesc s) : desc(std::move(s)) {}
-    const FontDesc desc;
+    explicit FontObject(FontDesc s) : Desc(std::move(s)) {}
+    const FontDesc Desc;
 };
 struct BitmapObject;
 

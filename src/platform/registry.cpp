@@ -45,34 +45,34 @@ const QString kKeys = QStringLiteral("keys");
 const QString kValues = QStringLiteral("values");
 
 struct KeyPath {
-    QString root;
-    QStringList path;
+    QString Root;
+    QStringList Path;
 };
 
 // The store as one operation read it.
 struct Document {
-    QJsonObject roots;
-    QByteArray text;  // as read, for the copy kept aside when it did not parse
-    bool isCorrupt = false;
+    QJsonObject Roots;
+    QByteArray Text;  // as read, for the copy kept aside when it did not parse
+    bool IsCorrupt = false;
 };
 
 // The operation under way: the lock, what was read, and whether anything changed.
 struct Session {
-    std::string path;
-    int lockFile = -1;
-    Document document;
-    bool isChanged = false;
-    int32_t status = ERROR_SUCCESS;
-    int depth = 0;
+    std::string Path;
+    int LockFile = -1;
+    Document Contents;
+    bool IsChanged = false;
+    int32_t Status = ERROR_SUCCESS;
+    int Depth = 0;
 };
 
 struct Store {
-    std::mutex mutex;
-    std::string path;  // empty: BROOKVALE_REGISTRY or the user's data directory
-    std::map<HKEY, KeyPath> handles;
-    HKEY nextHandle = 1;
-    std::optional<Session> session;
-    std::string lastError;
+    std::mutex Mutex;
+    std::string Path;  // empty: BROOKVALE_REGISTRY or the user's data directory
+    std::map<HKEY, KeyPath> Handles;
+    HKEY NextHandle = 1;
+    std::optional<Session> Current;
+    std::string LastError;
 };
 
 // One table of open keys for the process, as the platform keeps one.
@@ -92,8 +92,8 @@ std::optional<QString> RootName(HKEY key)
 
 std::string PathLocked(const Store& store)
 {
-    if (!store.path.empty()) {
-        return store.path;
+    if (!store.Path.empty()) {
+        return store.Path;
     }
     if (const char* fromEnvironment = std::getenv("BROOKVALE_REGISTRY"); fromEnvironment && *fromEnvironment) {
         return fromEnvironment;
@@ -113,13 +113,13 @@ std::optional<KeyPath> Resolve(const Store& store, HKEY key, const std::string& 
 {
     KeyPath resolved;
     if (const auto root = RootName(key)) {
-        resolved.root = *root;
-    } else if (const auto open = store.handles.find(key); open != store.handles.end()) {
+        resolved.Root = *root;
+    } else if (const auto open = store.Handles.find(key); open != store.Handles.end()) {
         resolved = open->second;
     } else {
         return std::nullopt;
     }
-    resolved.path += SplitPath(subKey);
+    resolved.Path += SplitPath(subKey);
     return resolved;
 }
 
@@ -171,37 +171,37 @@ int ReadWhole(const std::string& path, QByteArray& text)
 void ReadInto(Session& session, std::string& lastError)
 {
     QByteArray text;
-    if (const int error = ReadWhole(session.path, text); error != 0) {
-        session.status = ERROR_ACCESS_DENIED;
-        lastError = Problem("cannot read the registry store", session.path, error);
+    if (const int error = ReadWhole(session.Path, text); error != 0) {
+        session.Status = ERROR_ACCESS_DENIED;
+        lastError = Problem("cannot read the registry store", session.Path, error);
         return;
     }
     if (text.isEmpty()) {
         return;
     }
     if (const auto roots = ParseRoots(text, nullptr)) {
-        session.document.roots = *roots;
+        session.Contents.Roots = *roots;
     } else {
-        session.document.isCorrupt = true;
+        session.Contents.IsCorrupt = true;
     }
-    session.document.text = std::move(text);
+    session.Contents.Text = std::move(text);
 }
 
 // Takes the lock that every change to the store holds; false (and why) when it cannot be had.
 bool Lock(Session& session, std::string& lastError)
 {
-    const QString fileName = QString::fromStdString(session.path);
+    const QString fileName = QString::fromStdString(session.Path);
     if (!QDir().mkpath(QFileInfo(fileName).absolutePath())) {
-        lastError = "cannot make the folder of the registry store " + session.path;
+        lastError = "cannot make the folder of the registry store " + session.Path;
         return false;
     }
-    const std::string lockPath = session.path + ".lock";
-    session.lockFile = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (session.lockFile < 0) {
+    const std::string lockPath = session.Path + ".lock";
+    session.LockFile = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (session.LockFile < 0) {
         lastError = Problem("cannot open the lock of the registry store", lockPath, errno);
         return false;
     }
-    while (::flock(session.lockFile, LOCK_EX) != 0) {
+    while (::flock(session.LockFile, LOCK_EX) != 0) {
         if (errno != EINTR) {
             lastError = Problem("cannot lock the registry store", lockPath, errno);
             return false;
@@ -212,73 +212,73 @@ bool Lock(Session& session, std::string& lastError)
 
 void Begin(Store& store)
 {
-    if (store.session) {
-        ++store.session->depth;
+    if (store.Current) {
+        ++store.Current->Depth;
         return;
     }
-    Session& session = store.session.emplace();
-    session.path = PathLocked(store);
-    session.depth = 1;
+    Session& session = store.Current.emplace();
+    session.Path = PathLocked(store);
+    session.Depth = 1;
     std::string error;
     if (!Lock(session, error)) {
-        session.status = ERROR_ACCESS_DENIED;
+        session.Status = ERROR_ACCESS_DENIED;
     } else {
         // Every writer holds the lock, so a temporary found now is one a killed writer left.
-        RemoveStrayTemporaries(session.path, StrayTemporaries::All);
+        RemoveStrayTemporaries(session.Path, StrayTemporaries::All);
         ReadInto(session, error);
     }
-    store.lastError = error;
+    store.LastError = error;
 }
 
 void End(Store& store)
 {
-    if (!store.session || --store.session->depth > 0) {
+    if (!store.Current || --store.Current->Depth > 0) {
         return;
     }
-    if (store.session->lockFile >= 0) {
-        ::close(store.session->lockFile);  // and with it the lock
+    if (store.Current->LockFile >= 0) {
+        ::close(store.Current->LockFile);  // and with it the lock
     }
-    store.session.reset();
+    store.Current.reset();
 }
 
 // A copy of what did not parse, under the first free name, so no earlier copy is lost; a copy
 // that fails leaves nothing, so the next one takes the same name.
 bool KeepAside(const Session& session, std::string& lastError)
 {
-    const QByteArray& text = session.document.text;
+    const QByteArray& text = session.Contents.Text;
     const auto suffix = [](int number) {
         std::string text = ".corrupt";
         if (number != 1) text.append(1, '.').append(std::to_string(number));
         return text;
     };
     std::string problem;
-    if (WriteNewFileBeside(session.path, std::string_view(text.constData(), size_t(text.size())), suffix, 9999, nullptr,
+    if (WriteNewFileBeside(session.Path, std::string_view(text.constData(), size_t(text.size())), suffix, 9999, nullptr,
                            &problem)) {
         return true;
     }
-    lastError = "cannot keep the unreadable registry store " + session.path + " aside: " + problem;
+    lastError = "cannot keep the unreadable registry store " + session.Path + " aside: " + problem;
     return false;
 }
 
 int32_t Write(Session& session, std::string& lastError)
 {
-    if (session.status != ERROR_SUCCESS) {
-        return session.status;
+    if (session.Status != ERROR_SUCCESS) {
+        return session.Status;
     }
-    if (!session.isChanged) {
+    if (!session.IsChanged) {
         return ERROR_SUCCESS;
     }
-    if (session.document.isCorrupt && !KeepAside(session, lastError)) {
+    if (session.Contents.IsCorrupt && !KeepAside(session, lastError)) {
         return ERROR_ACCESS_DENIED;
     }
-    const QByteArray text = QJsonDocument(session.document.roots).toJson(QJsonDocument::Indented);
+    const QByteArray text = QJsonDocument(session.Contents.Roots).toJson(QJsonDocument::Indented);
     std::string problem;
-    if (!WriteFileWhole(session.path, std::string_view(text.constData(), size_t(text.size())), &problem)) {
-        lastError = "cannot write the registry store " + session.path + ": " + problem;
+    if (!WriteFileWhole(session.Path, std::string_view(text.constData(), size_t(text.size())), &problem)) {
+        lastError = "cannot write the registry store " + session.Path + ": " + problem;
         return ERROR_ACCESS_DENIED;
     }
-    session.document = {session.document.roots, text, false};
-    session.isChanged = false;
+    session.Contents = {session.Contents.Roots, text, false};
+    session.IsChanged = false;
     return ERROR_SUCCESS;
 }
 
@@ -287,31 +287,31 @@ int32_t Write(Session& session, std::string& lastError)
 // replaced whole.
 class Access {
 public:
-    Access(Store& store, bool isChange) : m_store(store), m_isOwn(!store.session)
+    Access(Store& store, bool isChange) : m_store(store), m_isOwn(!store.Current)
     {
         if (!m_isOwn) {
-            ++store.session->depth;
+            ++store.Current->Depth;
         } else if (isChange) {
             Begin(store);
         } else {
-            Session& session = store.session.emplace();
-            session.path = PathLocked(store);
-            session.depth = 1;
-            RemoveStrayTemporaries(session.path, StrayTemporaries::OfEndedProcesses);
-            ReadInto(session, store.lastError);
+            Session& session = store.Current.emplace();
+            session.Path = PathLocked(store);
+            session.Depth = 1;
+            RemoveStrayTemporaries(session.Path, StrayTemporaries::OfEndedProcesses);
+            ReadInto(session, store.LastError);
         }
     }
     ~Access() { End(m_store); }
     Access(const Access&) = delete;
     Access& operator=(const Access&) = delete;
 
-    int32_t Status() const { return m_store.session->status; }
-    Document& Read() { return m_store.session->document; }
+    int32_t Status() const { return m_store.Current->Status; }
+    Document& Read() { return m_store.Current->Contents; }
     // Marks the store changed; a call of its own writes it now.
     int32_t Changed()
     {
-        m_store.session->isChanged = true;
-        return m_isOwn ? Write(*m_store.session, m_store.lastError) : ERROR_SUCCESS;
+        m_store.Current->IsChanged = true;
+        return m_isOwn ? Write(*m_store.Current, m_store.LastError) : ERROR_SUCCESS;
     }
 
 private:
@@ -338,13 +338,13 @@ QString MemberName(const QJsonObject& object, const QString& name)
 
 std::optional<QJsonObject> FindKey(const QJsonObject& roots, const KeyPath& at)
 {
-    auto found = FindMember(roots, at.root);
+    auto found = FindMember(roots, at.Root);
     if (found == roots.constEnd() || !found.value().isObject()) {
         // A root always exists, if only as an empty key.
-        return at.path.isEmpty() ? std::optional<QJsonObject>(QJsonObject{}) : std::nullopt;
+        return at.Path.isEmpty() ? std::optional<QJsonObject>(QJsonObject{}) : std::nullopt;
     }
     QJsonObject key = found.value().toObject();
-    for (const QString& part : at.path) {
+    for (const QString& part : at.Path) {
         const QJsonObject subKeys = key.value(kKeys).toObject();
         found = FindMember(subKeys, part);
         if (found == subKeys.constEnd() || !found.value().isObject()) {
@@ -384,9 +384,9 @@ bool ChangeKey(QJsonObject& key, const QStringList& path, qsizetype depth, bool 
 template <class Change>
 bool ChangeRoot(QJsonObject& roots, const KeyPath& at, bool create, bool& created, const Change& change)
 {
-    const QString name = MemberName(roots, at.root);
+    const QString name = MemberName(roots, at.Root);
     QJsonObject root = roots.value(name).toObject();
-    if (!ChangeKey(root, at.path, 0, create, created, change)) {
+    if (!ChangeKey(root, at.Path, 0, create, created, change)) {
         return false;
     }
     roots.insert(name, root);
@@ -395,14 +395,14 @@ bool ChangeRoot(QJsonObject& roots, const KeyPath& at, bool create, bool& create
 
 HKEY NewHandle(Store& store, KeyPath at)
 {
-    const HKEY handle = store.nextHandle++;
-    store.handles.emplace(handle, std::move(at));
+    const HKEY handle = store.NextHandle++;
+    store.Handles.emplace(handle, std::move(at));
     return handle;
 }
 
 struct Value {
-    uint32_t type = 0;
-    QByteArray data;  // as a query returns it: a string with its zero, a DWORD in 4 bytes
+    uint32_t Type = 0;
+    QByteArray Data;  // as a query returns it: a string with its zero, a DWORD in 4 bytes
 };
 
 std::optional<Value> DecodeValue(const QJsonValue& stored)
@@ -425,15 +425,15 @@ std::optional<Value> DecodeValue(const QJsonValue& stored)
 std::string RegistryPath()
 {
     Store& store = TheStore();
-    const std::lock_guard lock(store.mutex);
+    const std::lock_guard lock(store.Mutex);
     return PathLocked(store);
 }
 
 void SetRegistryPath(const std::string& path)
 {
     Store& store = TheStore();
-    const std::lock_guard lock(store.mutex);
-    store.path = path;
+    const std::lock_guard lock(store.Mutex);
+    store.Path = path;
 }
 
 int32_t RegOpenKeyExA(HKEY root, const std::string& subKey, uint32_t /*options*/, uint32_t /*access*/, HKEY* result)
@@ -443,7 +443,7 @@ int32_t RegOpenKeyExA(HKEY root, const std::string& subKey, uint32_t /*options*/
     }
     *result = 0;
     Store& store = TheStore();
-    const std::lock_guard lock(store.mutex);
+    const std::lock_guard lock(store.Mutex);
     auto at = Resolve(store, root, subKey);
     if (!at) {
         return ERROR_INVALID_HANDLE;
@@ -452,7 +452,7 @@ int32_t RegOpenKeyExA(HKEY root, const std::string& subKey, uint32_t /*options*/
     if (access.Status() != ERROR_SUCCESS) {
         return access.Status();
     }
-    if (!FindKey(access.Read().roots, *at)) {
+    if (!FindKey(access.Read().Roots, *at)) {
         return ERROR_FILE_NOT_FOUND;
     }
     *result = NewHandle(store, std::move(*at));
@@ -466,7 +466,7 @@ int32_t RegCreateKeyExA(HKEY root, const std::string& subKey, HKEY* result)
     }
     *result = 0;
     Store& store = TheStore();
-    const std::lock_guard lock(store.mutex);
+    const std::lock_guard lock(store.Mutex);
     auto at = Resolve(store, root, subKey);
     if (!at) {
         return ERROR_INVALID_HANDLE;
@@ -476,7 +476,7 @@ int32_t RegCreateKeyExA(HKEY root, const std::string& subKey, HKEY* result)
         return access.Status();
     }
     bool created = false;
-    ChangeRoot(access.Read().roots, *at, true, created, [](QJsonObject&) { return true; });
+    ChangeRoot(access.Read().Roots, *at, true, created, [](QJsonObject&) { return true; });
     if (created && access.Changed() != ERROR_SUCCESS) {
         return ERROR_ACCESS_DENIED;
     }
@@ -490,7 +490,7 @@ int32_t RegQueryValueExA(HKEY key, const std::string& valueName, uint32_t* type,
         return kErrorInvalidParameter;
     }
     Store& store = TheStore();
-    const std::lock_guard lock(store.mutex);
+    const std::lock_guard lock(store.Mutex);
     const auto at = Resolve(store, key, {});
     if (!at) {
         return ERROR_INVALID_HANDLE;
@@ -499,7 +499,7 @@ int32_t RegQueryValueExA(HKEY key, const std::string& valueName, uint32_t* type,
     if (access.Status() != ERROR_SUCCESS) {
         return access.Status();
     }
-    const auto found = FindKey(access.Read().roots, *at);
+    const auto found = FindKey(access.Read().Roots, *at);
     if (!found) {
         return ERROR_FILE_NOT_FOUND;  // the key went away while it was open
     }
@@ -510,9 +510,9 @@ int32_t RegQueryValueExA(HKEY key, const std::string& valueName, uint32_t* type,
         return ERROR_FILE_NOT_FOUND;
     }
     if (type) {
-        *type = value->type;
+        *type = value->Type;
     }
-    const auto needed = static_cast<uint32_t>(value->data.size());
+    const auto needed = static_cast<uint32_t>(value->Data.size());
     if (!size) {
         return ERROR_SUCCESS;
     }
@@ -524,7 +524,7 @@ int32_t RegQueryValueExA(HKEY key, const std::string& valueName, uint32_t* type,
     if (room < needed) {
         return ERROR_MORE_DATA;
     }
-    std::memcpy(data, value->data.constData(), needed);
+    std::memcpy(data, value->Data.constData(), needed);
     return ERROR_SUCCESS;
 }
 
@@ -548,7 +548,7 @@ int32_t RegSetValueExA(HKEY key, const std::string& valueName, uint32_t type, co
     }
 
     Store& store = TheStore();
-    const std::lock_guard lock(store.mutex);
+    const std::lock_guard lock(store.Mutex);
     const auto at = Resolve(store, key, {});
     if (!at) {
         return ERROR_INVALID_HANDLE;
@@ -559,7 +559,7 @@ int32_t RegSetValueExA(HKEY key, const std::string& valueName, uint32_t type, co
     }
     const QString name = QString::fromStdString(valueName);
     bool created = false;
-    const bool found = ChangeRoot(access.Read().roots, *at, false, created, [&](QJsonObject& target) {
+    const bool found = ChangeRoot(access.Read().Roots, *at, false, created, [&](QJsonObject& target) {
         QJsonObject values = target.value(kValues).toObject();
         values.insert(MemberName(values, name), stored);
         target.insert(kValues, values);
@@ -577,14 +577,14 @@ int32_t RegCloseKey(HKEY key)
         return ERROR_SUCCESS;
     }
     Store& store = TheStore();
-    const std::lock_guard lock(store.mutex);
-    return store.handles.erase(key) == 1 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    const std::lock_guard lock(store.Mutex);
+    return store.Handles.erase(key) == 1 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
 int32_t RegDeleteTreeA(HKEY root, const std::string& subKey)
 {
     Store& store = TheStore();
-    const std::lock_guard lock(store.mutex);
+    const std::lock_guard lock(store.Mutex);
     auto at = Resolve(store, root, subKey);
     if (!at) {
         return ERROR_INVALID_HANDLE;
@@ -593,7 +593,7 @@ int32_t RegDeleteTreeA(HKEY root, const std::string& subKey)
     if (access.Status() != ERROR_SUCCESS) {
         return access.Status();
     }
-    QJsonObject& roots = access.Read().roots;
+    QJsonObject& roots = access.Read().Roots;
     bool created = false;
     bool found = false;
     if (SplitPath(subKey).isEmpty()) {
@@ -603,7 +603,7 @@ int32_t RegDeleteTreeA(HKEY root, const std::string& subKey)
             return true;
         });
     } else {
-        const QString leaf = at->path.takeLast();
+        const QString leaf = at->Path.takeLast();
         found = ChangeRoot(roots, *at, false, created, [&](QJsonObject& parent) {
             QJsonObject subKeys = parent.value(kKeys).toObject();
             const auto member = FindMember(subKeys, leaf);
@@ -628,43 +628,43 @@ int32_t RegDeleteTreeA(HKEY root, const std::string& subKey)
 RegistryOperation::RegistryOperation()
 {
     Store& store = TheStore();
-    const std::lock_guard lock(store.mutex);
-    m_isOutermost = !store.session;
+    const std::lock_guard lock(store.Mutex);
+    m_isOutermost = !store.Current;
     Begin(store);
 }
 
 RegistryOperation::~RegistryOperation()
 {
     Store& store = TheStore();
-    const std::lock_guard lock(store.mutex);
+    const std::lock_guard lock(store.Mutex);
     End(store);
 }
 
 int32_t RegistryOperation::Status() const
 {
     Store& store = TheStore();
-    const std::lock_guard lock(store.mutex);
-    return store.session ? store.session->status : ERROR_INVALID_HANDLE;
+    const std::lock_guard lock(store.Mutex);
+    return store.Current ? store.Current->Status : ERROR_INVALID_HANDLE;
 }
 
 int32_t RegistryOperation::Commit()
 {
     Store& store = TheStore();
-    const std::lock_guard lock(store.mutex);
-    if (!store.session) {
+    const std::lock_guard lock(store.Mutex);
+    if (!store.Current) {
         return ERROR_INVALID_HANDLE;
     }
     if (!m_isOutermost) {
-        return store.session->status;
+        return store.Current->Status;
     }
-    return Write(*store.session, store.lastError);
+    return Write(*store.Current, store.LastError);
 }
 
 std::string RegistryLastError()
 {
     Store& store = TheStore();
-    const std::lock_guard lock(store.mutex);
-    return store.lastError;
+    const std::lock_guard lock(store.Mutex);
+    return store.LastError;
 }
 
 bool ParseRegistryText(std::string_view text, std::string* problem)

@@ -39,10 +39,10 @@ bool Update(T& field, T value)
 
 StdFont::StdFont()
 {
-    m_desc.name = DefaultFamily();
-    m_desc.sizeCy = kDefaultSizeCy;
-    m_desc.weight = kNormalWeight;
-    m_desc.charset = 0;
+    m_desc.Name = DefaultFamily();
+    m_desc.SizeCy = kDefaultSizeCy;
+    m_desc.Weight = kNormalWeight;
+    m_desc.Charset = 0;
 }
 
 bool IsFontName(std::string_view name)
@@ -57,42 +57,42 @@ bool IsFontName(std::string_view name)
 void StdFont::SetName(std::string name)
 {
     if (!IsFontName(name)) RaisePlatformError(kErrInvalidPropertyValue);
-    if (Update(m_desc.name, std::move(name))) Changed();
+    if (Update(m_desc.Name, std::move(name))) Changed();
 }
 
 void StdFont::SetSize(int64_t sizeCy)
 {
     if (sizeCy <= 0 || sizeCy > kMaxFontPoints * kCurrencyScale) RaisePlatformError(kErrInvalidPropertyValue);
-    if (Update(m_desc.sizeCy, sizeCy)) Changed();
+    if (Update(m_desc.SizeCy, sizeCy)) Changed();
 }
 
 void StdFont::SetBold(bool bold) { SetWeight(bold ? kBoldWeight : kNormalWeight); }
 
 void StdFont::SetItalic(bool italic)
 {
-    if (Update(m_desc.italic, italic)) Changed();
+    if (Update(m_desc.Italic, italic)) Changed();
 }
 
 void StdFont::SetUnderline(bool underline)
 {
-    if (Update(m_desc.underline, underline)) Changed();
+    if (Update(m_desc.Underline, underline)) Changed();
 }
 
 void StdFont::SetStrikethrough(bool strikethrough)
 {
-    if (Update(m_desc.strikethrough, strikethrough)) Changed();
+    if (Update(m_desc.Strikethrough, strikethrough)) Changed();
 }
 
 void StdFont::SetWeight(int16_t weight)
 {
-    if (Update(m_desc.weight, std::clamp<int16_t>(weight, 0, 1000))) Changed();
+    if (Update(m_desc.Weight, std::clamp<int16_t>(weight, 0, 1000))) Changed();
 }
 
 void StdFont::SetCharset(int16_t charset)
 {
     // A character set is one byte; a larger one would be saved in a form no reader takes back.
     if (charset < 0 || charset > 255) RaisePlatformError(kErrInvalidPropertyValue);
-    if (Update(m_desc.charset, charset)) Changed();
+    if (Update(m_desc.Charset, charset)) Changed();
 }
 
 HFONT StdFont::Handle()

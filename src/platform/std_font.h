@@ -14,16 +14,14 @@
 namespace bv {
 
 // The standard font dispatch identifiers.
-enum FontDispid : int32_t {
-    kFontName = 0,
-    kFontSize = 2,
-    kFontBold = 3,
-    kFontItalic = 4,
-    kFontUnderline = 5,
-    kFontStrikethrough = 6,
-    kFontWeight = 7,
-    kFontCharset = 8,
-};
+inline constexpr int32_t kFontName = 0;
+inline constexpr int32_t kFontSize = 2;
+inline constexpr int32_t kFontBold = 3;
+inline constexpr int32_t kFontItalic = 4;
+inline constexpr int32_t kFontUnderline = 5;
+inline constexpr int32_t kFontStrikethrough = 6;
+inline constexpr int32_t kFontWeight = 7;
+inline constexpr int32_t kFontCharset = 8;
 
 // The largest size a font takes, in points: what a form file keeps.
 inline constexpr int64_t kMaxFontPoints = 2048;
@@ -39,22 +37,22 @@ public:
     StdFont();  // the platform default: 8 pt of the default sans-serif family, weight 400
     static std::shared_ptr<StdFont> Create() { return std::make_shared<StdFont>(); }
 
-    const std::string& Name() const { return m_desc.name; }
+    const std::string& Name() const { return m_desc.Name; }
     void SetName(std::string name);  // a name IsFontName refuses is error 380
-    int64_t Size() const { return m_desc.sizeCy; }  // points in ten-thousandths
+    int64_t Size() const { return m_desc.SizeCy; }  // points in ten-thousandths
     void SetSize(int64_t sizeCy);                   // a size not above 0 is a type-range error
-    bool Bold() const { return IsBoldWeight(m_desc.weight); }
+    bool Bold() const { return IsBoldWeight(m_desc.Weight); }
     static bool IsBoldWeight(int16_t weight) { return weight >= 550; }
     void SetBold(bool bold);  // weight 700 or 400
-    bool Italic() const { return m_desc.italic; }
+    bool Italic() const { return m_desc.Italic; }
     void SetItalic(bool italic);
-    bool Underline() const { return m_desc.underline; }
+    bool Underline() const { return m_desc.Underline; }
     void SetUnderline(bool underline);
-    bool Strikethrough() const { return m_desc.strikethrough; }
+    bool Strikethrough() const { return m_desc.Strikethrough; }
     void SetStrikethrough(bool strikethrough);
-    int16_t Weight() const { return m_desc.weight; }
+    int16_t Weight() const { return m_desc.Weight; }
     void SetWeight(int16_t weight);  // clamped to 0..1000 as the platform does
-    int16_t Charset() const { return m_desc.charset; }
+    int16_t Charset() const { return m_desc.Charset; }
     void SetCharset(int16_t charset);  // 0..255; anything else is error 380
 
     // The handle of the font in its present state; a new one after any change.

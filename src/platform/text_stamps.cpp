@@ -40,23 +40,23 @@ QString CharactersOf(std::string_view text, int count)
 }
 
 struct TextKeyView {
-    const FontDesc& font;
-    std::string_view text;
-    int count;
-    double ratio;
+    const FontDesc& Font;
+    std::string_view Text;
+    int Count;
+    double Ratio;
 };
 
 struct TextKey {
     explicit TextKey(const TextKeyView& view)
-        : font(view.font), text(view.text), count(view.count), ratio(view.ratio)
+        : Font(view.Font), Text(view.Text), Count(view.Count), Ratio(view.Ratio)
     {
     }
-    TextKeyView View() const { return {font, text, count, ratio}; }
+    TextKeyView View() const { return {Font, Text, Count, Ratio}; }
 
-    FontDesc font;
-    std::string text;
-    int count;
-    double ratio;
+    FontDesc Font;
+    std::string Text;
+    int Count;
+    double Ratio;
 };
 
 const TextKeyView& ViewOf(const TextKeyView& key) { return key; }
@@ -71,14 +71,14 @@ struct TextKeyHash {
     size_t operator()(const Key& key) const
     {
         const TextKeyView view = ViewOf(key);
-        size_t hash = std::hash<std::string_view>{}(view.text);
-        Mix(hash, std::hash<std::string_view>{}(view.font.name));
-        Mix(hash, std::hash<int64_t>{}(view.font.sizeCy));
-        Mix(hash, size_t(uint16_t(view.font.weight)) | size_t(uint16_t(view.font.charset)) << 16 |
-                      size_t(view.font.italic) << 32 | size_t(view.font.underline) << 33 |
-                      size_t(view.font.strikethrough) << 34);
-        Mix(hash, std::hash<int>{}(view.count));
-        Mix(hash, std::hash<double>{}(view.ratio));
+        size_t hash = std::hash<std::string_view>{}(view.Text);
+        Mix(hash, std::hash<std::string_view>{}(view.Font.Name));
+        Mix(hash, std::hash<int64_t>{}(view.Font.SizeCy));
+        Mix(hash, size_t(uint16_t(view.Font.Weight)) | size_t(uint16_t(view.Font.Charset)) << 16 |
+                      size_t(view.Font.Italic) << 32 | size_t(view.Font.Underline) << 33 |
+                      size_t(view.Font.Strikethrough) << 34);
+        Mix(hash, std::hash<int>{}(view.Count));
+        Mix(hash, std::hash<double>{}(view.Ratio));
         return hash;
     }
 };
@@ -90,10 +90,10 @@ struct TextKeyEqual {
     {
         const TextKeyView x = ViewOf(a);
         const TextKeyView y = ViewOf(b);
-        return x.count == y.count && x.ratio == y.ratio && x.text == y.text && x.font.name == y.font.name &&
-               x.font.sizeCy == y.font.sizeCy && x.font.weight == y.font.weight &&
-               x.font.charset == y.font.charset && x.font.italic == y.font.italic &&
-               x.font.underline == y.font.underline && x.font.strikethrough == y.font.strikethrough;
+        return x.Count == y.Count && x.Ratio == y.Ratio && x.Text == y.Text && x.Font.Name == y.Font.Name &&
+               x.Font.SizeCy == y.Font.SizeCy && x.Font.Weight == y.Font.Weight &&
+               x.Font.Charset == y.Font.Charset && x.Font.Italic == y.Font.Italic &&
+               x.Font.Underline == y.Font.Underline && x.Font.Strikethrough == y.Font.Strikethrough;
     }
 };
 
@@ -144,8 +144,8 @@ std::vector<TextRun> RunsIn(const QFont& font, const QString& text, int64_t asce
 class StampCache {
 public:
     struct Entry {
-        TextStamp stamp;
-        bool isRasterised = false;  // runs made, or found too large to keep
+        TextStamp Stamp;
+        bool IsRasterised = false;  // runs made, or found too large to keep
     };
 
     // The GUI application, found with a cast only when the application object is another than
@@ -179,9 +179,9 @@ public:
 
     const Entry& Put(const TextKeyView& key, Entry entry)
     {
-        if (const auto old = m_entries.find(key); old != m_entries.end()) m_keptRuns -= old->second.stamp.runs.size();
-        if (m_entries.size() >= kMaxTexts || m_keptRuns + entry.stamp.runs.size() > kMaxKeptRuns) Clear();
-        m_keptRuns += entry.stamp.runs.size();
+        if (const auto old = m_entries.find(key); old != m_entries.end()) m_keptRuns -= old->second.Stamp.Runs.size();
+        if (m_entries.size() >= kMaxTexts || m_keptRuns + entry.Stamp.Runs.size() > kMaxKeptRuns) Clear();
+        m_keptRuns += entry.Stamp.Runs.size();
         const auto put = m_entries.insert_or_assign(TextKey(key), std::move(entry)).first;
         Remember(put->first, put->second);
         return put->second;
@@ -197,10 +197,10 @@ public:
 private:
     void Remember(const TextKey& key, const Entry& entry)
     {
-        m_lastKey.font = key.font;
-        m_lastKey.text = key.text;
-        m_lastKey.count = key.count;
-        m_lastKey.ratio = key.ratio;
+        m_lastKey.Font = key.Font;
+        m_lastKey.Text = key.Text;
+        m_lastKey.Count = key.Count;
+        m_lastKey.Ratio = key.Ratio;
         m_last = &entry;
     }
 
@@ -234,39 +234,39 @@ const TextStamp* StampOfText(const FontDesc& font, std::string_view text, int co
     // Measures alone are the same at every ratio.
     const double ratio = withRuns ? deviceRatio : 1.0;
     const TextKeyView key{font, text, count, ratio};
-    if (const StampCache::Entry* found = g_stamps.Find(key); found && (found->isRasterised || !withRuns))
-        return &found->stamp;
+    if (const StampCache::Entry* found = g_stamps.Find(key); found && (found->IsRasterised || !withRuns))
+        return &found->Stamp;
 
     // Nothing of the cache is held while Qt works: a change of the fonts would clear it.
     StampCache::Entry entry;
     const QFont qtFont = QFontOf(font);
     const QString characters = CharactersOf(text, count);
     const QFontMetrics metrics(qtFont);
-    TextStamp& stamp = entry.stamp;
-    stamp.width = metrics.horizontalAdvance(characters);
-    stamp.height = metrics.height();
-    stamp.ascent = metrics.ascent();
-    stamp.deviceWidth = DeviceLength(stamp.width, ratio);
-    stamp.deviceHeight = DeviceLength(stamp.height, ratio);
-    stamp.deviceMargin = stamp.deviceHeight;
+    TextStamp& stamp = entry.Stamp;
+    stamp.Width = metrics.horizontalAdvance(characters);
+    stamp.Height = metrics.height();
+    stamp.Ascent = metrics.ascent();
+    stamp.DeviceWidth = DeviceLength(stamp.Width, ratio);
+    stamp.DeviceHeight = DeviceLength(stamp.Height, ratio);
+    stamp.DeviceMargin = stamp.DeviceHeight;
     if (withRuns) {
-        const int64_t margin = stamp.deviceMargin;
+        const int64_t margin = stamp.DeviceMargin;
         const int64_t left = -margin;
         const int64_t top = -margin;
-        const int64_t right = stamp.deviceWidth + margin;
-        const int64_t bottom = stamp.deviceHeight + margin;
+        const int64_t right = stamp.DeviceWidth + margin;
+        const int64_t bottom = stamp.DeviceHeight + margin;
         if (right <= left || bottom <= top || (right - left) * (bottom - top) <= kMaxStampPixels) {
-            stamp.runs = RunsIn(qtFont, characters, stamp.ascent, ratio, left, top, right, bottom);
-            for (TextRun& run : stamp.runs) {
-                run.dy -= int32_t(margin);
-                run.dx0 -= int32_t(margin);
-                run.dx1 -= int32_t(margin);
+            stamp.Runs = RunsIn(qtFont, characters, stamp.Ascent, ratio, left, top, right, bottom);
+            for (TextRun& run : stamp.Runs) {
+                run.Dy -= int32_t(margin);
+                run.Dx0 -= int32_t(margin);
+                run.Dx1 -= int32_t(margin);
             }
-            stamp.hasRuns = true;
+            stamp.HasRuns = true;
         }
-        entry.isRasterised = true;
+        entry.IsRasterised = true;
     }
-    return &g_stamps.Put(key, std::move(entry)).stamp;
+    return &g_stamps.Put(key, std::move(entry)).Stamp;
 }
 
 std::vector<TextRun> RasteriseText(const FontDesc& font, std::string_view text, int count, double deviceRatio,

@@ -17,22 +17,22 @@
 
 namespace bv {
 
-// Device pixels [dx0, dx1) of row dy, relative to the top-left corner of the text's box.
+// Device pixels [Dx0, Dx1) of row Dy, relative to the top-left corner of the text's box.
 struct TextRun {
-    int32_t dy = 0;
-    int32_t dx0 = 0;
-    int32_t dx1 = 0;
+    int32_t Dy = 0;
+    int32_t Dx0 = 0;
+    int32_t Dx1 = 0;
 };
 
 struct TextStamp {
-    int32_t width = 0;   // advance, logical
-    int32_t height = 0;  // line height, logical, also the margin that glyphs may reach past the box
-    int32_t ascent = 0;
-    int64_t deviceWidth = 0;  // the box and the margin in device pixels
-    int64_t deviceHeight = 0;
-    int64_t deviceMargin = 0;
-    bool hasRuns = false;       // false for a text too large to keep: rasterise it clipped instead
-    std::vector<TextRun> runs;  // every pixel within `height` of the box, rows in order
+    int32_t Width = 0;   // advance, logical
+    int32_t Height = 0;  // line height, logical, also the margin that glyphs may reach past the box
+    int32_t Ascent = 0;
+    int64_t DeviceWidth = 0;  // the box and the margin in device pixels
+    int64_t DeviceHeight = 0;
+    int64_t DeviceMargin = 0;
+    bool HasRuns = false;       // false for a text too large to keep: rasterise it clipped instead
+    std::vector<TextRun> Runs;  // every pixel within `Height` of the box, rows in order
 };
 
 // The stamp of the first `count` characters (code points) of UTF-8 `text`, with its runs at

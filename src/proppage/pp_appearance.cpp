@@ -55,8 +55,8 @@ bool Caught(Body&& body, PageFailure& failure) noexcept
 
 Variant Invoke(IDispatch& object, int32_t dispid, uint16_t flags, Variant* value)
 {
-    const int32_t putName = DISPID_PROPERTYPUT;
-    const bool isPut = flags == DISPATCH_PROPERTYPUT;
+    const int32_t putName = kDispidPropertyPut;
+    const bool isPut = flags == kDispatchPropertyPut;
     DispParams params{isPut ? value : nullptr, isPut ? 1u : 0u, isPut ? &putName : nullptr, isPut ? 1u : 0u};
     Variant result;
     ExcepInfo error;
@@ -67,9 +67,9 @@ Variant Invoke(IDispatch& object, int32_t dispid, uint16_t flags, Variant* value
     return result;
 }
 
-Variant GetProperty(IDispatch& object, int32_t dispid) { return Invoke(object, dispid, DISPATCH_PROPERTYGET, nullptr); }
+Variant GetProperty(IDispatch& object, int32_t dispid) { return Invoke(object, dispid, kDispatchPropertyGet, nullptr); }
 
-void PutProperty(IDispatch& object, int32_t dispid, Variant value) { Invoke(object, dispid, DISPATCH_PROPERTYPUT, &value); }
+void PutProperty(IDispatch& object, int32_t dispid, Variant value) { Invoke(object, dispid, kDispatchPropertyPut, &value); }
 
 // The object as a Calendar: its _Calendar interface, with a reference for the callback's length.
 HeldInterface<IDispatch> AsCalendar(IDispatch* object)
@@ -177,11 +177,11 @@ void PPAppearance::CreateWidgets(PropertyPageSite& site)
     m_widgets.calPreview = site.AddControl("calPreview", CLSID_Calendar, &preview, 16, 16, 217, 185, saved);
     if (m_widgets.calPreview == nullptr) Fail(E_UNEXPECTED, "The page site gave no preview calendar.");
 
-    m_widgets.chkMonthRO->onClick = [this] { OnInputClick(kMonthReadOnly); };
-    m_widgets.chkYearRO->onClick = [this] { OnInputClick(kYearReadOnly); };
-    m_widgets.chkShowIterration->onClick = [this] { OnInputClick(kShowIterration); };
-    m_widgets.cbxDayFormat->onClick = [this] { OnInputClick(kDayFormat); };
-    m_widgets.cbxStartOfWeek->onClick = [this] { OnInputClick(kStartOfWeek); };
+    m_widgets.chkMonthRO->onClick = [this] { OnInputClick(Input::MonthReadOnly); };
+    m_widgets.chkYearRO->onClick = [this] { OnInputClick(Input::YearReadOnly); };
+    m_widgets.chkShowIterration->onClick = [this] { OnInputClick(Input::ShowIterration); };
+    m_widgets.cbxDayFormat->onClick = [this] { OnInputClick(Input::DayFormat); };
+    m_widgets.cbxStartOfWeek->onClick = [this] { OnInputClick(Input::StartOfWeek); };
 }
 
 void PPAppearance::DetachHandlers()
@@ -241,7 +241,7 @@ void PPAppearance::ApplyChanges()
     const std::vector<IDispatch*> selected = m_site->SelectedObjects();
     if (selected.empty()) Fail(E_UNEXPECTED, "There is no selected object to apply to.");
     const HeldInterface<IDispatch> calendar = AsCalendar(selected[0]);
-    for (int input = 0; input < kInputCount; ++input) {
+    for (size_t input = 0; input < kInputCount; ++input) {
         if (m_marks[input]) PutProperty(*calendar, kInputDispids[input], InputValue(Input(input)));
     }
 }
@@ -249,22 +249,21 @@ void PPAppearance::ApplyChanges()
 Variant PPAppearance::InputValue(Input input) const
 {
     switch (input) {
-    case kMonthReadOnly: return Variant::Bool(m_widgets.chkMonthRO->Value() != 0);
-    case kYearReadOnly: return Variant::Bool(m_widgets.chkYearRO->Value() != 0);
-    case kShowIterration: return Variant::Bool(m_widgets.chkShowIterration->Value() != 0);
-    case kDayFormat: return Variant(int32_t(m_widgets.cbxDayFormat->ListIndex()));
-    case kStartOfWeek: return Variant(int32_t(m_widgets.cbxStartOfWeek->ListIndex()));
-    case kInputCount: break;
+    case Input::MonthReadOnly: return Variant::Bool(m_widgets.chkMonthRO->Value() != 0);
+    case Input::YearReadOnly: return Variant::Bool(m_widgets.chkYearRO->Value() != 0);
+    case Input::ShowIterration: return Variant::Bool(m_widgets.chkShowIterration->Value() != 0);
+    case Input::DayFormat: return Variant(int32_t(m_widgets.cbxDayFormat->ListIndex()));
+    case Input::StartOfWeek: return Variant(int32_t(m_widgets.cbxStartOfWeek->ListIndex()));
     }
     Fail(E_INVALIDARG, "No such input.");
 }
 
-void PPAppearance::CopyToPreview(Input input) { PutProperty(*m_widgets.calPreview, kInputDispids[input], InputValue(input)); }
+void PPAppearance::CopyToPreview(Input input) { PutProperty(*m_widgets.calPreview, kInputDispids[size_t(input)], InputValue(input)); }
 
 void PPAppearance::OnInputClick(Input input)
 {
     // The mark says the value changed, whether or not the rest of the click succeeds.
-    m_marks[input] = true;
+    m_marks[size_t(input)] = true;
     PageFailure failure{};
     const bool hasFailed = Caught(
         [&] {

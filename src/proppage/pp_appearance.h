@@ -35,7 +35,8 @@ public:
 
 private:
     // The inputs with a changed mark, in the order ApplyChanges writes them.
-    enum Input { kMonthReadOnly, kYearReadOnly, kShowIterration, kDayFormat, kStartOfWeek, kInputCount };
+    enum class Input { MonthReadOnly, YearReadOnly, ShowIterration, DayFormat, StartOfWeek };
+    static constexpr size_t kInputCount = 5;  // one per Input
 
     struct Widgets {
         CheckBox* chkMonthRO = nullptr;

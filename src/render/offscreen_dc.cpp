@@ -98,8 +98,8 @@ void OffScreenDC::FillRect(int32_t left, int32_t top, int32_t width, int32_t hei
         Size extent;
         GetTextExtentPoint32A(m_memoryDC, caption, count, &extent);
         if (captionAlign >= 0 && captionAlign <= 8) {
-            x = CaptionStart(captionAlign % 3, left, width, extent.cx);
-            y = CaptionStart(captionAlign / 3, top, height, extent.cy);
+            x = CaptionStart(captionAlign % 3, left, width, extent.Width);
+            y = CaptionStart(captionAlign / 3, top, height, extent.Height);
         }
     }
     const Rect rect = RectOf(left, top, width, height);

@@ -31,7 +31,7 @@ Ink InkOf(const FontRef& font, std::string_view text)
     const HGDIOBJ kept = SelectObject(dc, font->Handle());
     Size extent{};
     const int count = CharacterCount(text);
-    if (GetTextExtentPoint32A(dc, text, count, &extent)) ink.advance = extent.cx;
+    if (GetTextExtentPoint32A(dc, text, count, &extent)) ink.advance = extent.Width;
     if (!GetTextInkColumns(dc, text, count, &ink.left, &ink.right)) ink.left = ink.right = 0;
     SelectObject(dc, kept);
     DeleteDC(dc);
@@ -129,7 +129,7 @@ Size NeededClientSize(const CalendarState& state, const DateServices& dates, int
     for (int32_t day = 1; day <= 31; ++day) {
         const std::string number = dates.LocaleNumber(day);
         face = std::max(face, FaceFor(InkOf(state.DayFont, number)));
-        cellHeight = std::max(cellHeight, TextExtentIn(state.DayFont, number).cy);
+        cellHeight = std::max(cellHeight, TextExtentIn(state.DayFont, number).Height);
     }
     const bool weeks = state.Options.WeekNumbersShown;
     if (weeks) {

@@ -118,8 +118,8 @@ public:
         if (!hints) {
             const bv::Size preferred = calendar->TextClientSize(false);
             const bv::Size minimum = calendar->TextClientSize(true);
-            hints = Hints{QSize(std::max(kDesignedWidth, preferred.cx), std::max(kDesignedHeight, preferred.cy)),
-                          QSize(std::max(kDesignedWidth / 2, minimum.cx), std::max(kDesignedHeight / 2, minimum.cy))};
+            hints = Hints{QSize(std::max(kDesignedWidth, preferred.Width), std::max(kDesignedHeight, preferred.Height)),
+                          QSize(std::max(kDesignedWidth / 2, minimum.Width), std::max(kDesignedHeight / 2, minimum.Height))};
         }
         return *hints;
     }

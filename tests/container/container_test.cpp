@@ -571,7 +571,7 @@ TEST_F(ContainerTest, SiteServices)
 
     // Fonts: the control's own is a copy taken at siting; later changes of the container's stay there.
     EXPECT_NE(site.ControlFont(), site.ContainerFont());
-    EXPECT_EQ(site.ControlFont()->Desc().name, site.ContainerFont()->Desc().name);
+    EXPECT_EQ(site.ControlFont()->Desc().Name, site.ContainerFont()->Desc().Name);
     const double lineHeight = site.TextHeight("A");
     EXPECT_GT(lineHeight, 0);
     EXPECT_EQ(site.TextHeight("A\nB"), 2 * lineHeight);

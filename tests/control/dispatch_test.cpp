@@ -36,7 +36,7 @@ TEST_F(Dispatch, EveryMemberIsFoundByItsNameInAnyCase)
     for (const char* unknown : {"ShowIterationButtons", "Dayy", "", "Calendar"}) {
         int32_t dispid = 0;
         EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, &unknown, 1, kTypeLibLcid, &dispid), DISP_E_UNKNOWNNAME);
-        EXPECT_EQ(dispid, DISPID_UNKNOWN) << unknown;
+        EXPECT_EQ(dispid, kDispidUnknown) << unknown;
     }
 }
 
@@ -51,8 +51,8 @@ TEST_F(Dispatch, ParameterNamesMapToTheirPlaces)
         {{"HitTest", "hitdate", "X", "AREA", "y"}, {0x6003000F, 3, 0, 2, 1}, S_OK},
         {{"DayBold", "DayNumber"}, {0x68030008, 0}, S_OK},
         {{"DayBold", "fNew"}, {0x68030008, 1}, S_OK},
-        {{"HitTest", "Z", "Y"}, {0x6003000F, DISPID_UNKNOWN, 1}, DISP_E_UNKNOWNNAME},
-        {{"NoSuchMember", "X"}, {DISPID_UNKNOWN, DISPID_UNKNOWN}, DISP_E_UNKNOWNNAME},
+        {{"HitTest", "Z", "Y"}, {0x6003000F, kDispidUnknown, 1}, DISP_E_UNKNOWNNAME},
+        {{"NoSuchMember", "X"}, {kDispidUnknown, kDispidUnknown}, DISP_E_UNKNOWNNAME},
     };
     for (const Row& row : rows) {
         std::vector<int32_t> dispids(row.names.size(), 12345);
@@ -137,10 +137,10 @@ TEST_F(Dispatch, ReadOnlyAndObjectPropertiesRefuseAPlainLet)
 
     // A member called with flags it has no kind for.
     EXPECT_EQ(Call("Day").hr, DISP_E_MEMBERNOTFOUND);
-    EXPECT_EQ(InvokeMember(*dispatch, kDispRefresh, DISPATCH_PROPERTYGET).hr, DISP_E_MEMBERNOTFOUND);
-    EXPECT_EQ(InvokeMember(*dispatch, 0x12345, DISPATCH_METHOD | DISPATCH_PROPERTYGET).hr, DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(InvokeMember(*dispatch, kDispRefresh, kDispatchPropertyGet).hr, DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(InvokeMember(*dispatch, 0x12345, kDispatchMethod | kDispatchPropertyGet).hr, DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(InvokeMember(*dispatch, kDispDay, 0).hr, DISP_E_MEMBERNOTFOUND);
-    EXPECT_EQ(InvokeMember(*dispatch, kDispRefresh, DISPATCH_METHOD | DISPATCH_PROPERTYGET).hr, S_OK);
+    EXPECT_EQ(InvokeMember(*dispatch, kDispRefresh, kDispatchMethod | kDispatchPropertyGet).hr, S_OK);
 }
 
 TEST_F(Dispatch, FontsAreSetByReferenceAndSharedNotCopied)
@@ -155,7 +155,7 @@ TEST_F(Dispatch, FontsAreSetByReferenceAndSharedNotCopied)
 
     // Both put flags, as a script sends for an object, choose the set by reference.
     auto nameFont = StdFont::Create();
-    EXPECT_EQ(InvokeMember(*dispatch, kDispDayNameFont, DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF,
+    EXPECT_EQ(InvokeMember(*dispatch, kDispDayNameFont, kDispatchPropertyPut | kDispatchPropertyPutRef,
                            {Variant(std::shared_ptr<Dispatchable>(nameFont))})
                   .hr,
               S_OK);
@@ -169,7 +169,7 @@ TEST_F(Dispatch, FontsAreSetByReferenceAndSharedNotCopied)
 
     // Nothing, let or set by reference, is an invalid property value; the font stays in use.
     for (const char* name : {"DayFont", "DayNameFont"}) {
-        for (uint16_t flags : {uint16_t(DISPATCH_PROPERTYPUTREF), uint16_t(DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)}) {
+        for (uint16_t flags : {uint16_t(kDispatchPropertyPutRef), uint16_t(kDispatchPropertyPut | kDispatchPropertyPutRef)}) {
             for (const Variant& nothing : {Variant(), Variant::Null(), Variant(std::shared_ptr<Dispatchable>())}) {
                 SCOPED_TRACE(std::string(name) + " flags " + std::to_string(flags) + " type " +
                              std::to_string(int(nothing.Type())));
@@ -214,7 +214,7 @@ TEST_F(Dispatch, BadArgumentsNeverReachTheControl)
         uint32_t argError;  // index in the reversed array; 0xFFFFFFFF: not set
     };
     const uint32_t none = 0xFFFFFFFF;
-    const uint16_t put = DISPATCH_PROPERTYPUT;
+    const uint16_t put = kDispatchPropertyPut;
     const Row rows[] = {
         {"text for a Long", kDispDay, put, {Variant("abc")}, DISP_E_TYPEMISMATCH, 0},
         {"Long overflow", kDispDay, put, {Variant(3e10)}, DISP_E_OVERFLOW, 0},
@@ -225,11 +225,11 @@ TEST_F(Dispatch, BadArgumentsNeverReachTheControl)
         {"let without its value", kDispDay, put, {}, DISP_E_BADPARAMCOUNT, none},
         {"indexed let without its index", kDispDayBold, put, {Variant::Bool(true)}, DISP_E_BADPARAMCOUNT, none},
         {"two values", kDispDay, put, {Variant(int32_t{3}), Variant(int32_t{4})}, DISP_E_BADPARAMCOUNT, none},
-        {"three of four", kDispHitTest, DISPATCH_METHOD, {Variant(int32_t{1}), Variant(int32_t{1}), Variant()},
+        {"three of four", kDispHitTest, kDispatchMethod, {Variant(int32_t{1}), Variant(int32_t{1}), Variant()},
          DISP_E_BADPARAMCOUNT, none},
-        {"X not a number (first of four: last in the array)", kDispHitTest, DISPATCH_METHOD,
+        {"X not a number (first of four: last in the array)", kDispHitTest, kDispatchMethod,
          {Variant("x"), Variant(int32_t{1}), Variant(), Variant()}, DISP_E_TYPEMISMATCH, 3},
-        {"Y overflows", kDispHitTest, DISPATCH_METHOD, {Variant(int32_t{1}), Variant(1e12), Variant(), Variant()},
+        {"Y overflows", kDispHitTest, kDispatchMethod, {Variant(int32_t{1}), Variant(1e12), Variant(), Variant()},
          DISP_E_OVERFLOW, 2},
     };
     for (const Row& row : rows) {
@@ -242,18 +242,18 @@ TEST_F(Dispatch, BadArgumentsNeverReachTheControl)
         EXPECT_EQ(calendar->Month(), 2);
     }
 
-    // A put must name its value DISPID_PROPERTYPUT.
+    // A put must name its value kDispidPropertyPut.
     Variant value(int32_t{20});
     DispParams unnamed{&value, 1, nullptr, 0};
-    EXPECT_EQ(dispatch->Invoke(kDispDay, IID_NULL, kTypeLibLcid, DISPATCH_PROPERTYPUT, &unnamed, nullptr, nullptr,
+    EXPECT_EQ(dispatch->Invoke(kDispDay, IID_NULL, kTypeLibLcid, kDispatchPropertyPut, &unnamed, nullptr, nullptr,
                                nullptr),
               DISP_E_PARAMNOTFOUND);
     const int32_t wrongName = 7;
     DispParams misnamed{&value, 1, &wrongName, 1};
-    EXPECT_EQ(dispatch->Invoke(kDispDay, IID_NULL, kTypeLibLcid, DISPATCH_PROPERTYPUT, &misnamed, nullptr, nullptr,
+    EXPECT_EQ(dispatch->Invoke(kDispDay, IID_NULL, kTypeLibLcid, kDispatchPropertyPut, &misnamed, nullptr, nullptr,
                                nullptr),
               DISP_E_PARAMNOTFOUND);
-    EXPECT_EQ(dispatch->Invoke(kDispDay, IID_IDispatch, kTypeLibLcid, DISPATCH_PROPERTYGET, nullptr, nullptr,
+    EXPECT_EQ(dispatch->Invoke(kDispDay, IID_IDispatch, kTypeLibLcid, kDispatchPropertyGet, nullptr, nullptr,
                                nullptr, nullptr),
               DISP_E_UNKNOWNINTERFACE);
     EXPECT_TRUE(hostEvents.empty());
@@ -264,16 +264,16 @@ TEST_F(Dispatch, NamedArgumentsGoToTheirParameters)
 {
     // DayBold(DayNumber:=5) = True with the day named and the value as the put value.
     Variant args[] = {Variant::Bool(true), Variant(int32_t{5})};
-    const int32_t names[] = {DISPID_PROPERTYPUT, 0};
+    const int32_t names[] = {kDispidPropertyPut, 0};
     DispParams params{args, 2, names, 2};
-    ASSERT_EQ(dispatch->Invoke(kDispDayBold, IID_NULL, kTypeLibLcid, DISPATCH_PROPERTYPUT, &params, nullptr,
+    ASSERT_EQ(dispatch->Invoke(kDispDayBold, IID_NULL, kTypeLibLcid, kDispatchPropertyPut, &params, nullptr,
                                nullptr, nullptr),
               S_OK);
     EXPECT_EQ(calendar->State().DayBoldFlags[5], -1);
 
-    const int32_t twice[] = {DISPID_PROPERTYPUT, DISPID_PROPERTYPUT};
+    const int32_t twice[] = {kDispidPropertyPut, kDispidPropertyPut};
     DispParams duplicate{args, 2, twice, 2};
-    EXPECT_EQ(dispatch->Invoke(kDispDayBold, IID_NULL, kTypeLibLcid, DISPATCH_PROPERTYPUT, &duplicate, nullptr,
+    EXPECT_EQ(dispatch->Invoke(kDispDayBold, IID_NULL, kTypeLibLcid, kDispatchPropertyPut, &duplicate, nullptr,
                                nullptr, nullptr),
               DISP_E_PARAMNOTFOUND);
 }
@@ -462,11 +462,11 @@ TEST_F(Dispatch, AboutIsCalledByItsIdentifierThoughHidden)
 {
     int shown = 0;
     object->SetAboutBox([&] { ++shown; });
-    EXPECT_EQ(InvokeMember(*dispatch, -552, DISPATCH_METHOD).hr, S_OK);
+    EXPECT_EQ(InvokeMember(*dispatch, -552, kDispatchMethod).hr, S_OK);
     EXPECT_EQ(Call("about").hr, S_OK);
     EXPECT_EQ(object->AboutBox(), S_OK);
     EXPECT_EQ(shown, 3);
-    EXPECT_EQ(InvokeMember(*dispatch, -552, DISPATCH_METHOD, {Variant(int32_t{1})}).hr, DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(InvokeMember(*dispatch, -552, kDispatchMethod, {Variant(int32_t{1})}).hr, DISP_E_BADPARAMCOUNT);
     EXPECT_EQ(shown, 3);
 }
 
@@ -478,7 +478,7 @@ TEST_F(Dispatch, AboutByItsIdentifierShowsTheAboutBoxModally)
         EXPECT_TRUE(dialog.Press("cmdOK"));
         dialog.Close();
     });
-    EXPECT_EQ(InvokeMember(*dispatch, -552, DISPATCH_METHOD).hr, S_OK);
+    EXPECT_EQ(InvokeMember(*dispatch, -552, kDispatchMethod).hr, S_OK);
     host->Dialogs().SetModalObserver(nullptr);
     EXPECT_EQ(versions, std::vector<std::string>{"Version " BROOKVALE_VERSION_STR});
 }
@@ -554,13 +554,13 @@ TEST_F(Dispatch, CalendarsOfOneFormKeepTheirOwnStateAndSinks)
     ASSERT_EQ(secondPoint->Advise(&secondSink, &secondCookie), S_OK);
 
     // Late bound, by the same identifiers.
-    ASSERT_EQ(InvokeMember(*second, DispidOf(*second, "Day"), DISPATCH_PROPERTYPUT, {Variant(int32_t{3})}).hr, S_OK);
+    ASSERT_EQ(InvokeMember(*second, DispidOf(*second, "Day"), kDispatchPropertyPut, {Variant(int32_t{3})}).hr, S_OK);
     EXPECT_EQ(secondCalendar.Day(), 3);
     EXPECT_EQ(calendar->Day(), 14);
     EXPECT_TRUE(firstSink.events.empty());
     EXPECT_EQ(secondSink.events.size(), 2u);  // WillChangeDate, DateChange
     EXPECT_EQ(Get("Day").result, Variant(int32_t{14}));
-    EXPECT_EQ(InvokeMember(*second, DispidOf(*second, "Day"), DISPATCH_PROPERTYGET).result, Variant(int32_t{3}));
+    EXPECT_EQ(InvokeMember(*second, DispidOf(*second, "Day"), kDispatchPropertyGet).result, Variant(int32_t{3}));
 
     // Early bound, and a veto that only the vetoing object's sink gives.
     secondSink.events.clear();

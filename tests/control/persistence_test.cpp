@@ -286,19 +286,19 @@ TEST_F(Persistence, SavingAndReadingAgainRestoresEverySettingButNotTheDayMarks)
     EXPECT_FALSE(Child("txtYear").Visible());
 
     const FontDesc& day = calendar->DayFont()->Desc();
-    EXPECT_EQ(day.name, "DejaVu Serif");
-    EXPECT_EQ(day.sizeCy, 105000);
-    EXPECT_EQ(day.weight, 600);
-    EXPECT_TRUE(day.italic);
-    EXPECT_FALSE(day.underline);
+    EXPECT_EQ(day.Name, "DejaVu Serif");
+    EXPECT_EQ(day.SizeCy, 105000);
+    EXPECT_EQ(day.Weight, 600);
+    EXPECT_TRUE(day.Italic);
+    EXPECT_FALSE(day.Underline);
     const FontDesc& dayName = calendar->DayNameFont()->Desc();
-    EXPECT_EQ(dayName.name, dayNameDesc.name);
-    EXPECT_EQ(dayName.sizeCy, dayNameDesc.sizeCy);
-    EXPECT_EQ(dayName.weight, 700);
-    EXPECT_EQ(dayName.charset, 2);
-    EXPECT_TRUE(dayName.underline);
-    EXPECT_TRUE(dayName.strikethrough);
-    EXPECT_FALSE(dayName.italic);
+    EXPECT_EQ(dayName.Name, dayNameDesc.Name);
+    EXPECT_EQ(dayName.SizeCy, dayNameDesc.SizeCy);
+    EXPECT_EQ(dayName.Weight, 700);
+    EXPECT_EQ(dayName.Charset, 2);
+    EXPECT_TRUE(dayName.Underline);
+    EXPECT_TRUE(dayName.Strikethrough);
+    EXPECT_FALSE(dayName.Italic);
     EXPECT_NE(calendar->DayFont(), calendar->DayNameFont());
 
     EXPECT_EQ(State().DayBoldFlags, (std::array<int32_t, 32>{}));
@@ -467,8 +467,8 @@ TEST_F(Persistence, WritingToAFailingBagLosesNothingOfTheControl)
     EXPECT_EQ(calendar->StartOfWeek(), 5);
     EXPECT_EQ(calendar->Locked(), -1);
     EXPECT_EQ(calendar->DayFont(), dayFont);
-    EXPECT_EQ(dayFont->Desc().name, dayDesc.name);
-    EXPECT_EQ(dayFont->Desc().weight, dayDesc.weight);
+    EXPECT_EQ(dayFont->Desc().Name, dayDesc.Name);
+    EXPECT_EQ(dayFont->Desc().Weight, dayDesc.Weight);
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(site->invalidated.empty());
 }

@@ -48,14 +48,14 @@ std::ostream& operator<<(std::ostream& out, const Settings& s)
 
 Variant Get(IDispatch& object, int32_t dispid)
 {
-    Invoked got = InvokeMember(object, dispid, DISPATCH_PROPERTYGET);
+    Invoked got = InvokeMember(object, dispid, kDispatchPropertyGet);
     EXPECT_EQ(got.hr, S_OK) << "get " << dispid;
     return got.result;
 }
 
 void Let(IDispatch& object, int32_t dispid, Variant value)
 {
-    EXPECT_EQ(InvokeMember(object, dispid, DISPATCH_PROPERTYPUT, {std::move(value)}).hr, S_OK) << "let " << dispid;
+    EXPECT_EQ(InvokeMember(object, dispid, kDispatchPropertyPut, {std::move(value)}).hr, S_OK) << "let " << dispid;
 }
 
 Settings Read(IDispatch& calendar)
@@ -302,7 +302,7 @@ TEST_F(AppearancePage, ThePreviewAndTheAppliedCalendarShowWhatARefreshWouldShow)
     ControlHost& previewHost = *site->nestedControl("calPreview");
     const auto expectNothingStale = [](ControlHost& host, IDispatch& calendar, const char* what) {
         const QImage shown = host.windowImage();
-        ASSERT_EQ(InvokeMember(calendar, kDispRefresh, DISPATCH_METHOD).hr, S_OK);
+        ASSERT_EQ(InvokeMember(calendar, kDispRefresh, kDispatchMethod).hr, S_OK);
         EXPECT_TRUE(shown == host.windowImage()) << what;
     };
     const Row rows[] = {
@@ -535,7 +535,7 @@ public:
     HRESULT Invoke(int32_t dispid, const IID&, uint32_t, uint16_t flags, DispParams* params, Variant* result,
                    ExcepInfo* excepInfo, uint32_t*) override
     {
-        if (flags & DISPATCH_PROPERTYGET) {
+        if (flags & kDispatchPropertyGet) {
             *result = values.at(dispid);
             return S_OK;
         }
@@ -685,8 +685,8 @@ TEST_F(PageFrame, TheFontPageAssignsANewFontAndLeavesASharedOneAlone)
     // Both properties refer to one font object, as after a load without saved fonts.
     auto shared = StdFont::Create();
     const Variant sharedFont{std::shared_ptr<Dispatchable>(shared)};
-    ASSERT_EQ(InvokeMember(*calendar, kDispDayFont, DISPATCH_PROPERTYPUTREF, {sharedFont}).hr, S_OK);
-    ASSERT_EQ(InvokeMember(*calendar, kDispDayNameFont, DISPATCH_PROPERTYPUTREF, {sharedFont}).hr, S_OK);
+    ASSERT_EQ(InvokeMember(*calendar, kDispDayFont, kDispatchPropertyPutRef, {sharedFont}).hr, S_OK);
+    ASSERT_EQ(InvokeMember(*calendar, kDispDayNameFont, kDispatchPropertyPutRef, {sharedFont}).hr, S_OK);
     frame = std::make_unique<PropertyPageFrame>("Calendar1", std::vector<IDispatch*>{calendar},
                                                 calendars.form.dates());
     frame->show();

@@ -51,7 +51,7 @@ TEST(Server, FactoriesMakeBothClassesAndRefuseAggregationAndStrangers)
     Variant result;
     ExcepInfo excep;
     DispParams none;
-    EXPECT_EQ(calendar->Invoke(kDispDay, IID_NULL, kTypeLibLcid, DISPATCH_PROPERTYGET, &none, &result, &excep,
+    EXPECT_EQ(calendar->Invoke(kDispDay, IID_NULL, kTypeLibLcid, kDispatchPropertyGet, &none, &result, &excep,
                                nullptr),
               DISP_E_EXCEPTION);
     EXPECT_EQ(excep.scode, 91);
@@ -64,7 +64,7 @@ TEST(Server, FactoriesMakeBothClassesAndRefuseAggregationAndStrangers)
     const char* name = "Day";
     int32_t dispid = 0;
     EXPECT_EQ(page->GetIDsOfNames(IID_NULL, &name, 1, kTypeLibLcid, &dispid), DISP_E_UNKNOWNNAME);
-    EXPECT_EQ(page->Invoke(0, IID_NULL, kTypeLibLcid, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr),
+    EXPECT_EQ(page->Invoke(0, IID_NULL, kTypeLibLcid, kDispatchPropertyGet, &none, &result, nullptr, nullptr),
               DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(page->QueryInterface(IID__Calendar, &out), E_NOINTERFACE);
     page->Release();

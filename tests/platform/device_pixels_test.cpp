@@ -133,8 +133,8 @@ TEST_P(DevicePixels, TextMeasuresAreLogicalAtEveryRatio)
     Size atRatio;
     ASSERT_TRUE(GetTextExtentPoint32A(reference, "Wednesday", 9, &atOne));
     ASSERT_TRUE(GetTextExtentPoint32A(m_window, "Wednesday", 9, &atRatio));
-    EXPECT_EQ(atRatio.cx, atOne.cx);
-    EXPECT_EQ(atRatio.cy, atOne.cy);
+    EXPECT_EQ(atRatio.Width, atOne.Width);
+    EXPECT_EQ(atRatio.Height, atOne.Height);
     DeleteDC(reference);
 }
 

@@ -324,7 +324,7 @@ TEST_F(WindowTest, SelectObjectReturnsTheDisplacedObjectOfTheSameKind)
     EXPECT_NE(ownBitmap, HGDIOBJ(first));
     const HGDIOBJ ownFont = SelectObject(memory, font);  // a font leaves the bitmap in place
     ASSERT_TRUE(std::dynamic_pointer_cast<FontObject>(ownFont));
-    EXPECT_EQ(std::dynamic_pointer_cast<FontObject>(ownFont)->desc.sizeCy, 80000);  // 8 pt
+    EXPECT_EQ(std::dynamic_pointer_cast<FontObject>(ownFont)->Desc.SizeCy, 80000);  // 8 pt
     EXPECT_EQ(ImageOf(memory)->size(), QSize(4, 4));
     EXPECT_EQ(SelectObject(memory, second), HGDIOBJ(first));
     EXPECT_EQ(SelectObject(memory, ownFont), HGDIOBJ(font));
@@ -393,22 +393,22 @@ TEST_F(WindowTest, TextExtentMeasuresCharactersInTheSelectedFont)
     ASSERT_TRUE(GetTextExtentPoint32A(m_window, "Wednesday", 3, &wednesdayPrefix));
     ASSERT_TRUE(GetTextExtentPoint32A(m_window, "\xC3\x84", 1, &umlaut));     // one character, two bytes
     ASSERT_TRUE(GetTextExtentPoint32A(m_window, "\xC3\x84\xC3\x84", 1, &umlautPrefix));
-    EXPECT_EQ(empty.cx, 0);
-    EXPECT_GT(empty.cy, 0);
-    EXPECT_GT(wed.cx, 0);
-    EXPECT_EQ(wed.cy, empty.cy);
-    EXPECT_EQ(wednesdayPrefix.cx, wed.cx);
-    EXPECT_GT(umlaut.cx, 0);
-    EXPECT_EQ(umlautPrefix.cx, umlaut.cx);
+    EXPECT_EQ(empty.Width, 0);
+    EXPECT_GT(empty.Height, 0);
+    EXPECT_GT(wed.Width, 0);
+    EXPECT_EQ(wed.Height, empty.Height);
+    EXPECT_EQ(wednesdayPrefix.Width, wed.Width);
+    EXPECT_GT(umlaut.Width, 0);
+    EXPECT_EQ(umlautPrefix.Width, umlaut.Width);
     EXPECT_FALSE(GetTextExtentPoint32A(m_window, "Wed", -1, &wed));
 
     const FontDesc big{"DejaVu Sans", 240000, 700};
     const QFontMetrics metrics(QFontOf(big));
     SelectObject(m_window, std::make_shared<FontObject>(big));
     ASSERT_TRUE(GetTextExtentPoint32A(m_window, "Wed", 3, &bigWed));
-    EXPECT_EQ(bigWed.cx, metrics.horizontalAdvance("Wed"));
-    EXPECT_EQ(bigWed.cy, metrics.height());
-    EXPECT_GT(bigWed.cx, wed.cx);
+    EXPECT_EQ(bigWed.Width, metrics.horizontalAdvance("Wed"));
+    EXPECT_EQ(bigWed.Height, metrics.height());
+    EXPECT_GT(bigWed.Width, wed.Width);
 }
 
 TEST(FontOf, PointSizesArePixelsAt96Dpi)
@@ -419,7 +419,7 @@ TEST(FontOf, PointSizesArePixelsAt96Dpi)
     };
     for (const Row& row : {Row{80000, 11}, Row{90000, 12}, Row{120000, 16}, Row{240000, 32}, Row{0, 1}, Row{-5, 1}}) {
         FontDesc sized;
-        sized.sizeCy = row.sizeCy;
+        sized.SizeCy = row.sizeCy;
         EXPECT_EQ(QFontOf(sized).pixelSize(), row.pixels) << row.sizeCy;
     }
     FontDesc styled{"DejaVu Serif", 100000, 700, 0, true, true, true};
@@ -453,7 +453,7 @@ TEST_F(WindowTest, TextIsDrawnFromItsTopLeftCornerInTheTextColor)
         ASSERT_GT(ink.count, 0);
         EXPECT_GE(ink.left, row.x);
         EXPECT_LE(ink.left, row.x + 2);  // the left side bearing of "H"
-        EXPECT_LT(ink.right, row.x + extent.cx);
+        EXPECT_LT(ink.right, row.x + extent.Width);
         EXPECT_GE(ink.top, row.y);
         EXPECT_EQ(ink.bottom, row.y + metrics.ascent() - 1);  // "H" stands on the baseline
         for (int y = 0; y < kHeight; ++y)

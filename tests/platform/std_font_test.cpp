@@ -83,17 +83,17 @@ TEST(StdFont, HandleFollowsEveryChangeAndOnlyChanges)
         EXPECT_NE(after, before);
         EXPECT_EQ(font.Handle(), after);
         // Each handle holds the state it was made for.
-        EXPECT_EQ(after->desc.name, font.Name());
-        EXPECT_EQ(after->desc.sizeCy, font.Size());
-        EXPECT_EQ(after->desc.weight, font.Weight());
-        EXPECT_EQ(after->desc.charset, font.Charset());
-        EXPECT_EQ(after->desc.italic, font.Italic());
-        EXPECT_EQ(after->desc.underline, font.Underline());
-        EXPECT_EQ(after->desc.strikethrough, font.Strikethrough());
-        EXPECT_EQ(before->desc.sizeCy, 80000);
-        EXPECT_EQ(before->desc.weight, 400);
-        EXPECT_FALSE(before->desc.italic || before->desc.underline || before->desc.strikethrough);
-        EXPECT_EQ(before->desc.charset, 0);
+        EXPECT_EQ(after->Desc.Name, font.Name());
+        EXPECT_EQ(after->Desc.SizeCy, font.Size());
+        EXPECT_EQ(after->Desc.Weight, font.Weight());
+        EXPECT_EQ(after->Desc.Charset, font.Charset());
+        EXPECT_EQ(after->Desc.Italic, font.Italic());
+        EXPECT_EQ(after->Desc.Underline, font.Underline());
+        EXPECT_EQ(after->Desc.Strikethrough, font.Strikethrough());
+        EXPECT_EQ(before->Desc.SizeCy, 80000);
+        EXPECT_EQ(before->Desc.Weight, 400);
+        EXPECT_FALSE(before->Desc.Italic || before->Desc.Underline || before->Desc.Strikethrough);
+        EXPECT_EQ(before->Desc.Charset, 0);
     }
 }
 

@@ -141,8 +141,8 @@ TEST(TextStamps, ExtentFirstThenDrawingKeepsBoth)
     SetTextColor(window, kText);
     Size extent;
     ASSERT_TRUE(GetTextExtentPoint32A(window, "Extent first", 6, &extent));
-    EXPECT_EQ(extent.cx, metrics.horizontalAdvance(QStringLiteral("Extent")));
-    EXPECT_EQ(extent.cy, metrics.height());
+    EXPECT_EQ(extent.Width, metrics.horizontalAdvance(QStringLiteral("Extent")));
+    EXPECT_EQ(extent.Height, metrics.height());
     ASSERT_TRUE(ExtTextOutA(window, 4, 4, 0, nullptr, "Extent first", 6, nullptr));
     EXPECT_EQ(DifferingPixels(frame, DrawnInPlace(font, "Extent", 4, 4, std::nullopt)), 0);
     DeleteDC(window);
@@ -154,13 +154,13 @@ TEST(TextStamps, EveryFontPropertyKeysTheCache)
 {
     const FontDesc base{"DejaVu Sans", 110000};
     FontDesc other[7] = {base, base, base, base, base, base, base};
-    other[0].name = "DejaVu Serif";
-    other[1].sizeCy = 160000;
-    other[2].weight = 700;
-    other[3].italic = true;
-    other[4].underline = true;
-    other[5].strikethrough = true;
-    other[6].charset = 2;
+    other[0].Name = "DejaVu Serif";
+    other[1].SizeCy = 160000;
+    other[2].Weight = 700;
+    other[3].Italic = true;
+    other[4].Underline = true;
+    other[5].Strikethrough = true;
+    other[6].Charset = 2;
     QImage frame(kWidth, kHeight, QImage::Format_RGB32);
     HDC window = CreateImageDC(&frame);
     SetTextColor(window, kText);
@@ -170,8 +170,8 @@ TEST(TextStamps, EveryFontPropertyKeysTheCache)
         ASSERT_TRUE(ExtTextOutA(window, 6, 6, 0, nullptr, "Keyed 12", 8, nullptr));
         ASSERT_GT(InkOf(frame), 0);
         EXPECT_EQ(DifferingPixels(frame, DrawnInPlace(font, "Keyed 12", 6, 6, std::nullopt)), 0)
-            << font.name << " " << font.sizeCy << " " << font.weight << " " << font.italic << font.underline
-            << font.strikethrough << " " << font.charset;
+            << font.Name << " " << font.SizeCy << " " << font.Weight << " " << font.Italic << font.Underline
+            << font.Strikethrough << " " << font.Charset;
     }
     DeleteDC(window);
 }

@@ -152,16 +152,16 @@ TEST_F(SurfaceTest, CaptionIsPlacedByItsAlignment)
     SetTextColor(reference, kText);
 
     for (const Row& row : rows) {
-        const int32_t width = row.isFiveNarrower ? extent.cx - 5 : row.width;
+        const int32_t width = row.isFiveNarrower ? extent.Width - 5 : row.width;
         int32_t x = 0;
         int32_t y = 0;
         if (row.align >= 0 && row.align <= 8) {
             const int32_t horizontal = row.align % 3;
             const int32_t vertical = row.align / 3;
-            x = horizontal == 0 ? row.left + (width - extent.cx) / 2
-                : horizontal == 1 ? row.left + 3 : row.left + width - 3 - extent.cx;
-            y = vertical == 0 ? row.top + (row.height - extent.cy) / 2
-                : vertical == 1 ? row.top + 3 : row.top + row.height - 3 - extent.cy;
+            x = horizontal == 0 ? row.left + (width - extent.Width) / 2
+                : horizontal == 1 ? row.left + 3 : row.left + width - 3 - extent.Width;
+            y = vertical == 0 ? row.top + (row.height - extent.Height) / 2
+                : vertical == 1 ? row.top + 3 : row.top + row.height - 3 - extent.Height;
         }
         if (row.isFiveNarrower) {
             EXPECT_EQ(x, row.left - 2);  // the halving truncates toward zero

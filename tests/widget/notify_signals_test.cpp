@@ -134,7 +134,7 @@ public:
         ASSERT_EQ(m_widget->parentWidget(), m_loaded.get());
     }
 
-    void Put(const char* name, const Variant& value, uint16_t flags = DISPATCH_PROPERTYPUT)
+    void Put(const char* name, const Variant& value, uint16_t flags = kDispatchPropertyPut)
     {
         ASSERT_EQ(InvokeMember(Dispatch(), DispidOf(Dispatch(), name), flags, {value}).hr, S_OK) << name;
     }
@@ -177,7 +177,7 @@ Variant FontOfSize(int points)
 }
 
 // `value` is made afresh for each put: a font is another object with the same properties.
-Row ByName(const char* name, std::function<Variant()> value, Heard expected, uint16_t flags = DISPATCH_PROPERTYPUT)
+Row ByName(const char* name, std::function<Variant()> value, Heard expected, uint16_t flags = kDispatchPropertyPut)
 {
     return Twice("automation", name, [=](NotifySignals& t) { t.Put(name, value(), flags); }, expected);
 }
@@ -318,8 +318,8 @@ std::vector<Row> Rows()
         ByName("Year", [] { return Variant(int32_t{2001}); }, date),
         ByName("StartOfWeek", [] { return Variant(int32_t{3}); }, {{"firstDayOfWeekChanged", 1}}),
         ByName("DayNameFormat", [] { return Variant(int32_t{0}); }, {{"dayNameFormatChanged", 1}}),
-        ByName("DayFont", [] { return FontOfSize(14); }, {{"dayFontChanged", 1}}, DISPATCH_PROPERTYPUTREF),
-        ByName("DayNameFont", [] { return FontOfSize(14); }, {{"dayNameFontChanged", 1}}, DISPATCH_PROPERTYPUTREF),
+        ByName("DayFont", [] { return FontOfSize(14); }, {{"dayFontChanged", 1}}, kDispatchPropertyPutRef),
+        ByName("DayNameFont", [] { return FontOfSize(14); }, {{"dayNameFontChanged", 1}}, kDispatchPropertyPutRef),
         ByName("DayColor", [] { return Variant(static_cast<int32_t>(0x8000000Du)); }, {{"dayColorChanged", 1}}),
         ByName("DayNameColor", [] { return Variant(int32_t{0x0000FF}); }, {{"dayNameColorChanged", 1}}),
         ByName("ShowIterrationButtons", [] { return Variant::Bool(false); }, {{"navigationButtonsShownChanged", 1}}),

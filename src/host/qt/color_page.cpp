@@ -120,7 +120,7 @@ HRESULT ColorPage::apply(IDispatch& object, ExcepInfo* error)
     HRESULT hr = S_OK;
     for (ColorEdit& color : m_colors) {
         if (!color.isChanged) continue;
-        hr = PutObjectProperty(object, color.dispid, DISPATCH_PROPERTYPUT, Variant(int32_t(color.color)), error);
+        hr = PutObjectProperty(object, color.dispid, kDispatchPropertyPut, Variant(int32_t(color.color)), error);
         if (Failed(hr)) break;
         color.isChanged = false;
     }

@@ -27,13 +27,13 @@ constexpr double kMaxPoints = 2048;
 FontDesc DescOf(Dispatchable& font)
 {
     FontDesc desc;
-    desc.name = ToString(font.GetProperty(kFontName));
-    desc.sizeCy = ToCurrency(font.GetProperty(kFontSize));
-    desc.weight = ToI2(font.GetProperty(kFontWeight));
-    desc.charset = ToI2(font.GetProperty(kFontCharset));
-    desc.italic = IsTrue(font.GetProperty(kFontItalic));
-    desc.underline = IsTrue(font.GetProperty(kFontUnderline));
-    desc.strikethrough = IsTrue(font.GetProperty(kFontStrikethrough));
+    desc.Name = ToString(font.GetProperty(kFontName));
+    desc.SizeCy = ToCurrency(font.GetProperty(kFontSize));
+    desc.Weight = ToI2(font.GetProperty(kFontWeight));
+    desc.Charset = ToI2(font.GetProperty(kFontCharset));
+    desc.Italic = IsTrue(font.GetProperty(kFontItalic));
+    desc.Underline = IsTrue(font.GetProperty(kFontUnderline));
+    desc.Strikethrough = IsTrue(font.GetProperty(kFontStrikethrough));
     return desc;
 }
 
@@ -41,13 +41,13 @@ FontDesc DescOf(Dispatchable& font)
 std::shared_ptr<StdFont> FontOf(const FontDesc& desc)
 {
     auto font = StdFont::Create();
-    font->SetName(desc.name);
-    font->SetSize(desc.sizeCy);
-    font->SetItalic(desc.italic);
-    font->SetUnderline(desc.underline);
-    font->SetStrikethrough(desc.strikethrough);
-    font->SetCharset(desc.charset);
-    font->SetWeight(desc.weight);
+    font->SetName(desc.Name);
+    font->SetSize(desc.SizeCy);
+    font->SetItalic(desc.Italic);
+    font->SetUnderline(desc.Underline);
+    font->SetStrikethrough(desc.Strikethrough);
+    font->SetCharset(desc.Charset);
+    font->SetWeight(desc.Weight);
     return font;
 }
 
@@ -136,7 +136,7 @@ HRESULT FontPage::apply(IDispatch& object, ExcepInfo* error)
         if (!font.isChanged) continue;
         try {
             const Variant value{std::shared_ptr<Dispatchable>(FontOf(font.desc))};
-            hr = PutObjectProperty(object, font.dispid, DISPATCH_PROPERTYPUTREF, value, error);
+            hr = PutObjectProperty(object, font.dispid, kDispatchPropertyPutRef, value, error);
         } catch (const AutomationError& raised) {
             hr = ResultOf(raised, error);
         }
@@ -151,12 +151,12 @@ void FontPage::showCurrent()
 {
     const FontDesc& desc = current().desc;
     m_isShowing = true;
-    m_name->setCurrentText(QString::fromStdString(desc.name));
-    m_size->setValue(static_cast<double>(desc.sizeCy) / kCurrencyScale);
-    m_bold->setChecked(StdFont::IsBoldWeight(desc.weight));
-    m_italic->setChecked(desc.italic);
-    m_underline->setChecked(desc.underline);
-    m_strikethrough->setChecked(desc.strikethrough);
+    m_name->setCurrentText(QString::fromStdString(desc.Name));
+    m_size->setValue(static_cast<double>(desc.SizeCy) / kCurrencyScale);
+    m_bold->setChecked(StdFont::IsBoldWeight(desc.Weight));
+    m_italic->setChecked(desc.Italic);
+    m_underline->setChecked(desc.Underline);
+    m_strikethrough->setChecked(desc.Strikethrough);
     m_sample->setFont(QFontOf(desc));
     m_isShowing = false;
 }
@@ -167,13 +167,13 @@ void FontPage::takeEdit()
     if (m_isShowing) return;
     FontEdit& font = current();
     const QString name = m_name->currentText().trimmed();
-    if (!name.isEmpty()) font.desc.name = name.toStdString();
-    font.desc.sizeCy = std::llround(m_size->value() * kCurrencyScale);
+    if (!name.isEmpty()) font.desc.Name = name.toStdString();
+    font.desc.SizeCy = std::llround(m_size->value() * kCurrencyScale);
     // The exact weight survives unless the user changes boldness itself.
-    if (m_bold->isChecked() != StdFont::IsBoldWeight(font.desc.weight)) font.desc.weight = m_bold->isChecked() ? 700 : 400;
-    font.desc.italic = m_italic->isChecked();
-    font.desc.underline = m_underline->isChecked();
-    font.desc.strikethrough = m_strikethrough->isChecked();
+    if (m_bold->isChecked() != StdFont::IsBoldWeight(font.desc.Weight)) font.desc.Weight = m_bold->isChecked() ? 700 : 400;
+    font.desc.Italic = m_italic->isChecked();
+    font.desc.Underline = m_underline->isChecked();
+    font.desc.Strikethrough = m_strikethrough->isChecked();
     font.isChanged = true;
     m_sample->setFont(QFontOf(font.desc));
     updateDirty();

@@ -60,12 +60,12 @@ QFont QFontOfFontObject(const FontRef& object)
 {
     if (!object) return QFont();
     const FontDesc& desc = object->Desc();
-    QFont font(QString::fromStdString(desc.name));
-    font.setPointSizeF(static_cast<double>(desc.sizeCy) / 10000.0);
-    font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(desc.weight, 1, 1000)));
-    font.setItalic(desc.italic);
-    font.setUnderline(desc.underline);
-    font.setStrikeOut(desc.strikethrough);
+    QFont font(QString::fromStdString(desc.Name));
+    font.setPointSizeF(static_cast<double>(desc.SizeCy) / 10000.0);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(desc.Weight, 1, 1000)));
+    font.setItalic(desc.Italic);
+    font.setUnderline(desc.Underline);
+    font.setStrikeOut(desc.Strikethrough);
     return font;
 }
 

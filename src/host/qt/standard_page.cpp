@@ -9,7 +9,7 @@ namespace {
 HRESULT InvokeProperty(IDispatch& object, int32_t dispid, uint16_t flags, Variant* argument, Variant* result,
                        ExcepInfo* error)
 {
-    const int32_t putName = DISPID_PROPERTYPUT;
+    const int32_t putName = kDispidPropertyPut;
     const bool isPut = argument != nullptr;
     DispParams params{argument, isPut ? 1u : 0u, isPut ? &putName : nullptr, isPut ? 1u : 0u};
     ExcepInfo ignored;
@@ -23,12 +23,12 @@ HRESULT InvokeProperty(IDispatch& object, int32_t dispid, uint16_t flags, Varian
 HRESULT GetObjectProperty(IDispatch& object, int32_t dispid, Variant* value, ExcepInfo* error)
 {
     if (value == nullptr) return E_POINTER;
-    return InvokeProperty(object, dispid, DISPATCH_PROPERTYGET, nullptr, value, error);
+    return InvokeProperty(object, dispid, kDispatchPropertyGet, nullptr, value, error);
 }
 
 HRESULT PutObjectProperty(IDispatch& object, int32_t dispid, uint16_t flags, Variant value, ExcepInfo* error)
 {
-    if (flags != DISPATCH_PROPERTYPUT && flags != DISPATCH_PROPERTYPUTREF) return E_INVALIDARG;
+    if (flags != kDispatchPropertyPut && flags != kDispatchPropertyPutRef) return E_INVALIDARG;
     return InvokeProperty(object, dispid, flags, &value, nullptr, error);
 }
 

@@ -37,7 +37,7 @@ private:
     bool m_isDirty{};
 };
 
-// A property get, or a put with DISPATCH_PROPERTYPUT or DISPATCH_PROPERTYPUTREF, by dispatch
+// A property get, or a put with kDispatchPropertyPut or kDispatchPropertyPutRef, by dispatch
 // identifier. On DISP_E_EXCEPTION `error` says what the object raised.
 HRESULT GetObjectProperty(IDispatch& object, int32_t dispid, Variant* value, ExcepInfo* error);
 HRESULT PutObjectProperty(IDispatch& object, int32_t dispid, uint16_t flags, Variant value, ExcepInfo* error);

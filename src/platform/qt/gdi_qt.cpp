@@ -46,9 +46,9 @@ COLORREF ColorrefOf(const QColor& color) { return Rgb(uint8_t(color.red()), uint
 // Which role stands for which system color. Caption colors, the desktop's and the workspace's
 // have no role and stay classic.
 struct RoleOfColor {
-    int index;
-    QPalette::ColorGroup group;
-    QPalette::ColorRole role;
+    int Index;
+    QPalette::ColorGroup Group;
+    QPalette::ColorRole Role;
 };
 
 constexpr RoleOfColor kRolesOfColors[] = {
@@ -83,19 +83,19 @@ SystemColorTable SystemColorsOf(const QPalette& palette)
 {
     SystemColorTable table = ClassicSystemColors();
     for (const RoleOfColor& entry : kRolesOfColors)
-        table[size_t(entry.index)] = ColorrefOf(palette.color(entry.group, entry.role));
+        table[size_t(entry.Index)] = ColorrefOf(palette.color(entry.Group, entry.Role));
     return table;
 }
 
 QFont QFontOf(const FontDesc& desc)
 {
-    QFont font(FamilyOf(desc.name));
+    QFont font(FamilyOf(desc.Name));
     font.setStyleHint(QFont::SansSerif);  // an unknown family falls back to sans-serif
-    font.setPixelSize(PixelSizeOf(desc.sizeCy));
-    font.setWeight(WeightOf(desc.weight));
-    font.setItalic(desc.italic);
-    font.setUnderline(desc.underline);
-    font.setStrikeOut(desc.strikethrough);
+    font.setPixelSize(PixelSizeOf(desc.SizeCy));
+    font.setWeight(WeightOf(desc.Weight));
+    font.setItalic(desc.Italic);
+    font.setUnderline(desc.Underline);
+    font.setStrikeOut(desc.Strikethrough);
     // The platform's text output neither kerns nor smooths by default.
     font.setKerning(false);
     font.setStyleStrategy(QFont::NoAntialias);
