@@ -224,7 +224,6 @@ public:
         }
         case CalendarSetting::MaximumRangeLength: emit q.maximumRangeLengthChanged(); break;
         case CalendarSetting::Selection: {
-            reportedRangeEnd = bv::RangeEndOf(*calendar);
             const QPointer<CalendarItem> alive(&q);
             emit q.selectionChanged();
             if (alive) announcePick();
@@ -280,16 +279,6 @@ public:
         if (pick == reportedPick) return;
         reportedPick = std::move(pick);
         emit q.selectedDatesChanged();
-    }
-
-    // The control takes the close of a one-day range still open (or the opening of a closed
-    // one) as no change of the picked days; rangeEnd does change.
-    void followRangeEnd()
-    {
-        const QDate end = bv::RangeEndOf(*calendar);
-        if (end == reportedRangeEnd) return;
-        reportedRangeEnd = end;
-        emit q.selectionChanged();
     }
 
     // dateChanged when the control's date is not the one last reported, or the item held none.
@@ -380,8 +369,7 @@ public:
             break;
         case bv::kEventClick: {
             const QPointer<CalendarItem> alive(&q);
-            followRangeEnd();
-            if (alive) pickShownDateIfNone();
+            pickShownDateIfNone();
             if (alive) emit q.clicked(DateTimeOf(pressedDate));
             break;
         }
@@ -467,7 +455,6 @@ public:
     bool isDayNameColorSet{};
     int reportedPage{};  // what currentPageChanged last reported, as shownPage() counts
     Pick reportedPick;   // what selectedDatesChanged last reported
-    QDate reportedRangeEnd;  // what rangeEnd was when selectionChanged was last emitted
     QLocale locale;
     QJSValue filter;
     QMetaObject::Connection paletteConnection;
@@ -815,7 +802,6 @@ bool CalendarItem::eventFilter(QObject* watched, QEvent* event)
         // A drag spans a range; the control asks the veto and repaints as for any pick.
         const QPointer<CalendarItem> alive(this);
         d->change([&] { bv::PassDragEvent(*d->calendar, *static_cast<QMouseEvent*>(event)); });
-        if (alive && type == QEvent::MouseButtonRelease) d->followRangeEnd();
         // A handler destroyed the calendar: the release goes no further.
         if (!alive) return true;
     }
@@ -928,9 +914,7 @@ QVariantMap CalendarItem::selectedRange() const
 bool CalendarItem::setSelectedRange(const QDateTime& start, const QDateTime& end)
 {
     bool taken = false;
-    const QPointer<CalendarItem> alive(this);
     d->change([&] { taken = bv::SelectRangeOf(*d->calendar, DayOf(start), DayOf(end)); });
-    if (alive) d->followRangeEnd();
     return taken;
 }
 
@@ -938,18 +922,14 @@ QDateTime CalendarItem::rangeStart() const { return DateTimeOf(bv::SelectedRange
 
 void CalendarItem::setRangeStart(const QDateTime& start)
 {
-    const QPointer<CalendarItem> alive(this);
     d->change([&] { bv::SetRangeStartOf(*d->calendar, DayOf(start)); });
-    if (alive) d->followRangeEnd();
 }
 
 QDateTime CalendarItem::rangeEnd() const { return DateTimeOf(bv::RangeEndOf(d->control())); }
 
 void CalendarItem::setRangeEnd(const QDateTime& end)
 {
-    const QPointer<CalendarItem> alive(this);
     d->change([&] { bv::SetRangeEndOf(*d->calendar, DayOf(end)); });
-    if (alive) d->followRangeEnd();
 }
 
 QJSValue CalendarItem::selectedDates() const

@@ -289,6 +289,34 @@ TEST_F(SelectionTest, TheEndsSetOneAtATimeAsABindingSetsThem)
     }
 }
 
+// The picked days stay the same when a one-day range closes or opens again, but rangeEnd, which a
+// binding follows through selectionChanged, does not.
+TEST_F(SelectionTest, ClosingOrOpeningAOneDayRangeIsHeard)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SelectionTest&)> input;
+        QDate end;
+    };
+    const Case cases[] = {
+        {"a second click on the start", [](SelectionTest& t) { t.Click(May(10)); }, May(10)},
+        {"the end set to the start", [](SelectionTest& t) { t.widget.setRangeEnd(May(10)); }, May(10)},
+        {"an invalid end after closing",
+         [](SelectionTest& t) { t.Click(May(10)), t.widget.setRangeEnd({}); }, QDate()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        widget.setSelectionMode(CalendarWidget::NoSelection);
+        widget.setSelectionMode(CalendarWidget::Range);
+        Click(May(10));
+        ASSERT_FALSE(widget.rangeEnd().isValid());
+        QSignalSpy changed(&widget, &CalendarWidget::selectionChanged);
+        c.input(*this);
+        EXPECT_EQ(widget.rangeEnd(), c.end);
+        EXPECT_EQ(changed.count(), c.end.isValid() ? 1 : 2);
+    }
+}
+
 TEST_F(SelectionTest, UnavailableDaysArePickedByNoClick)
 {
     widget.setDateFilter([](QDate date) { return date.dayOfWeek() < 6; });
