@@ -662,6 +662,7 @@ CalendarItem::WeekNumbering CalendarItem::weekNumbering() const
 
 void CalendarItem::setWeekNumbering(WeekNumbering rule)
 {
+    if (rule != Iso8601 && rule != Locale) return;
     d->changeOptions([&](bv::CalendarOptions& options) { options.WeekNumbers = static_cast<bv::WeekNumberRule>(rule); });
 }
 

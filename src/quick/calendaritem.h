@@ -151,20 +151,21 @@ class BV_EXPORT CalendarItem : public QQuickItem {
     QML_NAMED_ELEMENT(Calendar)
 
 public:
+    // Every enumeration has a fixed type, so that a number outside it from QML is a value to
+    // refuse rather than undefined.
     // The weekday of the left-most column; UseSystem follows the user's locale.
-    enum FirstDayOfWeek { UseSystem, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
+    enum FirstDayOfWeek : int { UseSystem, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
     Q_ENUM(FirstDayOfWeek)
     // "M", "Mon" or "Monday".
-    enum DayNameFormat { Short, Medium, Long };
+    enum DayNameFormat : int { Short, Medium, Long };
     Q_ENUM(DayNameFormat)
     // What lies under a point, as hitTest answers.
-    enum Area { Navigation, DayNames, Dates, Unknown, WeekNumbers };
+    enum Area : int { Navigation, DayNames, Dates, Unknown, WeekNumbers };
     Q_ENUM(Area)
     // As brookvale::CalendarWidget::WeekNumbering.
-    enum WeekNumbering { Iso8601, Locale };
+    enum WeekNumbering : int { Iso8601, Locale };
     Q_ENUM(WeekNumbering)
-    // As brookvale::CalendarWidget::SelectionMode, with the same values; of a fixed type, so that
-    // a number outside the enum from QML is a value to refuse rather than undefined.
+    // As brookvale::CalendarWidget::SelectionMode, with the same values.
     enum SelectionMode : int { SingleDate, NoSelection, Range, MultipleDates, Week };
     Q_ENUM(SelectionMode)
 

@@ -99,6 +99,26 @@ Item {
             compare(spy.count, 1, "the same value again does not")
         }
 
+        function test_aNumberOutsideAnEnumChangesNothing_data() {
+            return [
+                {tag: "firstDayOfWeek", value: 17},
+                {tag: "firstDayOfWeek", value: -1},
+                {tag: "dayNameFormat", value: 3},
+                {tag: "weekNumbering", value: 2},
+                {tag: "weekNumbering", value: -4},
+            ]
+        }
+
+        function test_aNumberOutsideAnEnumChangesNothing(data) {
+            const made = createTemporaryObject(Qt.createComponent("CalendarOnly.qml"), root)
+            verify(made, "a calendar")
+            const before = made[data.tag]
+            const spy = createTemporaryObject(signalSpy, root, {target: made, signalName: data.tag + "Changed"})
+            made[data.tag] = data.value
+            compare(made[data.tag], before)
+            compare(spy.count, 0)
+        }
+
         function test_fontsNotifyAndReadBackInPoints() {
             const made = createTemporaryObject(Qt.createComponent("CalendarOnly.qml"), root)
             const spy = createTemporaryObject(signalSpy, root, {target: made, signalName: "dayFontChanged"})
