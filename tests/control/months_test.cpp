@@ -142,6 +142,24 @@ TEST_F(MonthsTest, EachPanelHasTheSingleCalendarsGeometryWholePanelsApart)
     }
 }
 
+// Without the bar every panel's day names move up into its band, and the captions go with it.
+TEST_F(MonthsTest, WithoutTheBarTheCaptionsGoToo)
+{
+    SiteMonths(2, 2, [](CalendarOptions& o) { o.NavigationBarHidden = true; });
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("panel " + std::to_string(i));
+        EXPECT_EQ(calendar->MonthCaptionArea(i), Rect{});
+        EXPECT_EQ(calendar->MonthDayNameArea(i).Top, State().NavigationArea.Top + i / 2 * kPanelHeight);
+        const Calendar::PointHit hit = calendar->HitAt(Middle(calendar->MonthDayNameArea(i)).x(),
+                                                       Middle(calendar->MonthDayNameArea(i)).y());
+        EXPECT_EQ(hit.Area, HitArea::DayNames);
+        EXPECT_EQ(hit.MonthIndex, i);
+    }
+    EXPECT_EQ(host->windowImage(), Repainted());
+    Options([](CalendarOptions& o) { o.NavigationBarHidden = false; });
+    EXPECT_EQ(calendar->MonthCaptionArea(3), Shifted(State().NavigationArea, kPanelWidth, kPanelHeight));
+}
+
 // A host may ask for anything: it gets 1..4 by 1..4 and at most twelve months, laid out in panels
 // of the client, and a picture.
 TEST_F(MonthsTest, AbsurdCountsAreClampedToASaneLayout)
