@@ -32,7 +32,11 @@ bool Calendar::SetSelection(const DaySelection& proposed)
 {
     if (proposed == m_state.Selection) return true;
     if (LooksSame(proposed, m_state.Selection)) {
+        // A one-day range closing or opening again draws nothing new, but a host that shows the
+        // range's end (a binding to an end column) must hear it.
+        const bool isEndShownChanged = proposed.HasRange && proposed.IsOpen != m_state.Selection.IsOpen;
         m_state.Selection = proposed;
+        if (isEndShownChanged) Announce(CalendarSetting::Selection);
         return true;
     }
     if (m_selectionVeto) {

@@ -18,6 +18,7 @@
 
 #include "control/calendar.h"
 #include "host/qt/qt_locale.h"
+#include "host/qt/qt_selection.h"
 #include "host/qt/qt_values.h"
 #include "host/qt/sited_object.h"
 #include "host/quick/quick_components.h"
@@ -39,6 +40,20 @@ QDate DayOf(const QDateTime& date) { return date.isValid() ? date.date() : QDate
 
 // A day as QML is given it: a Date at local midnight (the day's start where midnight is skipped).
 QDateTime DateTimeOf(const QDate& date) { return date.isValid() ? date.startOfDay() : QDateTime(); }
+
+// The days of a JavaScript array that are Dates; anything else in it, or a value that is no
+// array, is no day.
+QList<QDate> DaysOfArray(const QJSValue& array)
+{
+    QList<QDate> days;
+    if (!array.isArray()) return days;
+    const quint32 length = array.property(QStringLiteral("length")).toUInt();
+    for (quint32 i = 0; i < length; ++i) {
+        const QJSValue value = array.property(i);
+        if (value.isDate()) days.append(DayOf(value.toDateTime()));
+    }
+    return days;
+}
 
 // The palette roles the system colors are taken from, by their QML names.
 constexpr std::pair<QPalette::ColorRole, const char*> kPaletteRoles[] = {
@@ -92,6 +107,12 @@ bv::DateLook LookOf(const QVariantMap& format)
 
 }  // namespace
 
+// The event lives on the stack of its signal's emitter: QML must never take it.
+CalendarVetoEvent::CalendarVetoEvent(bool accepted) : m_isAccepted(accepted)
+{
+    QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
+}
+
 class CalendarItem::Private {
 public:
     explicit Private(CalendarItem& item) : q(item) {}
@@ -126,6 +147,7 @@ public:
         calendar = dynamic_cast<bv::Calendar*>(&object->Callbacks());
         host->addEventListener([this](int32_t dispid, std::vector<bv::Variant>& args) { onEvent(dispid, args); });
         host->addSettingListener([this](int32_t setting) { onSettingChanged(static_cast<bv::CalendarSetting>(setting)); });
+        calendar->SetSelectionVeto([this](const bv::DaySelection& proposed) { return offerSelection(proposed); });
         host->siteItem()->installEventFilter(&q);
         if (QQuickItem* box = focusBox()) {
             box->installEventFilter(&q);
@@ -133,6 +155,7 @@ public:
         }
         reportedDate = controlDate();
         reportedPage = shownPage();
+        reportedPick = pickShown();
         QObject::connect(&q, &QQuickItem::enabledChanged, &q, [this] { followEnabled(); });
         followEnabled();
         // Names give way to shorter ones rather than being cut, as in the widget.
@@ -192,14 +215,72 @@ public:
         case CalendarSetting::DateLooks:
         case CalendarSetting::RightToLeft:
         case CalendarSetting::SelectionHidden:
-        case CalendarSetting::DateFilter:
-        case CalendarSetting::SelectionMode:
-        case CalendarSetting::MaximumRangeLength:
-        case CalendarSetting::Selection:
+        case CalendarSetting::DateFilter: break;
+        case CalendarSetting::SelectionMode: {
+            const QPointer<CalendarItem> alive(&q);  // a handler may destroy the item
+            emit q.selectionModeChanged();
+            if (alive) announcePick();
+            break;
+        }
+        case CalendarSetting::MaximumRangeLength: emit q.maximumRangeLengthChanged(); break;
+        case CalendarSetting::Selection: {
+            const QPointer<CalendarItem> alive(&q);
+            emit q.selectionChanged();
+            if (alive) announcePick();
+            break;
+        }
         case CalendarSetting::MonthsShown:
         case CalendarSetting::ShownMonths: break;
         case CalendarSetting::NavigationBarHidden: emit q.navigationBarVisibleChanged(); break;
         }
+    }
+
+    QJSEngine& engine() const
+    {
+        QJSEngine* engine = qmlEngine(&q);
+        return engine ? *engine : *ownEngine;
+    }
+
+    // Days as QML is given them: a real JavaScript array of Dates, which Array.isArray and every
+    // array method take as one, and which the caller may change as its own.
+    QJSValue arrayOf(const QList<QDate>& dates) const
+    {
+        QJSValue array = engine().newArray(static_cast<uint>(dates.size()));
+        for (qsizetype i = 0; i < dates.size(); ++i)
+            array.setProperty(static_cast<quint32>(i), engine().toScriptValue(DateTimeOf(dates[i])));
+        return array;
+    }
+
+    // The veto's event is offered to every handler of aboutToChangeSelection in turn.
+    bool offerSelection(const bv::DaySelection& proposed)
+    {
+        const bv::OfferedDays offered = bv::OfferedDaysOf(proposed);
+        CalendarSelectionEvent event(DateTimeOf(offered.start), DateTimeOf(offered.end), arrayOf(offered.dates));
+        emit q.aboutToChangeSelection(&event);
+        return event.isAccepted();
+    }
+
+    // What selectedDates lists, without listing it: a range's ends, a set's days, the date.
+    struct Pick {
+        bv::SelectionMode mode{};
+        bv::DaySelection days;
+        QDate date;
+        bool operator==(const Pick&) const = default;
+    };
+    Pick pickShown() const
+    {
+        Pick pick{calendar->Options().Selection, calendar->Selection(), {}};
+        pick.days.Anchor = 0;
+        pick.days.IsOpen = false;
+        if (pick.mode == bv::SelectionMode::SingleDate && hasDate) pick.date = controlDate();
+        return pick;
+    }
+    void announcePick()
+    {
+        Pick pick = pickShown();
+        if (pick == reportedPick) return;
+        reportedPick = std::move(pick);
+        emit q.selectedDatesChanged();
     }
 
     // dateChanged when the control's date is not the one last reported, or the item held none.
@@ -215,6 +296,7 @@ public:
         if (alive) emit q.dateChanged(DateTimeOf(date), DateTimeOf(previous));
         if (alive) announceHasDate();
         if (alive) announcePage();
+        if (alive) announcePick();
     }
 
     // The month on show, as year * 12 + month.
@@ -272,7 +354,6 @@ public:
             isValueNoticeReported = false;
             // A listener before us may have refused.
             CalendarDateEvent event(DateTimeOf(bv::DateOfSerial(bv::ToDate(args.at(0)))), !bv::IsTrue(args.at(1)));
-            QQmlEngine::setObjectOwnership(&event, QQmlEngine::CppOwnership);
             emit q.aboutToChangeDate(&event);
             if (!event.isAccepted()) args.at(1).Assign(bv::Variant::Bool(true));
             break;
@@ -375,6 +456,7 @@ public:
     bool isDayColorSet{};
     bool isDayNameColorSet{};
     int reportedPage{};  // what currentPageChanged last reported, as shownPage() counts
+    Pick reportedPick;   // what selectedDatesChanged last reported
     QLocale locale;
     QJSValue filter;
     QMetaObject::Connection paletteConnection;
@@ -422,6 +504,7 @@ void CalendarItem::setDate(const QDateTime& dateTime)
             d->showSelection(false);
             if (alive) emit dateChanged(QDateTime(), DateTimeOf(previous));
             if (alive) d->announceHasDate();
+            if (alive) d->announcePick();
         }
         return;
     }
@@ -581,6 +664,7 @@ CalendarItem::WeekNumbering CalendarItem::weekNumbering() const
 
 void CalendarItem::setWeekNumbering(WeekNumbering rule)
 {
+    if (rule != Iso8601 && rule != Locale) return;
     d->changeOptions([&](bv::CalendarOptions& options) { options.WeekNumbers = static_cast<bv::WeekNumberRule>(rule); });
 }
 
@@ -718,6 +802,13 @@ bool CalendarItem::eventFilter(QObject* watched, QEvent* event)
         const QPointF at = d->host->siteItem()->mapToItem(this, static_cast<QMouseEvent*>(event)->position());
         d->pressedDate = d->pickableDateAt(at);
     }
+    if (d->host && watched == d->host->siteItem() && (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+        // A drag spans a range; the control asks the veto and repaints as for any pick.
+        const QPointer<CalendarItem> alive(this);
+        d->change([&] { bv::PassDragEvent(*d->calendar, *static_cast<QMouseEvent*>(event)); });
+        // A handler destroyed the calendar: the release goes no further.
+        if (!alive) return true;
+    }
     if (d->host && watched == d->focusBox() && type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && d->hasDate) {
@@ -798,6 +889,70 @@ void CalendarItem::showSelectedDate() {}
 void CalendarItem::setCurrentPage(int year, int month)
 {
     d->change([&] { d->calendar->ShowMonth(month, year); });
+}
+
+CalendarItem::SelectionMode CalendarItem::selectionMode() const
+{
+    return static_cast<SelectionMode>(d->control().Options().Selection);
+}
+
+void CalendarItem::setSelectionMode(SelectionMode mode)
+{
+    if (mode < SingleDate || mode > Week) return;
+    d->changeOptions([&](bv::CalendarOptions& options) { options.Selection = static_cast<bv::SelectionMode>(mode); });
+}
+
+int CalendarItem::maximumRangeLength() const { return d->control().Options().MaximumRangeLength; }
+
+void CalendarItem::setMaximumRangeLength(int days)
+{
+    d->changeOptions([&](bv::CalendarOptions& options) { options.MaximumRangeLength = std::max(days, 0); });
+}
+
+QVariantMap CalendarItem::selectedRange() const
+{
+    const QPair<QDate, QDate> range = bv::SelectedRangeOf(d->control());
+    return {{QStringLiteral("start"), DateTimeOf(range.first)}, {QStringLiteral("end"), DateTimeOf(range.second)}};
+}
+
+bool CalendarItem::setSelectedRange(const QDateTime& start, const QDateTime& end)
+{
+    bool taken = false;
+    d->change([&] { taken = bv::SelectRangeOf(*d->calendar, DayOf(start), DayOf(end)); });
+    return taken;
+}
+
+QDateTime CalendarItem::rangeStart() const { return DateTimeOf(bv::SelectedRangeOf(d->control()).first); }
+
+void CalendarItem::setRangeStart(const QDateTime& start)
+{
+    d->change([&] { bv::SetRangeStartOf(*d->calendar, DayOf(start)); });
+}
+
+QDateTime CalendarItem::rangeEnd() const { return DateTimeOf(bv::RangeEndOf(d->control())); }
+
+void CalendarItem::setRangeEnd(const QDateTime& end)
+{
+    d->change([&] { bv::SetRangeEndOf(*d->calendar, DayOf(end)); });
+}
+
+QJSValue CalendarItem::selectedDates() const
+{
+    if (selectionMode() == SingleDate) return d->arrayOf(d->hasDate ? QList<QDate>{d->controlDate()} : QList<QDate>{});
+    return d->arrayOf(bv::PickedDaysOf(*d->calendar));
+}
+
+bool CalendarItem::setSelectedDates(const QJSValue& dates)
+{
+    const QList<QDate> days = DaysOfArray(dates);
+    bool taken = false;
+    d->change([&] { taken = bv::SelectDatesOf(*d->calendar, days); });
+    return taken;
+}
+
+void CalendarItem::clearSelection()
+{
+    d->change([&] { d->calendar->ClearSelection(); });
 }
 
 }  // namespace brookvale

@@ -29,26 +29,66 @@ class QuickControlHost;
 
 namespace brookvale {
 
-// The veto's event: a handler of aboutToChangeDate that sets `accepted` to false refuses `date`.
-// Valid while the signal is delivered, as Qt Quick's own input events are.
-class BV_EXPORT CalendarDateEvent : public QObject {
+// What a veto asks about: a handler that sets `accepted` to false refuses it. Valid while its
+// signal is delivered, as Qt Quick's own input events are.
+class BV_EXPORT CalendarVetoEvent : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QDateTime date READ date CONSTANT)
     // True at first; false once a handler refused, and each later handler sees it so.
     Q_PROPERTY(bool accepted READ isAccepted WRITE setAccepted)
+    QML_ANONYMOUS
+
+public:
+    bool isAccepted() const { return m_isAccepted; }
+    void setAccepted(bool accepted) { m_isAccepted = accepted; }
+
+protected:
+    explicit CalendarVetoEvent(bool accepted);
+
+private:
+    bool m_isAccepted;
+};
+
+// The date veto's event: `date` is the day offered.
+class BV_EXPORT CalendarDateEvent : public brookvale::CalendarVetoEvent {
+    Q_OBJECT
+    Q_PROPERTY(QDateTime date READ date CONSTANT)
     QML_NAMED_ELEMENT(CalendarDateEvent)
     QML_UNCREATABLE("A CalendarDateEvent comes with Calendar.aboutToChangeDate.")
 
 public:
-    CalendarDateEvent(const QDateTime& date, bool accepted) : m_date(date), m_isAccepted(accepted) {}
+    CalendarDateEvent(const QDateTime& date, bool accepted) : CalendarVetoEvent(accepted), m_date(date) {}
 
     QDateTime date() const { return m_date; }
-    bool isAccepted() const { return m_isAccepted; }
-    void setAccepted(bool accepted) { m_isAccepted = accepted; }
 
 private:
     QDateTime m_date;
-    bool m_isAccepted;
+};
+
+// The selection veto's event: the range offered (`start`, `end`; for a range still open the
+// same day), or in MultipleDates mode its days (`dates`, a JavaScript array of Dates in order;
+// then `start` and `end` are the first and last). Nothing picked: invalid ends, no days.
+class BV_EXPORT CalendarSelectionEvent : public brookvale::CalendarVetoEvent {
+    Q_OBJECT
+    Q_PROPERTY(QDateTime start READ start CONSTANT)
+    Q_PROPERTY(QDateTime end READ end CONSTANT)
+    Q_PROPERTY(QJSValue dates READ dates CONSTANT)
+    QML_NAMED_ELEMENT(CalendarSelectionEvent)
+    QML_UNCREATABLE("A CalendarSelectionEvent comes with Calendar.aboutToChangeSelection.")
+
+public:
+    CalendarSelectionEvent(const QDateTime& start, const QDateTime& end, const QJSValue& dates)
+        : CalendarVetoEvent(true), m_start(start), m_end(end), m_dates(dates)
+    {
+    }
+
+    QDateTime start() const { return m_start; }
+    QDateTime end() const { return m_end; }
+    QJSValue dates() const { return m_dates; }
+
+private:
+    QDateTime m_start;
+    QDateTime m_end;
+    QJSValue m_dates;
 };
 
 class BV_EXPORT CalendarItem : public QQuickItem {
@@ -92,21 +132,42 @@ class BV_EXPORT CalendarItem : public QQuickItem {
     // The month on show, 1..12, and its year.
     Q_PROPERTY(int yearShown READ yearShown NOTIFY currentPageChanged)
     Q_PROPERTY(int monthShown READ monthShown NOTIFY currentPageChanged)
+    // What the user picks, as the widget's selectionMode: SingleDate (the default) picks the
+    // date; in the other modes `date` is the focus day the keys move from, and the pick is the
+    // selection below. A change of mode starts with nothing picked.
+    Q_PROPERTY(SelectionMode selectionMode READ selectionMode WRITE setSelectionMode NOTIFY selectionModeChanged)
+    // In Range mode the most days a range may span; 0 (the default) sets no limit.
+    Q_PROPERTY(int maximumRangeLength READ maximumRangeLength WRITE setMaximumRangeLength
+                   NOTIFY maximumRangeLengthChanged)
+    // The first and last day of the range (Range and Week modes), invalid Dates while none is
+    // picked; an invalid end with a valid start is a range still open, which the next click or
+    // rangeEnd closes. Each can be bound to a property of its own.
+    Q_PROPERTY(QDateTime rangeStart READ rangeStart WRITE setRangeStart NOTIFY selectionChanged)
+    Q_PROPERTY(QDateTime rangeEnd READ rangeEnd WRITE setRangeEnd NOTIFY selectionChanged)
+    // Every picked day, a JavaScript array of Dates in order: the range's or week's days, the
+    // set's, the date in SingleDate mode (while there is one), none in NoSelection mode. Each
+    // read is a new array of its own. Written, it is setSelectedDates.
+    Q_PROPERTY(QJSValue selectedDates READ selectedDates WRITE setSelectedDates NOTIFY selectedDatesChanged)
     QML_NAMED_ELEMENT(Calendar)
 
 public:
+    // Every enumeration has a fixed type, so that a number outside it from QML is a value to
+    // refuse rather than undefined.
     // The weekday of the left-most column; UseSystem follows the user's locale.
-    enum FirstDayOfWeek { UseSystem, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
+    enum FirstDayOfWeek : int { UseSystem, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
     Q_ENUM(FirstDayOfWeek)
     // "M", "Mon" or "Monday".
-    enum DayNameFormat { Short, Medium, Long };
+    enum DayNameFormat : int { Short, Medium, Long };
     Q_ENUM(DayNameFormat)
     // What lies under a point, as hitTest answers.
-    enum Area { Navigation, DayNames, Dates, Unknown, WeekNumbers };
+    enum Area : int { Navigation, DayNames, Dates, Unknown, WeekNumbers };
     Q_ENUM(Area)
     // As brookvale::CalendarWidget::WeekNumbering.
-    enum WeekNumbering { Iso8601, Locale };
+    enum WeekNumbering : int { Iso8601, Locale };
     Q_ENUM(WeekNumbering)
+    // As brookvale::CalendarWidget::SelectionMode, with the same values.
+    enum SelectionMode : int { SingleDate, NoSelection, Range, MultipleDates, Week };
+    Q_ENUM(SelectionMode)
 
     // Today's date, the locale's first weekday, 8 pt of the default sans-serif family, 232 x 176.
     explicit CalendarItem(QQuickItem* parent = nullptr);
@@ -162,6 +223,15 @@ public:
     void setDateFilter(const QJSValue& filter);
     int yearShown() const;
     int monthShown() const;
+    SelectionMode selectionMode() const;
+    void setSelectionMode(SelectionMode mode);  // a number outside the enum changes nothing
+    int maximumRangeLength() const;
+    void setMaximumRangeLength(int days);  // a negative number is taken as 0
+    QDateTime rangeStart() const;
+    void setRangeStart(const QDateTime& start);
+    QDateTime rangeEnd() const;
+    void setRangeEnd(const QDateTime& end);
+    QJSValue selectedDates() const;
 
     // The month on show moves as the bar moves it: the date keeps its day where the month has it
     // (else the month's last), within the date range and the filter, through the veto.
@@ -197,6 +267,19 @@ public:
     // The control's property pages are Qt Widgets pages: in a QML application this throws the
     // error "Property pages are not available in this host".
     Q_INVOKABLE void showPropertyPages();
+
+    // The range (Range and Week modes): {start, end}, both invalid Dates while none is picked.
+    Q_INVOKABLE QVariantMap selectedRange() const;
+    // Picks a range through aboutToChangeSelection, its ends in either order, as the widget's
+    // setSelectedRange: in Range mode both ends days the user could pick and at most
+    // maximumRangeLength days; in Week mode the ends' weeks whole. Invalid ends pick nothing.
+    // Returns whether the calendar took it.
+    Q_INVOKABLE bool setSelectedRange(const QDateTime& start, const QDateTime& end);
+    // In MultipleDates mode picks exactly these days (an array of Dates) through
+    // aboutToChangeSelection; days the user could not pick, and what is not a Date, are left out.
+    Q_INVOKABLE bool setSelectedDates(const QJSValue& dates);
+    // Nothing picked, through aboutToChangeSelection; the date is not touched.
+    Q_INVOKABLE void clearSelection();
 
     // For in-tree tests and tools: the Qt Quick host of the sited control; not a stable API.
     bv::QuickControlHost& controlHost() const;
@@ -234,6 +317,16 @@ Q_SIGNALS:
     void dateFilterChanged();
     // After the date moved into another month.
     void currentPageChanged(int year, int month);
+    void selectionModeChanged();
+    void maximumRangeLengthChanged();
+    // After every change of the picked days (not of the date in SingleDate mode: dateChanged),
+    // and when a range still open is closed on the day it began.
+    void selectionChanged();
+    // After selectionChanged, and in SingleDate mode after the date changed or went.
+    void selectedDatesChanged();
+    // The selection's veto, before every change of the picked days, whoever asks for it (the
+    // mouse, the keys, a binding, a call): set event.accepted to false to refuse it.
+    void aboutToChangeSelection(brookvale::CalendarSelectionEvent* event);
 
 protected:
     void classBegin() override;

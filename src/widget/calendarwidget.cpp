@@ -19,7 +19,6 @@
 #include <cmath>
 #include <exception>
 #include <optional>
-#include <set>
 #include <utility>
 
 #include "automation/calendar_interface.h"
@@ -29,6 +28,7 @@
 #include "host/qt/property_page_frame.h"
 #include "host/qt/qt_locale.h"
 #include "host/qt/qt_picture_button.h"
+#include "host/qt/qt_selection.h"
 #include "host/qt/qt_text_box.h"
 #include "host/qt/qt_values.h"
 #include "host/qt/site_widget.h"
@@ -214,20 +214,10 @@ public:
     // aboutToChangeSelection for the control's veto of a new selection.
     bool offerSelection(const bv::DaySelection& proposed)
     {
-        QDate start;
-        QDate end;
-        QList<QDate> dates;
-        if (proposed.HasRange) {
-            start = bv::DateOfSerial(proposed.Start);
-            end = bv::DateOfSerial(proposed.End);
-        } else if (!proposed.Dates.empty()) {
-            for (const int32_t date : proposed.Dates) dates.append(bv::DateOfSerial(date));
-            start = dates.front();
-            end = dates.back();
-        }
         if (isShowingStoredRange) return true;  // a model's own range: no one is asked
+        const bv::OfferedDays offered = bv::OfferedDaysOf(proposed);
         bool accept = true;
-        emit q.aboutToChangeSelection(start, end, dates, &accept);
+        emit q.aboutToChangeSelection(offered.start, offered.end, offered.dates, &accept);
         return accept;
     }
 
@@ -1065,90 +1055,39 @@ void CalendarWidget::setMaximumRangeLength(int days)
     d->changeOptions([&](bv::CalendarOptions& options) { options.MaximumRangeLength = std::max(days, 0); });
 }
 
-QPair<QDate, QDate> CalendarWidget::selectedRange() const
-{
-    const bv::DaySelection& picked = d->calendar->Selection();
-    if (!picked.HasRange) return {};
-    return {bv::DateOfSerial(picked.Start), bv::DateOfSerial(picked.End)};
-}
+QPair<QDate, QDate> CalendarWidget::selectedRange() const { return bv::SelectedRangeOf(*d->calendar); }
 
 bool CalendarWidget::setSelectedRange(const QDate& start, const QDate& end)
 {
-    if (!start.isValid() || !end.isValid()) {
-        clearSelection();
-        return d->calendar->Selection().IsEmpty();
-    }
-    if (!bv::IsInControlRange(start) || !bv::IsInControlRange(end)) return false;
     bool taken = false;
-    d->change([&] { taken = d->calendar->SelectRange(bv::SerialOfDate(start), bv::SerialOfDate(end)); });
+    d->change([&] { taken = bv::SelectRangeOf(*d->calendar, start, end); });
     return taken;
 }
 
 QDate CalendarWidget::rangeStart() const { return selectedRange().first; }
 
-QDate CalendarWidget::rangeEnd() const
-{
-    const bv::DaySelection& picked = d->calendar->Selection();
-    return picked.HasRange && !picked.IsOpen ? bv::DateOfSerial(picked.End) : QDate();
-}
+QDate CalendarWidget::rangeEnd() const { return bv::RangeEndOf(*d->calendar); }
 
 void CalendarWidget::setRangeStart(const QDate& start)
 {
-    if (!start.isValid() || !bv::IsInControlRange(start)) {
-        clearSelection();
-        return;
-    }
-    const QDate end = rangeEnd();
-    if (end.isValid() && end >= start) {
-        setSelectedRange(start, end);
-        return;
-    }
-    // The start alone: a range still open, which the next click or setRangeEnd ends.
-    if (selectionMode() != Range || !d->calendar->IsAvailableDate(bv::SerialOfDate(start))) return;
-    bv::DaySelection open;
-    open.HasRange = open.IsOpen = true;
-    open.Start = open.End = open.Anchor = bv::SerialOfDate(start);
-    d->change([&] { d->calendar->SetSelection(open); });
+    d->change([&] { bv::SetRangeStartOf(*d->calendar, start); });
 }
 
 void CalendarWidget::setRangeEnd(const QDate& end)
 {
-    const QDate start = rangeStart();
-    if (!start.isValid()) return;
-    if (!end.isValid() || !bv::IsInControlRange(end)) {
-        setRangeStart(start);
-        return;
-    }
-    setSelectedRange(start, end);
+    d->change([&] { bv::SetRangeEndOf(*d->calendar, end); });
 }
 
 QList<QDate> CalendarWidget::selectedDates() const
 {
-    QList<QDate> dates;
-    const bv::DaySelection& picked = d->calendar->Selection();
-    switch (selectionMode()) {
-    case SingleDate:
-        if (d->hasDate) dates.append(d->controlDate());
-        break;
-    case NoSelection: break;
-    default:
-        if (picked.HasRange) {
-            for (double day = picked.Start; day <= picked.End; ++day) dates.append(bv::DateOfSerial(day));
-        } else {
-            for (const int32_t day : picked.Dates) dates.append(bv::DateOfSerial(day));
-        }
-        break;
-    }
-    return dates;
+    if (selectionMode() == SingleDate) return d->hasDate ? QList<QDate>{d->controlDate()} : QList<QDate>{};
+    return bv::PickedDaysOf(*d->calendar);
 }
 
 bool CalendarWidget::setSelectedDates(const QList<QDate>& dates)
 {
-    std::set<int32_t> serials;
-    for (const QDate& date : dates)
-        if (bv::IsInControlRange(date)) serials.insert(static_cast<int32_t>(bv::SerialOfDate(date)));
     bool taken = false;
-    d->change([&] { taken = d->calendar->SelectDates(serials); });
+    d->change([&] { taken = bv::SelectDatesOf(*d->calendar, dates); });
     return taken;
 }
 
@@ -1286,15 +1225,7 @@ bool CalendarWidget::eventFilter(QObject* watched, QEvent* event)
         d->pressedDate = d->pickableDateAt(d->lastPress);
     } else if (watched == d->host->siteWidget() && (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
         // A drag spans a range; the control asks the veto and repaints as for any pick.
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPointF at = mouse->position();
-        const auto x = static_cast<float>(at.x());
-        const auto y = static_cast<float>(at.y());
-        const int16_t shift = bv::ShiftBitsOf(mouse->modifiers());
-        if (type == QEvent::MouseMove)
-            d->calendar->MouseMove((mouse->buttons() & Qt::LeftButton) ? 1 : 0, shift, x, y);
-        else
-            d->calendar->MouseUp(1, shift, x, y);
+        bv::PassDragEvent(*d->calendar, *static_cast<QMouseEvent*>(event));
     } else if (type == QEvent::FocusOut && watched != d->host->siteWidget()) {
         d->forwardFocusLeaving(static_cast<QFocusEvent*>(event)->reason());
     }

@@ -12,12 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <brookvale/calendarwidget.h>
 
 #include "quick_fixture.h"
+#include "widget_host.h"
 
 namespace bv::test {
 namespace {
@@ -166,6 +168,80 @@ TEST_F(QuickAccessibilityTest, ActivatingADayIsAClickAndTheChangeIsHeard)
     const std::string cellRole = std::to_string(QAccessible::Cell);
     EXPECT_NE(std::find(heard.begin(), heard.end(), std::to_string(QAccessible::Selection) + " " + cellRole + " " + name), heard.end());
     EXPECT_NE(std::find(heard.begin(), heard.end(), std::to_string(QAccessible::Focus) + " " + cellRole + " " + name), heard.end());
+}
+
+// The selected cells a screen reader lists, as "name (description)".
+QStringList SelectedCellsOf(QAccessibleInterface* grid)
+{
+    QStringList cells;
+    for (QAccessibleInterface* cell : grid->tableInterface()->selectedCells()) {
+        QString line = cell->text(QAccessible::Name);
+        if (cell->state().selected && !cell->text(QAccessible::Description).isEmpty())
+            line += " (" + cell->text(QAccessible::Description) + ")";
+        else if (!cell->state().selected)
+            line += " [not selected]";
+        cells << line;
+    }
+    return cells;
+}
+
+TEST_F(QuickAccessibilityTest, ScreenReadersReadTheSelectionAsTheWidgetsReaders)
+{
+    const QDate may14(2024, 5, 14);
+    struct Case {
+        const char* name;
+        QByteArray settings;
+        std::function<void(CalendarWidget&)> configure;
+        int cells;
+        QString firstDescription;
+    };
+    const Case cases[] = {
+        {"a range", "selectionMode: Calendar.Range; Component.onCompleted: setSelectedRange(new Date(2024, 4, 14), new Date(2024, 4, 16))",
+         [&](CalendarWidget& widget) {
+             widget.setSelectionMode(CalendarWidget::Range);
+             widget.setSelectedRange(may14, may14.addDays(2));
+         },
+         3, QStringLiteral("Start of range")},
+        {"a week", "selectionMode: Calendar.Week; Component.onCompleted: setSelectedRange(new Date(2024, 4, 14), new Date(2024, 4, 14))",
+         [&](CalendarWidget& widget) {
+             widget.setSelectionMode(CalendarWidget::Week);
+             widget.setSelectedRange(may14, may14);
+         },
+         7, QString()},
+        {"several dates",
+         "selectionMode: Calendar.MultipleDates; Component.onCompleted: setSelectedDates([new Date(2024, 4, 14), new Date(2024, 4, 20)])",
+         [&](CalendarWidget& widget) {
+             widget.setSelectionMode(CalendarWidget::MultipleDates);
+             widget.setSelectedDates({may14, may14.addDays(6)});
+         },
+         2, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalendarWidget widget;
+        widget.setFirstDayOfWeek(CalendarWidget::Sunday);
+        widget.setDate(QDate(2024, 5, 15));
+        c.configure(widget);
+        widget.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        QuickCalendarView quick(CalendarDocument("firstDayOfWeek: Calendar.Sunday; date: new Date(2024, 4, 15); " + c.settings));
+        ASSERT_TRUE(quick.isLoaded());
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(quick.part("ctlFocus"));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_NE(grid->tableInterface(), nullptr);
+        EXPECT_TRUE(grid->state().multiSelectable);
+        const QStringList cells = SelectedCellsOf(grid);
+        ASSERT_EQ(cells.size(), c.cells) << cells.join(", ").toStdString();
+        EXPECT_TRUE(cells.front().startsWith(QLocale().toString(c.cells == 7 ? QDate(2024, 5, 13) : may14, QLocale::LongFormat)))
+            << cells.front().toStdString();
+        if (!c.firstDescription.isEmpty()) {
+            EXPECT_TRUE(cells.front().endsWith("(" + c.firstDescription + ")")) << cells.front().toStdString();
+            EXPECT_TRUE(cells.back().endsWith("(End of range)")) << cells.back().toStdString();
+        }
+        QAccessibleInterface* widgetGrid = QAccessible::queryAccessibleInterface(HostOf(widget).qtWidget("ctlFocus"));
+        ASSERT_NE(widgetGrid, nullptr);
+        EXPECT_EQ(cells, SelectedCellsOf(widgetGrid)) << "the widget's readers hear the same";
+    }
 }
 
 }  // namespace

@@ -128,6 +128,29 @@ std::vector<PictureCase> PictureCases()
          {{"date", kFeb14}, {"locale", QLocale(QLocale::German, QLocale::Germany)}, {"navigationBarVisible", false}},
          false,
          true},
+        {"a range into the next month",
+         {232, 176},
+         {{"date", kFeb14}, {"selectionMode", CalendarWidget::Range}},
+         false,
+         false,
+         [](CalendarWidget& widget) { widget.setSelectedRange(QDate(1997, 2, 24), QDate(1997, 3, 4)); },
+         [](CalendarItem& item) { EXPECT_TRUE(item.setSelectedRange(QDate(1997, 2, 24).startOfDay(), QDate(1997, 3, 4).startOfDay())); }},
+        {"several dates",
+         {232, 176},
+         {{"date", kFeb14}, {"selectionMode", CalendarWidget::MultipleDates}},
+         false,
+         false,
+         [](CalendarWidget& widget) { widget.setSelectedDates({QDate(1997, 2, 3), QDate(1997, 2, 20)}); },
+         [](CalendarItem& item) {
+             EXPECT_TRUE(item.setSelectedDates(qmlEngine(&item)->evaluate(QStringLiteral("[new Date(1997, 1, 3), new Date(1997, 1, 20)]"))));
+         }},
+        {"a week",
+         {232, 176},
+         {{"date", kFeb14}, {"selectionMode", CalendarWidget::Week}, {"weekNumbersShown", true}},
+         false,
+         false,
+         [](CalendarWidget& widget) { widget.setSelectedRange(kFeb14, kFeb14); },
+         [](CalendarItem& item) { EXPECT_TRUE(item.setSelectedRange(kFeb14.startOfDay(), kFeb14.startOfDay())); }},
         {"disabled, weekends never available",
          {232, 176},
          {{"date", kFeb14}, {"enabled", false}},
@@ -174,6 +197,7 @@ TEST(QuickCalendar, ItsPictureIsTheWidgetsToThePixelWhereTheControlDraws)
         EXPECT_EQ(FirstDifference(widgetPicture, itemPicture, area), "");
         EXPECT_EQ(quick.host().devicePixelRatio(), ratio);
         EXPECT_EQ(quick.control().Options(), ControlOf(widget).Options());
+        EXPECT_EQ(quick.control().Selection(), ControlOf(widget).Selection());
     }
 }
 

@@ -2,6 +2,7 @@
 // it: a click on a day, a key, the bar's buttons, the month list (its keys and its open list), a
 // year typed and Enter. Nothing may touch what is gone (the sanitizer build checks that), and
 // nothing of the control is left behind once the deferred deletions have run.
+#include <QMouseEvent>
 #include <QPointer>
 #include <QQuickItem>
 #include <QTest>
@@ -65,11 +66,24 @@ const Action kTypeYear = [](QuickCalendarView& q) {
 const Action kSetDate = [](QuickCalendarView& q) { q.item().setDate(QDate(1997, 2, 17).startOfDay()); };
 const Action kClearDate = [](QuickCalendarView& q) { q.item().setDate(QDateTime()); };
 
+// A press on Monday 3 February, a move to Wednesday 5 with the button held, the release there.
+const Action kDrag = [](QuickCalendarView& q) {
+    QTest::mousePress(&q.view(), Qt::LeftButton, {}, QPoint(40, 70));
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 70), q.view().mapToGlobal(QPointF(100, 70)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&q.view(), &move);
+    QTest::mouseRelease(&q.view(), Qt::LeftButton, {}, QPoint(100, 70));
+};
+
 struct Case {
     const char* name;
     Connector signal;
     Action action;
+    QByteArray settings = "";  // more of the calendar's body
 };
+
+// A range still open on Monday 3 February, which a press there closes and a drag spans.
+const QByteArray kOpenRange = "selectionMode: Calendar.Range; Component.onCompleted: rangeStart = new Date(1997, 1, 3)";
 
 const Case kCases[] = {
     {"aboutToChangeDate, a click on a day", On(&CalendarItem::aboutToChangeDate), kClickDay},
@@ -94,13 +108,21 @@ const Case kCases[] = {
      [](QuickCalendarView& q) { q.item().setWeekNumbersShown(true); }},
     {"monthReadOnlyChanged", On(&CalendarItem::monthReadOnlyChanged),
      [](QuickCalendarView& q) { q.item().setMonthReadOnly(true); }},
+    {"aboutToChangeSelection, a click in Range", On(&CalendarItem::aboutToChangeSelection), kClickDay,
+     "selectionMode: Calendar.Range"},
+    {"selectionChanged, a click in Range", On(&CalendarItem::selectionChanged), kClickDay, "selectionMode: Calendar.Range"},
+    {"selectionChanged, a drag", On(&CalendarItem::selectionChanged), kDrag, kOpenRange},
+    {"selectionChanged, a click that closes a range on its day", On(&CalendarItem::selectionChanged), kClickDay, kOpenRange},
+    {"selectedDatesChanged, a key in Week", On(&CalendarItem::selectedDatesChanged), kKey, "selectionMode: Calendar.Week"},
+    {"selectionModeChanged", On(&CalendarItem::selectionModeChanged),
+     [](QuickCalendarView& q) { q.item().setSelectionMode(CalendarItem::Range); }},
 };
 
 TEST(QuickClosedInHandler, TheItemDestroyedInAnyOfItsSignalsByAnyInput)
 {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        QuickCalendarView quick(CalendarDocument("firstDayOfWeek: Calendar.Sunday; date: new Date(1997, 1, 14)"));
+        QuickCalendarView quick(CalendarDocument("firstDayOfWeek: Calendar.Sunday; date: new Date(1997, 1, 14); " + c.settings));
         ASSERT_TRUE(quick.isLoaded());
         QPointer<CalendarItem> item = &quick.item();
         const QPointer<QQuickItem> list = quick.part("cbxMonth");

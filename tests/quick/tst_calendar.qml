@@ -80,6 +80,8 @@ Item {
                 {tag: "weekNumbering", value: Calendar.Locale},
                 {tag: "paletteColors", value: true},
                 {tag: "navigationBarVisible", value: false},
+                {tag: "selectionMode", value: Calendar.Range},
+                {tag: "maximumRangeLength", value: 7},
                 {tag: "minimumDate", value: new Date(1990, 0, 1), signal: "dateRangeChanged"},
                 {tag: "maximumDate", value: new Date(2030, 0, 1), signal: "dateRangeChanged"},
             ]
@@ -95,6 +97,26 @@ Item {
             verify(String(made[data.tag]) !== before, "and reads back changed: " + made[data.tag])
             made[data.tag] = made[data.tag]
             compare(spy.count, 1, "the same value again does not")
+        }
+
+        function test_aNumberOutsideAnEnumChangesNothing_data() {
+            return [
+                {tag: "firstDayOfWeek", value: 17},
+                {tag: "firstDayOfWeek", value: -1},
+                {tag: "dayNameFormat", value: 3},
+                {tag: "weekNumbering", value: 2},
+                {tag: "weekNumbering", value: -4},
+            ]
+        }
+
+        function test_aNumberOutsideAnEnumChangesNothing(data) {
+            const made = createTemporaryObject(Qt.createComponent("CalendarOnly.qml"), root)
+            verify(made, "a calendar")
+            const before = made[data.tag]
+            const spy = createTemporaryObject(signalSpy, root, {target: made, signalName: data.tag + "Changed"})
+            made[data.tag] = data.value
+            compare(made[data.tag], before)
+            compare(spy.count, 0)
         }
 
         function test_fontsNotifyAndReadBackInPoints() {

@@ -248,6 +248,75 @@ TEST_F(SelectionTest, SetSelectedRangeKeepsToWhatTheUserCouldPick)
     }
 }
 
+TEST_F(SelectionTest, TheEndsSetOneAtATimeAsABindingSetsThem)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SelectionTest&)> input;
+        Range expected;
+        bool isOpen = false;
+    };
+    const Case cases[] = {
+        {"a start alone is a range still open", [](SelectionTest& t) { t.widget.setRangeStart(May(6)); },
+         {May(6), May(6)}, true},
+        {"an end closes it", [](SelectionTest& t) { t.widget.setRangeStart(May(6)), t.widget.setRangeEnd(May(9)); },
+         {May(6), May(9)}},
+        {"an invalid end opens it again",
+         [](SelectionTest& t) { t.widget.setRangeStart(May(6)), t.widget.setRangeEnd(May(9)), t.widget.setRangeEnd({}); },
+         {May(6), May(6)}, true},
+        {"the next click after an invalid end ends the range there",
+         [](SelectionTest& t) {
+             t.widget.setSelectedRange(May(6), May(9));
+             t.widget.setRangeEnd({});
+             t.Click(May(13));
+         },
+         {May(6), May(13)}},
+        {"writing back the range read keeps where Shift extends from",
+         [](SelectionTest& t) {
+             t.Click(May(20)), t.Click(May(8));
+             t.widget.setSelectedRange(t.widget.rangeStart(), t.widget.rangeEnd());
+             t.Click(May(24), Qt::ShiftModifier);
+         },
+         {May(20), May(24)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        widget.setSelectionMode(CalendarWidget::NoSelection);
+        widget.setSelectionMode(CalendarWidget::Range);
+        c.input(*this);
+        EXPECT_EQ(widget.selectedRange(), c.expected);
+        EXPECT_EQ(widget.rangeEnd().isValid(), !c.isOpen);
+    }
+}
+
+// The picked days stay the same when a one-day range closes or opens again, but rangeEnd, which a
+// binding follows through selectionChanged, does not.
+TEST_F(SelectionTest, ClosingOrOpeningAOneDayRangeIsHeard)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SelectionTest&)> input;
+        QDate end;
+    };
+    const Case cases[] = {
+        {"a second click on the start", [](SelectionTest& t) { t.Click(May(10)); }, May(10)},
+        {"the end set to the start", [](SelectionTest& t) { t.widget.setRangeEnd(May(10)); }, May(10)},
+        {"an invalid end after closing",
+         [](SelectionTest& t) { t.Click(May(10)), t.widget.setRangeEnd({}); }, QDate()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        widget.setSelectionMode(CalendarWidget::NoSelection);
+        widget.setSelectionMode(CalendarWidget::Range);
+        Click(May(10));
+        ASSERT_FALSE(widget.rangeEnd().isValid());
+        QSignalSpy changed(&widget, &CalendarWidget::selectionChanged);
+        c.input(*this);
+        EXPECT_EQ(widget.rangeEnd(), c.end);
+        EXPECT_EQ(changed.count(), c.end.isValid() ? 1 : 2);
+    }
+}
+
 TEST_F(SelectionTest, UnavailableDaysArePickedByNoClick)
 {
     widget.setDateFilter([](QDate date) { return date.dayOfWeek() < 6; });

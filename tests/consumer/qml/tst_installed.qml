@@ -19,6 +19,15 @@ Item {
         name: "InstalledModule"
         when: windowShown
 
+        function test_theSelectionModesComeWithIt() {
+            calendar.selectionMode = Calendar.Range
+            verify(calendar.setSelectedRange(new Date(2026, 11, 23), new Date(2026, 11, 21)))
+            compare(calendar.selectedDates.length, 3)
+            compare(calendar.rangeStart.getDate(), 21)
+            calendar.selectionMode = Calendar.SingleDate
+            compare(calendar.selectedDates.length, 1, "the date")
+        }
+
         function test_theTypeComesFromTheInstalledModule() {
             compare(calendar.date.getDate(), 21)
             compare(calendar.firstDayOfWeek, Calendar.Monday)
