@@ -202,12 +202,21 @@ void CheckState(const CalendarWidget& widget, const Handlers& handlers, const st
         Check(handlers.lastHasDate == widget.hasDate(), "the last hasDateChanged is not hasDate after " + after);
     }
     CheckSelection(widget, after);
+    const QSize months = widget.monthsShown();
+    Check(months.width() >= 1 && months.width() <= 4 && months.height() >= 1 && months.height() <= 4 &&
+              months.width() * months.height() <= 12,
+          "more months than the calendar shows after " + after);
+    const QDate first(widget.yearShown(), widget.monthShown(), 1);
+    const QDate focus = date.isValid() ? date : first;
+    const int count = months.width() * months.height();
+    Check((first.isValid() && first <= focus && focus < first.addMonths(count)) || !widget.hasDate(),
+          "the date is not in the months shown after " + after);
 }
 
 // One call on the widget; returns what it was, for the reports.
 std::string Call(CalendarWidget& widget, Bytes& in)
 {
-    switch (in.U8() % 34) {
+    switch (in.U8() % 35) {
     case 0: widget.setDate(RandomDate(in)); return "setDate";
     case 1: {
         const QDate minimum = RandomDate(in);
@@ -348,6 +357,11 @@ std::string Call(CalendarWidget& widget, Bytes& in)
         if (window) QTest::mouseMove(window, to);
         if (window) QTest::mouseRelease(window, Qt::LeftButton, modifiers, to);
         return "a drag";
+    }
+    case 34: {
+        const int columns = in.Interesting();
+        widget.setMonthsShown(QSize(columns, in.Interesting()));
+        return "setMonthsShown";
     }
     default: {
         const QDate date = widget.date().isValid() ? widget.date() : QDate(1997, 2, 14);

@@ -234,15 +234,20 @@ private:
     void InvalidateDayCell(int32_t day);
     // The view the bar or a host asks for with the date change it makes, for that change's
     // SetDate alone (not those nested in its handlers): taken when the new date lies in it.
+    // A handler that closed the control leaves nothing to clear.
     class ViewRequest {
     public:
-        ViewRequest(std::optional<int32_t>& request, int32_t year, int32_t month);
-        ~ViewRequest() { m_request.reset(); }
+        ViewRequest(std::optional<int32_t>& request, Lifetime::Tracker alive, int32_t year, int32_t month);
+        ~ViewRequest()
+        {
+            if (m_alive) m_request.reset();
+        }
         ViewRequest(const ViewRequest&) = delete;
         ViewRequest& operator=(const ViewRequest&) = delete;
 
     private:
         std::optional<int32_t>& m_request;
+        Lifetime::Tracker m_alive;
     };
     // The first month shown for a date of (year, month), as a month count from January of year 0:
     // as it is while the date stays in view, the one asked for, else scrolled just enough to show

@@ -277,7 +277,7 @@ void Calendar::OnMonthClick()
         // The month chosen becomes the first one shown, the date moved into it.
         const int32_t month = m_widgets.cbxMonth->ListIndex() + 1;
         if (month < 1 || month > 12) return;
-        const ViewRequest view(m_viewRequest, BarYear(), month);
+        const ViewRequest view(m_viewRequest, m_lifetime.Track(), BarYear(), month);
         StepTo(m_state.Day, month, BarYear());
     });
 }
@@ -299,7 +299,7 @@ void Calendar::TakeTypedYear(double number)
     const auto typed = static_cast<int32_t>(year);
     const int32_t dateYear = m_state.Year + (typed - BarYear());
     if (dateYear < 100 || dateYear > 9999) return;
-    const ViewRequest view(m_viewRequest, typed, BarMonth());
+    const ViewRequest view(m_viewRequest, m_lifetime.Track(), typed, BarMonth());
     StepTo(m_state.Day, m_state.Month, dateYear);
 }
 
@@ -361,7 +361,7 @@ bool Calendar::StepMonths(int32_t amount)
     const Lifetime::Tracker alive = m_lifetime.Track();
     // The view moves with the date, by as many months.
     const int32_t first = BarYear() * 12 + BarMonth() - 1 + amount;
-    const ViewRequest view(m_viewRequest, first / 12, first % 12 + 1);
+    const ViewRequest view(m_viewRequest, m_lifetime.Track(), first / 12, first % 12 + 1);
     StepTo(moved);
     return alive && Value() != before;  // a handler may have closed the control
 }
@@ -372,7 +372,7 @@ bool Calendar::ShowMonth(int32_t month, int32_t year)
     if (month == BarMonth() && year == BarYear()) return false;
     const double before = Value();
     const Lifetime::Tracker alive = m_lifetime.Track();
-    const ViewRequest view(m_viewRequest, year, month);
+    const ViewRequest view(m_viewRequest, m_lifetime.Track(), year, month);
     StepTo(m_state.Day, month, year);
     return alive && Value() != before;
 }

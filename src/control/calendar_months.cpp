@@ -1,6 +1,7 @@
 // Several months shown at once: the view (the first month shown) that follows the date, and the
 // panels' places and cells as hosts and screen readers ask for them.
 #include <algorithm>
+#include <utility>
 
 #include "control/calendar.h"
 #include "host/guard.h"
@@ -59,7 +60,9 @@ Rect Calendar::CellRect(int32_t index, int32_t cell) const
     return PanelCellBounds(m_state, index, cell);
 }
 
-Calendar::ViewRequest::ViewRequest(std::optional<int32_t>& request, int32_t year, int32_t month) : m_request(request)
+Calendar::ViewRequest::ViewRequest(std::optional<int32_t>& request, Lifetime::Tracker alive, int32_t year,
+                                   int32_t month)
+    : m_request(request), m_alive(std::move(alive))
 {
     m_request = MonthNumber(year, month);
 }

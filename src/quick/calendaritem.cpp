@@ -215,9 +215,7 @@ public:
         case CalendarSetting::DateLooks:
         case CalendarSetting::RightToLeft:
         case CalendarSetting::SelectionHidden:
-        case CalendarSetting::DateFilter:
-        case CalendarSetting::MonthsShown:
-        case CalendarSetting::ShownMonths: break;
+        case CalendarSetting::DateFilter: break;
         case CalendarSetting::SelectionMode: {
             const QPointer<CalendarItem> alive(&q);  // a handler may destroy the item
             emit q.selectionModeChanged();
@@ -231,6 +229,8 @@ public:
             if (alive) announcePick();
             break;
         }
+        case CalendarSetting::MonthsShown:
+        case CalendarSetting::ShownMonths: break;
         case CalendarSetting::NavigationBarHidden: emit q.navigationBarVisibleChanged(); break;
         }
     }

@@ -142,6 +142,24 @@ TEST_F(MonthsTest, EachPanelHasTheSingleCalendarsGeometryWholePanelsApart)
     }
 }
 
+// Without the bar every panel's day names move up into its band, and the captions go with it.
+TEST_F(MonthsTest, WithoutTheBarTheCaptionsGoToo)
+{
+    SiteMonths(2, 2, [](CalendarOptions& o) { o.NavigationBarHidden = true; });
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("panel " + std::to_string(i));
+        EXPECT_EQ(calendar->MonthCaptionArea(i), Rect{});
+        EXPECT_EQ(calendar->MonthDayNameArea(i).Top, State().NavigationArea.Top + i / 2 * kPanelHeight);
+        const Calendar::PointHit hit = calendar->HitAt(Middle(calendar->MonthDayNameArea(i)).x(),
+                                                       Middle(calendar->MonthDayNameArea(i)).y());
+        EXPECT_EQ(hit.Area, HitArea::DayNames);
+        EXPECT_EQ(hit.MonthIndex, i);
+    }
+    EXPECT_EQ(host->windowImage(), Repainted());
+    Options([](CalendarOptions& o) { o.NavigationBarHidden = false; });
+    EXPECT_EQ(calendar->MonthCaptionArea(3), Shifted(State().NavigationArea, kPanelWidth, kPanelHeight));
+}
+
 // A host may ask for anything: it gets 1..4 by 1..4 and at most twelve months, laid out in panels
 // of the client, and a picture.
 TEST_F(MonthsTest, AbsurdCountsAreClampedToASaneLayout)
@@ -465,6 +483,81 @@ TEST_F(MonthsTest, ARangeCrossesPanelsAndRepaintsOnlyItsChangedCells)
             EXPECT_EQ(r.Bottom - r.Top, State().CellHeight);
         }
         EXPECT_EQ(changed, Repainted());
+    }
+}
+
+// A month in a later panel looks, day by day, as the single calendar showing that month draws it:
+// the range's band, a marked date, a refused day, today's frame, the disabled and palette looks.
+TEST_F(MonthsTest, ALaterPanelsDaysLookAsTheSingleCalendarDrawsThem)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CalendarOptions&)> more;
+    };
+    const Case cases[] = {
+        {"classic", {}},
+        {"disabled", [](CalendarOptions& o) { o.Disabled = true; }},
+        {"palette", [](CalendarOptions& o) { o.PaletteLook = o.PaletteDayText = true; }},
+        {"right to left", [](CalendarOptions& o) { o.RightToLeft = true; }},
+    };
+    const auto options = [this](const std::function<void(CalendarOptions&)>& more) {
+        return [this, more](CalendarOptions& o) {
+            o.Selection = SelectionMode::Range;
+            o.TodayMarked = true;
+            o.WeekNumbersShown = true;
+            DateLook look;
+            look.HasBackground = true;
+            look.Background = Rgb(255, 255, 0);
+            look.Bold = 1;
+            o.DateLooks[int32_t(Date(1997, 3, 10))] = look;
+            if (more) more(o);
+        };
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto picked = [this] {
+            calendar->SetDateFilter([this](double date) { return date != Date(1997, 3, 12); });
+            calendar->SelectRange(Date(1997, 2, 25), Date(1997, 3, 4));
+            form->dates().SetClock([this] { return Date(1997, 3, 5); });
+            calendar->Refresh();
+        };
+        // The single calendar on March.
+        SitingOptions single;
+        SiteActive(single);
+        Options(options(c.more));
+        calendar->LetValue(Date(1997, 3, 20));
+        picked();
+        FocusOffChildren();  // no focus frame on the date
+        QApplication::processEvents();
+        const QImage one = Repainted();
+        std::vector<Rect> cells;
+        for (int k = 0; k < kGridCells; ++k) cells.push_back(calendar->CellRect(0, k));
+        // March second of two.
+        SiteMonths(2, 1, options(c.more));
+        picked();
+        const QImage two = Repainted();
+        ASSERT_EQ(calendar->ShownMonth(1).month, 3);
+        int compared = 0;
+        for (int k = 0; k < kGridCells; ++k) {
+            bool isShown = false;
+            calendar->DateOfCell(1, k, isShown);
+            if (!isShown) continue;
+            const Rect a = cells[size_t(k)];
+            const Rect b = calendar->CellRect(1, k);
+            const QRect from(a.Left, a.Top, a.Right - a.Left, a.Bottom - a.Top);
+            const QRect to(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top);
+            EXPECT_EQ(one.copy(from), two.copy(to)) << "cell " << k;
+            ++compared;
+        }
+        EXPECT_EQ(compared, 31);
+        // The caption names March and differs from the bar's month when the months move on.
+        const Rect band = calendar->MonthCaptionArea(1);
+        const QRect caption(band.Left, band.Top, band.Right - band.Left, band.Bottom - band.Top);
+        const QImage march = two.copy(caption);
+        calendar->StepMonths(1);
+        EXPECT_NE(Repainted().copy(caption), march);
+        calendar->StepMonths(-1);
+        EXPECT_EQ(Repainted().copy(caption), march);
     }
 }
 
