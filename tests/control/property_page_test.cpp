@@ -803,5 +803,127 @@ TEST(PageFrameReferences, NoneOutlivesTheFrameWhateverBecameOfItsPages)
     }
 }
 
+// An object of no library of ours, whose type information lists its members in an order of its
+// own: gets beside lets and set-refs, a hidden font, a Long. The standard pages offer exactly its
+// Font and OLE_COLOR properties, in that order, and write back by their dispatch identifiers.
+class TypedObject final : public IDispatch, public ISpecifyPropertyPages, public ITypeInfo {
+public:
+    struct Member {
+        const char* name;
+        int32_t dispid;
+        InvokeKind kind;
+        const char* type;
+        uint16_t flags = 0;
+    };
+    std::vector<Member> members{
+        {"BackColor", 10, InvokeKind::PropertyGet, "OLE_COLOR"},
+        {"BackColor", 10, InvokeKind::PropertyLet, "OLE_COLOR"},
+        {"TitleFont", 20, InvokeKind::PropertyGet, "Font"},
+        {"TitleFont", 20, InvokeKind::PropertySetRef, "Font"},
+        {"SecretFont", 30, InvokeKind::PropertyGet, "Font", FUNCFLAG_FHIDDEN},
+        {"Width", 40, InvokeKind::PropertyGet, "Long"},
+        {"CaptionFont", 50, InvokeKind::PropertyGet, "Font"},
+        {"Print", 70, InvokeKind::Method, ""},
+        {"ForeColor", 60, InvokeKind::PropertyGet, "OLE_COLOR"},
+    };
+    std::vector<std::pair<int32_t, uint16_t>> puts;
+
+    HRESULT QueryInterface(const IID& iid, void** object) override
+    {
+        if (iid == IID_IUnknown || iid == IID_IDispatch) {
+            *object = static_cast<IDispatch*>(this);
+        } else if (iid == IID_ISpecifyPropertyPages) {
+            *object = static_cast<ISpecifyPropertyPages*>(this);
+        } else {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        return S_OK;
+    }
+    uint32_t AddRef() override { return 2; }
+    uint32_t Release() override { return 1; }
+    HRESULT GetPages(std::vector<CLSID>* pages) override
+    {
+        *pages = {CLSID_StandardFontPage, CLSID_StandardColorPage};
+        return S_OK;
+    }
+    HRESULT GetTypeInfoCount(uint32_t* count) override
+    {
+        *count = 1;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(uint32_t, uint32_t, ITypeInfo** info) override
+    {
+        *info = this;
+        return S_OK;
+    }
+    HRESULT GetIDsOfNames(const IID&, const char* const*, uint32_t, uint32_t, int32_t*) override { return E_NOTIMPL; }
+    HRESULT Invoke(int32_t dispid, const IID&, uint32_t, uint16_t flags, DispParams*, Variant* result, ExcepInfo*,
+                   uint32_t*) override
+    {
+        if (flags & kDispatchPropertyGet) {
+            if (dispid == 20 || dispid == 30 || dispid == 50) {
+                *result = Variant{std::shared_ptr<Dispatchable>(StdFont::Create())};
+            } else {
+                *result = Variant(static_cast<int32_t>(0x80000005u));
+            }
+            return S_OK;
+        }
+        puts.emplace_back(dispid, flags);
+        return S_OK;
+    }
+    HRESULT GetTypeAttr(TypeAttr* attr) override
+    {
+        attr->name = "_Typed";
+        attr->kind = TypeKind::Dispatch;
+        attr->funcCount = static_cast<uint32_t>(members.size());
+        return S_OK;
+    }
+    HRESULT GetFuncDesc(uint32_t index, FuncInfo* func) override
+    {
+        const Member& member = members.at(index);
+        func->name = member.name;
+        func->dispid = member.dispid;
+        func->kind = member.kind;
+        func->flags = member.flags;
+        if (member.kind == InvokeKind::PropertyGet) {
+            func->resultTypeName = member.type;
+        } else if (member.kind != InvokeKind::Method) {
+            func->params = {ParamInfo{"value", member.type}};
+        }
+        return S_OK;
+    }
+    HRESULT GetConstDesc(uint32_t, ConstInfo*) override { return TYPE_E_ELEMENTNOTFOUND; }
+    HRESULT GetImplType(uint32_t, ImplInfo*) override { return TYPE_E_ELEMENTNOTFOUND; }
+};
+
+TEST(StandardPages, OfferTheObjectsFontAndColorPropertiesAsItsTypeInformationListsThem)
+{
+    TypedObject object;
+    const DateServices dates;
+    PropertyPageFrame frame("Typed1", {&object}, dates);
+    frame.show();
+    ASSERT_EQ(frame.tabs().count(), 2);
+    EXPECT_TRUE(frame.errorText().isEmpty()) << frame.errorText().toStdString();
+    const auto entries = [&frame](int tab, const char* name) {
+        std::vector<std::string> texts;
+        auto* list = frame.tabs().widget(tab)->findChild<QComboBox*>(name);
+        for (int i = 0; list && i < list->count(); ++i) texts.push_back(list->itemText(i).toStdString());
+        return texts;
+    };
+    EXPECT_EQ(entries(0, "cbxFontProperty"), (std::vector<std::string>{"TitleFont", "CaptionFont"}));
+    EXPECT_EQ(entries(1, "cbxColorProperty"), (std::vector<std::string>{"BackColor", "ForeColor"}));
+
+    frame.tabs().setCurrentIndex(0);
+    PickEntry(frame.tabs().widget(0)->findChild<QComboBox*>("cbxFontProperty"), 1);
+    ClickBox(frame.tabs().widget(0)->findChild<QCheckBox*>("chkItalic"));
+    frame.tabs().setCurrentIndex(1);
+    PickEntry(frame.tabs().widget(1)->findChild<QComboBox*>("cbxColorProperty"), 1);
+    auto* colors = frame.tabs().widget(1)->findChild<QComboBox*>("cbxColor");
+    PickEntry(colors, colors->findText("Window Text"));
+    ASSERT_TRUE(frame.applyPages());
+    EXPECT_EQ(object.puts, (std::vector<std::pair<int32_t, uint16_t>>{{50, kDispatchPropertyPutRef}, {60, kDispatchPropertyPut}}));
+}
+
 }  // namespace
 }  // namespace bv::test
