@@ -22,12 +22,12 @@ namespace {
 enum class KeyAction { Step, StartOfMonth, EndOfMonth, StartOfYear, EndOfYear };
 enum class DateStep { None, Day, Week, Month, Year };
 struct KeyRule {
-    int16_t keyCode;
-    int16_t modifier;  // 0: matches whatever is held
-    KeyAction action;
-    DateStep step;
-    int32_t amount;
-    bool pageKey = false;  // only with the PageKeysMoveMonths option
+    int16_t KeyCode;
+    int16_t Modifier;  // 0: matches whatever is held
+    KeyAction Action;
+    DateStep Step;
+    int32_t Amount;
+    bool PageKey = false;  // only with the PageKeysMoveMonths option
 };
 constexpr std::array<KeyRule, 16> kKeyTable{{
     {kKeyLeft, kShiftBit, KeyAction::Step, DateStep::Month, -1},
@@ -71,8 +71,8 @@ bool IsExtendingKey(int16_t keyCode)
 const KeyRule* FindKeyRule(int16_t keyCode, int16_t shift, bool pageKeys)
 {
     for (const auto& rule : kKeyTable)
-        if (rule.keyCode == keyCode && (!rule.pageKey || pageKeys) &&
-            (rule.modifier == 0 || (shift & rule.modifier) != 0))
+        if (rule.KeyCode == keyCode && (!rule.PageKey || pageKeys) &&
+            (rule.Modifier == 0 || (shift & rule.Modifier) != 0))
             return &rule;
     return nullptr;
 }
@@ -238,12 +238,12 @@ void Calendar::OnFocusKeyDown(int16_t keyCode, int16_t shift)
         const double before = Value();
         const int32_t year = m_state.Year;
         const Lifetime::Tracker alive = m_lifetime.Track();
-        switch (rule->action) {
+        switch (rule->Action) {
         case KeyAction::Step: {
             // At the date range's edge a step stops there; the arithmetic's own limits still fail.
             // A day or a week step passes over refused days; a month or a year step looks in its month.
-            const bool isDayStep = rule->step == DateStep::Day || rule->step == DateStep::Week;
-            StepTo(m_dates.AddToDate(IntervalOf(rule->step), rule->amount, Value()), isDayStep ? rule->amount : 0);
+            const bool isDayStep = rule->Step == DateStep::Day || rule->Step == DateStep::Week;
+            StepTo(m_dates.AddToDate(IntervalOf(rule->Step), rule->Amount, Value()), isDayStep ? rule->Amount : 0);
             break;
         }
         case KeyAction::StartOfMonth: StepTo(1, m_state.Month, year, +1); break;

@@ -22,11 +22,11 @@ using SavedField = std::variant<int32_t CalendarState::*, OLE_COLOR CalendarStat
 
 // One saved setting besides the date. Fonts default to the control's own font object.
 struct SavedSetting {
-    const char* key;
-    SavedField field;
-    int32_t defaultValue;                     // a Boolean as -1 or 0
-    int32_t low = INT32_MIN, high = INT32_MAX;  // a stored Long outside reads as the default
-    void (Calendar::*let)(int16_t) = nullptr;  // a Boolean is restored through its property
+    const char* Key;
+    SavedField Field;
+    int32_t DefaultValue;                     // a Boolean as -1 or 0
+    int32_t Low = INT32_MIN, High = INT32_MAX;  // a stored Long outside reads as the default
+    void (Calendar::*Let)(int16_t) = nullptr;  // a Boolean is restored through its property
 };
 
 // In the order of writing; the date ("Day", "Month", "Year") comes before them all.
@@ -57,10 +57,10 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 int32_t ReadInRange(PropertyBag& bag, const SavedSetting& setting)
 {
     try {
-        const int32_t value = ToI4(bag.Read(setting.key, setting.defaultValue));
-        return (value >= setting.low && value <= setting.high) ? value : setting.defaultValue;
+        const int32_t value = ToI4(bag.Read(setting.Key, setting.DefaultValue));
+        return (value >= setting.Low && value <= setting.High) ? value : setting.DefaultValue;
     } catch (const AutomationError&) {
-        return setting.defaultValue;
+        return setting.DefaultValue;
     }
 }
 
@@ -68,7 +68,7 @@ int32_t ReadInRange(PropertyBag& bag, const SavedSetting& setting)
 OLE_COLOR ReadColor(PropertyBag& bag, const SavedSetting& setting)
 {
     const auto color = static_cast<OLE_COLOR>(ReadInRange(bag, setting));
-    return OleTranslateColor(color, nullptr) ? color : static_cast<OLE_COLOR>(setting.defaultValue);
+    return OleTranslateColor(color, nullptr) ? color : static_cast<OLE_COLOR>(setting.DefaultValue);
 }
 
 // An entry that holds no font object reads as its default, as a missing entry does.
@@ -89,9 +89,9 @@ void Calendar::StoreSavedDefaults()
 {
     for (const auto& setting : kSavedSettings) {
         std::visit(Overloaded{[&](FontRef CalendarState::*) {},
-                              [&](int16_t CalendarState::*field) { m_state.*field = int16_t(setting.defaultValue); },
-                              [&](auto field) { m_state.*field = setting.defaultValue; }},
-                   setting.field);
+                              [&](int16_t CalendarState::*field) { m_state.*field = int16_t(setting.DefaultValue); },
+                              [&](auto field) { m_state.*field = setting.DefaultValue; }},
+                   setting.Field);
     }
 }
 
@@ -106,19 +106,19 @@ void Calendar::WriteProperties(PropertyBag& bag)
     for (const auto& setting : kSavedSettings) {
         IgnoringAnyError([&] {
             std::visit(Overloaded{[&](int32_t CalendarState::*field) {
-                                      bag.Write(setting.key, m_state.*field, setting.defaultValue);
+                                      bag.Write(setting.Key, m_state.*field, setting.DefaultValue);
                                   },
                                   [&](OLE_COLOR CalendarState::*field) {
-                                      bag.Write(setting.key, static_cast<int32_t>(m_state.*field), setting.defaultValue);
+                                      bag.Write(setting.Key, static_cast<int32_t>(m_state.*field), setting.DefaultValue);
                                   },
                                   [&](int16_t CalendarState::*field) {
-                                      bag.Write(setting.key, Variant::RawBool(m_state.*field),
-                                                Variant::Bool(setting.defaultValue != 0));
+                                      bag.Write(setting.Key, Variant::RawBool(m_state.*field),
+                                                Variant::Bool(setting.DefaultValue != 0));
                                   },
                                   [&](FontRef CalendarState::*field) {
-                                      bag.Write(setting.key, FontVariant(m_state.*field), ownFont);
+                                      bag.Write(setting.Key, FontVariant(m_state.*field), ownFont);
                                   }},
-                       setting.field);
+                       setting.Field);
         });
     }
 }
@@ -138,13 +138,13 @@ void Calendar::ReadProperties(PropertyBag& bag)
                                       m_state.*field = ReadColor(bag, setting);
                                   },
                                   [&](int16_t CalendarState::*) {
-                                      (this->*setting.let)(ToBool(bag.Read(setting.key,
-                                                                           Variant::Bool(setting.defaultValue != 0))));
+                                      (this->*setting.Let)(ToBool(bag.Read(setting.Key,
+                                                                           Variant::Bool(setting.DefaultValue != 0))));
                                   },
                                   [&](FontRef CalendarState::*field) {
-                                      m_state.*field = FontOr(bag.Read(setting.key, ownFont), ownFont);
+                                      m_state.*field = FontOr(bag.Read(setting.Key, ownFont), ownFont);
                                   }},
-                       setting.field);
+                       setting.Field);
         });
     };
     // The week's first day before the date: the focus frame's cell depends on it.
@@ -161,10 +161,10 @@ void Calendar::ReadProperties(PropertyBag& bag)
     if (!alive) return;  // a handler of its events closed the control
     // Stored directly first, then the day names, then the flags through their properties.
     for (const auto& setting : kSavedSettings)
-        if (&setting != &kSavedSettings[0] && !setting.let) readSetting(setting);
+        if (&setting != &kSavedSettings[0] && !setting.Let) readSetting(setting);
     IgnoringAnyError([&] { BuildDayNames(); });
     for (const auto& setting : kSavedSettings)
-        if (setting.let) readSetting(setting);
+        if (setting.Let) readSetting(setting);
     // Never left without a date to paint and navigate from.
     if (m_state.Day < 1) IgnoringAnyError([&] { AdoptDate(today); });
     IgnoringAnyError([&] { Resize(); });

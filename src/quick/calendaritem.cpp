@@ -230,7 +230,10 @@ public:
             break;
         }
         case CalendarSetting::MonthsShown:
-        case CalendarSetting::ShownMonths: break;
+            followImplicitSize();
+            emit q.monthsShownChanged();
+            break;
+        case CalendarSetting::ShownMonths: announcePage(); break;
         case CalendarSetting::NavigationBarHidden: emit q.navigationBarVisibleChanged(); break;
         }
     }
@@ -299,14 +302,26 @@ public:
         if (alive) announcePick();
     }
 
-    // The month on show, as year * 12 + month.
-    int shownPage() const { return calendar->Year() * 12 + calendar->Month(); }
+    // The (first) month on show, as year * 12 + month.
+    int shownPage() const
+    {
+        const bv::YearMonthDay first = calendar->ShownMonth(0);
+        return first.year * 12 + first.month;
+    }
 
     void announcePage()
     {
         const int page = shownPage();
         if (page == std::exchange(reportedPage, page)) return;
-        emit q.currentPageChanged(calendar->Year(), calendar->Month());
+        const bv::YearMonthDay first = calendar->ShownMonth(0);
+        emit q.currentPageChanged(first.year, first.month);
+    }
+
+    // The designed size for each month shown.
+    void followImplicitSize()
+    {
+        const bv::CalendarOptions& options = calendar->Options();
+        q.setImplicitSize(kDesignedWidth * options.MonthColumns, kDesignedHeight * options.MonthRows);
     }
 
     // Disabled, itself or through a parent, the item draws its texts and arrows disabled; Qt
@@ -745,8 +760,11 @@ QVariantMap CalendarItem::dateTextFormat(const QDateTime& date) const { return d
 
 QVariantMap CalendarItem::hitTest(qreal x, qreal y) const
 {
-    const auto answer = [](Area area, const QDate& date) {
-        return QVariantMap{{QStringLiteral("area"), static_cast<int>(area)}, {QStringLiteral("date"), DateTimeOf(date)}};
+    QDate month;  // the first day of the month under the point
+    const auto answer = [&month](Area area, const QDate& date) {
+        return QVariantMap{{QStringLiteral("area"), static_cast<int>(area)},
+                           {QStringLiteral("date"), DateTimeOf(date)},
+                           {QStringLiteral("month"), DateTimeOf(month)}};
     };
     if (x < 0 || y < 0 || x >= width() || y >= height()) return answer(Unknown, {});
     bv::Calendar::PointHit hit;
@@ -755,6 +773,8 @@ QVariantMap CalendarItem::hitTest(qreal x, qreal y) const
     } catch (const std::exception&) {
         return answer(Unknown, {});
     }
+    const bv::YearMonthDay shown = d->control().ShownMonth(hit.MonthIndex);
+    if (shown.month != 0) month = QDate(shown.year, shown.month, 1);
     if (hit.IsWeekNumber) return answer(WeekNumbers, bv::DateOfSerial(hit.Date));
     switch (hit.Area) {
     case bv::HitArea::Navigation: return answer(Navigation, {});
@@ -852,9 +872,23 @@ void CalendarItem::setDateFilter(const QJSValue& filter)
     emit dateFilterChanged();
 }
 
-int CalendarItem::yearShown() const { return d->control().Year(); }
+int CalendarItem::yearShown() const { return d->control().ShownMonth(0).year; }
 
-int CalendarItem::monthShown() const { return d->control().Month(); }
+int CalendarItem::monthShown() const { return d->control().ShownMonth(0).month; }
+
+QSize CalendarItem::monthsShown() const
+{
+    const bv::CalendarOptions& options = d->control().Options();
+    return {options.MonthColumns, options.MonthRows};
+}
+
+void CalendarItem::setMonthsShown(const QSize& months)
+{
+    d->changeOptions([&](bv::CalendarOptions& options) {
+        options.MonthColumns = months.width();
+        options.MonthRows = months.height();
+    });
+}
 
 void CalendarItem::showNextMonth()
 {

@@ -129,7 +129,11 @@ class BV_EXPORT CalendarItem : public QQuickItem {
     // it is drawn and treated as a day outside the date range. Anything else (null, undefined)
     // makes every day available; a call that throws leaves that day available.
     Q_PROPERTY(QJSValue dateFilter READ dateFilter WRITE setDateFilter NOTIFY dateFilterChanged)
-    // The month on show, 1..12, and its year.
+    // Several months at once, as the widget's monthsShown: columns by rows, at most 12 months (each
+    // side 1..4); the first month, top left (top right when mirrored), has the navigation bar and
+    // is yearShown/monthShown. The implicit size grows by columns and rows. Out of range: clamped.
+    Q_PROPERTY(QSize monthsShown READ monthsShown WRITE setMonthsShown NOTIFY monthsShownChanged)
+    // The (first) month on show, 1..12, and its year.
     Q_PROPERTY(int yearShown READ yearShown NOTIFY currentPageChanged)
     Q_PROPERTY(int monthShown READ monthShown NOTIFY currentPageChanged)
     // What the user picks, as the widget's selectionMode: SingleDate (the default) picks the
@@ -202,6 +206,8 @@ public:
     bool isLocked() const;
     void setLocked(bool locked);
     bool pageKeysMoveMonths() const;
+    QSize monthsShown() const;
+    void setMonthsShown(const QSize& months);
     void setPageKeysMoveMonths(bool on);
     QDateTime minimumDate() const;
     void setMinimumDate(const QDateTime& date);
@@ -259,8 +265,9 @@ public:
     // unmarks every date.
     Q_INVOKABLE void setDateTextFormat(const QDateTime& date, const QVariantMap& format);
     Q_INVOKABLE QVariantMap dateTextFormat(const QDateTime& date) const;
-    // The control's own hit test at a point of the item: {area, date}; date is set for Dates and
-    // for WeekNumbers (the day a click there selects). Outside the item, Unknown.
+    // The control's own hit test at a point of the item: {area, date, month}; date is set for
+    // Dates and for WeekNumbers (the day a click there selects), month (the first day of the month
+    // under the point) wherever a month is. Outside the item, Unknown.
     Q_INVOKABLE QVariantMap hitTest(qreal x, qreal y) const;
     // The control's About box, in a window of its own; returns once it has closed.
     Q_INVOKABLE void about();
@@ -313,6 +320,7 @@ Q_SIGNALS:
     void weekNumberingChanged();
     void paletteColorsChanged();
     void navigationBarVisibleChanged();
+    void monthsShownChanged();
     void localeChanged();
     void dateFilterChanged();
     // After the date moved into another month.

@@ -28,6 +28,11 @@ Item {
     SignalSpy { id: activatedSpy; target: calendar; signalName: "activated" }
 
     Component {
+        id: threeMonths
+        Calendar { monthsShown: Qt.size(3, 1); firstDayOfWeek: Calendar.Sunday; date: new Date(1997, 1, 14) }
+    }
+
+    Component {
         id: mirrored
         Item {
             width: 232; height: 176
@@ -82,6 +87,7 @@ Item {
                 {tag: "navigationBarVisible", value: false},
                 {tag: "selectionMode", value: Calendar.Range},
                 {tag: "maximumRangeLength", value: 7},
+                {tag: "monthsShown", value: Qt.size(2, 1)},
                 {tag: "minimumDate", value: new Date(1990, 0, 1), signal: "dateRangeChanged"},
                 {tag: "maximumDate", value: new Date(2030, 0, 1), signal: "dateRangeChanged"},
             ]
@@ -167,6 +173,38 @@ Item {
             compare(hit.area, data.area)
             if (data.day) verify(sameDay(hit.date, data.day), hit.date)
             else verify(isNaN(hit.date.getTime()))
+        }
+
+        function test_severalMonthsShownSideBySide() {
+            const made = createTemporaryObject(threeMonths, root)
+            verify(made, "a calendar")
+            compare(made.implicitWidth, 3 * 232)
+            compare(made.implicitHeight, 176)
+            made.width = made.implicitWidth; made.height = made.implicitHeight
+            let hit = made.hitTest(232 + 40, 70)                    // the second month's Monday 3 March
+            compare(hit.area, Calendar.Dates)
+            verify(sameDay(hit.date, new Date(1997, 2, 3)), "the day: " + hit.date)
+            verify(sameDay(hit.month, new Date(1997, 2, 1)), "its month: " + hit.month)
+            hit = made.hitTest(232 + 20, 50)                        // 23 February, blank in March's grid
+            compare(hit.area, Calendar.Unknown)
+            verify(sameDay(hit.month, new Date(1997, 2, 1)), "still March's panel")
+            verify(sameDay(made.hitTest(100, 100).month, new Date(1997, 1, 1)), "the first panel is February")
+
+            const page = createTemporaryObject(signalSpy, root, {target: made, signalName: "currentPageChanged"})
+            made.forceActiveFocus()
+            made.date = new Date(1997, 1, 28)
+            keyClick(Qt.Key_Right)
+            verify(sameDay(made.date, new Date(1997, 2, 1)), "into the second month: " + made.date)
+            compare(made.monthShown, 2, "the view stays")
+            made.date = new Date(1997, 3, 30)
+            keyClick(Qt.Key_Right)
+            verify(sameDay(made.date, new Date(1997, 4, 1)))
+            compare([made.yearShown, made.monthShown], [1997, 3], "past the last month the view moves by one")
+            compare(page.count, 1)
+
+            made.monthsShown = Qt.size(5, 5)
+            compare(made.monthsShown, Qt.size(4, 3), "more than twelve months is clamped")
+            compare(made.implicitWidth, 4 * 232)
         }
 
         function test_layoutMirroringMirrorsTheGrid() {
