@@ -10,14 +10,12 @@
 #include <string_view>
 
 #include "platform/export.h"
+#include "platform/variant.h"  // kFirstAutomationDate, kLastAutomationDate
 
 namespace bv {
 
 // A date operation outside the years 100..9999 raises this platform error.
 inline constexpr int32_t kDateRangeError = 5;
-// The first and last days the date model holds: 1 January 100 and 31 December 9999.
-inline constexpr double kFirstAutomationDate = -657434.0;
-inline constexpr double kLastAutomationDate = 2958465.0;
 
 // Names and formats of one locale.
 class LocaleInfo {

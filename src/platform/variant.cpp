@@ -88,10 +88,6 @@ bool Variant::operator==(const Variant& other) const
 
 namespace {
 
-// Automation dates span 1 January 100 to 31 December 9999. A negative serial carries its time of
-// day away from zero, so the first day, like the last, admits a fraction.
-constexpr double kFirstDaySerial = -657434.0;
-constexpr double kLastDaySerial = 2958465.0;
 constexpr int32_t kSerialOfCivilZero = -693899;  // the serial of 1 March of year 0
 
 std::string_view TrimBlanks(std::string_view text)
@@ -295,7 +291,9 @@ double ToDate(const Variant& value)
 {
     double serial = 0;
     if (value.Type() != VarType::String || !ParseIsoDate(value.AsString(), serial)) serial = NumberOf(value);
-    if (!(serial > kFirstDaySerial - 1 && serial < kLastDaySerial + 1)) RaisePlatformError(kErrOverflow);
+    // A negative serial carries its time of day away from zero, so the first day, like the last,
+    // admits a fraction.
+    if (!(serial > kFirstAutomationDate - 1 && serial < kLastAutomationDate + 1)) RaisePlatformError(kErrOverflow);
     return serial;
 }
 

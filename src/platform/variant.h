@@ -95,6 +95,10 @@ BV_EXPORT int32_t ToI4(const Variant& value);
 float ToR4(const Variant& value);
 BV_EXPORT double ToR8(const Variant& value);
 BV_EXPORT int64_t ToCurrency(const Variant& value);
+// The first and last days an automation date holds: 1 January 100 and 31 December 9999.
+inline constexpr double kFirstAutomationDate = -657434.0;
+inline constexpr double kLastAutomationDate = 2958465.0;
+
 BV_EXPORT double ToDate(const Variant& value);  // a whole or fractional serial; range checked to years 100..9999
 BV_EXPORT int16_t ToBool(const Variant& value);   // -1 or 0, except that a Bool keeps its raw value
 BV_EXPORT bool IsTrue(const Variant& value);      // not 0 after conversion to Boolean
