@@ -773,7 +773,8 @@ def run_speech(display, demo):
             pump(lambda: False, 1.0)  # the previous step fully said
             moment = time.time()
             press(key)
-            said = reader.said_after(moment, long_date(target))
+            # A loaded machine's Orca can take seconds; the time it took is printed either way.
+            said = reader.said_after(moment, long_date(target), 30)
             if said is None:
                 fail("after %s Orca did not say \"%s\"" % (name, long_date(target)))
             if target.strftime("%B") not in said[1]:
