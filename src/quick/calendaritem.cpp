@@ -16,9 +16,9 @@
 #include <exception>
 #include <utility>
 
+#include "calendar_qt/qt_selection.h"
 #include "control/calendar.h"
 #include "host/qt/qt_locale.h"
-#include "host/qt/qt_selection.h"
 #include "host/qt/qt_values.h"
 #include "host/qt/sited_object.h"
 #include "host/quick/quick_components.h"

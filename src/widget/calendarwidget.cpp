@@ -23,6 +23,7 @@
 
 #include "automation/calendar_interface.h"
 #include "calendar_qt/accessible_calendar.h"
+#include "calendar_qt/qt_selection.h"
 #include "calendar_qt/sited_calendar.h"
 #include "control/calendar.h"
 #include "host/qt/control_host.h"
@@ -30,7 +31,6 @@
 #include "host/qt/property_page_frame.h"
 #include "host/qt/qt_locale.h"
 #include "host/qt/qt_picture_button.h"
-#include "host/qt/qt_selection.h"
 #include "host/qt/qt_text_box.h"
 #include "host/qt/qt_values.h"
 #include "host/qt/site_widget.h"

@@ -1,4 +1,4 @@
-#include "host/qt/qt_selection.h"
+#include "calendar_qt/qt_selection.h"
 
 #include <QMouseEvent>
 
