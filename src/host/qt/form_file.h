@@ -2,9 +2,9 @@
 // name, place, client size and the property-bag entries its WriteProperties wrote, in that order:
 //
 //   {"form": "Brookvale form", "version": 1, "controls": [
-//     {"progid": "Brookvale.Calendar", "name": "Calendar1", "left": 8, "top": 8,
+//     {"progid": "Example.Control", "name": "Control1", "left": 8, "top": 8,
 //      "width": 232, "height": 176,
-//      "properties": [{"name": "Day", "value": 3}, {"name": "Month", "value": 3}, ...]}]}
+//      "properties": [{"name": "Caption", "value": "OK"}, {"name": "Count", "value": 3}, ...]}]}
 //
 // Entries are a list, not an object, because JSON objects do not keep their order. An entry's
 // value reads back as: true/false an automation Boolean (-1/0); a whole number in the Long range
