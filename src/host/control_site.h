@@ -8,6 +8,7 @@
 
 #include "host/date_services.h"
 #include "host/dialog_services.h"
+#include "host/guard.h"
 #include "host/widgets.h"
 #include "platform/gdi_types.h"
 #include "platform/std_font.h"
@@ -94,5 +95,19 @@ public:
     virtual void Click() = 0;
     virtual void DblClick() = 0;
 };
+
+// What every container does once it has made a control and given it its window, in this order:
+// start it, restore it from `bag` (or give it its defaults without one), size it. A failing step
+// does not stop the next.
+inline void StartHostedControl(HostedControl& control, PropertyBag* bag)
+{
+    IgnoringAnyError([&] { control.Initialize(); });
+    if (bag) {
+        IgnoringAnyError([&] { control.ReadProperties(*bag); });
+    } else {
+        IgnoringAnyError([&] { control.InitProperties(); });
+    }
+    IgnoringAnyError([&] { control.Resize(); });
+}
 
 }  // namespace bv

@@ -72,13 +72,7 @@ void ControlHost::siteControl(const ControlFactory& factory, PropertyBag* bag)
     }
     m_window.setControl(m_control.get());
     sitingHooks().call(*this);
-    IgnoringAnyError([&] { m_control->Initialize(); });
-    if (bag) {
-        IgnoringAnyError([&] { m_control->ReadProperties(*bag); });
-    } else {
-        IgnoringAnyError([&] { m_control->InitProperties(); });
-    }
-    IgnoringAnyError([&] { m_control->Resize(); });
+    StartHostedControl(*m_control, bag);
     m_siteWidget->show();
     m_isShown = true;
     Refresh();

@@ -79,13 +79,7 @@ void QuickControlHost::siteControl(const ControlFactory& factory, PropertyBag* b
     if (!m_control) RaisePlatformError(kErrInvalidCall);
     m_window.setControl(m_control.get());
     sitingHooks().call(*this);
-    IgnoringAnyError([&] { m_control->Initialize(); });
-    if (bag) {
-        IgnoringAnyError([&] { m_control->ReadProperties(*bag); });
-    } else {
-        IgnoringAnyError([&] { m_control->InitProperties(); });
-    }
-    IgnoringAnyError([&] { m_control->Resize(); });
+    StartHostedControl(*m_control, bag);
     Refresh();
 }
 
